@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Checks the language files in resources/lang for the entries and shapes the menus rely on."""
+
+import argparse
+import pathlib
+import sys
+import xml.etree.ElementTree as ElementTree
+
+LANGUAGES = ("ENG", "GER", "JAP", "TR", "DUT", "SPA", "POR", "RUS", "KOR", "FR", "ITA")
+REFERENCE_LANGUAGE = "ENG"
+MENU_COUNT = 27
+HINT_COUNT = 8
+MODE_ELEMENTS = (22, 23, 24)  # name, line break, explanation
+CAPTION_ELEMENTS = (0, 1, 6, 12, 26)  # the game adds the colon or line break itself
+BRACKETED_ELEMENTS = (7, 8)  # slider notes appended after the difficulty
+DELETE_KEY_ELEMENT = 20
+DELETE_KEY_MAX = 7
+MODE_NAME_MAX = 14
+MODE_EXPLANATION_MAX = 20
+HINT_MAX = 60
+COLONS = (":", "\uff1a")  # ASCII and the full-width one Japanese input produces
+# Symbol blocks and private use hold glyphs ordinary fonts lack; astral code points are mostly emoji.
+FORBIDDEN_RANGES = ((0x2190, 0x2BFF), (0xE000, 0xF8FF), (0xFE00, 0xFE0F), (0x10000, 0x10FFFF))
+
+
+def forbidden_character(text):
+    for char in text:
+        code = ord(char)
+        if (code < 0x20 and char != "\n") or any(low <= code <= high for low, high in FORBIDDEN_RANGES):
+            return char
+    return None
+
+
+def entry_errors(where, element):
+    text = element.text or ""
+    errors = []
+    if len(element) > 0:
+        errors.append(f"{where}: holds child elements; the game reads plain text only")
+    if not text:
+        errors.append(f"{where}: empty")
+    elif text != text.strip():
+        errors.append(f"{where}: leading or trailing whitespace {text!r}")
+    bad = forbidden_character(text)
+    if bad is not None:
+        errors.append(f"{where}: character U+{ord(bad):04X} that ordinary fonts lack")
+    return errors
+
+
+def menu_errors(texts):
+    errors = []
+    for index, text in enumerate(texts):
+        lines = text.split("\n")
+        if index in MODE_ELEMENTS:
+            if len(lines) != 2 or not all(lines):
+                errors.append(f"menu {index}: needs a name and an explanation on two lines, got {text!r}")
+            elif len(lines[0]) > MODE_NAME_MAX or len(lines[1]) > MODE_EXPLANATION_MAX:
+                errors.append(f"menu {index}: name over {MODE_NAME_MAX} or explanation over "
+                              f"{MODE_EXPLANATION_MAX} characters: {text!r}")
+        elif len(lines) != 1:
+            errors.append(f"menu {index}: line break where the game expects one line: {text!r}")
+        if index in CAPTION_ELEMENTS and any(colon in text for colon in COLONS):
+            errors.append(f"menu {index}: caption carries a colon, the game adds it: {text!r}")
+        if index in BRACKETED_ELEMENTS and not (text.startswith("(") and text.endswith(")")):
+            errors.append(f"menu {index}: slider note must be in brackets: {text!r}")
+    if len(texts) > DELETE_KEY_ELEMENT and len(texts[DELETE_KEY_ELEMENT]) > DELETE_KEY_MAX:
+        errors.append(f"menu {DELETE_KEY_ELEMENT}: delete key label over {DELETE_KEY_MAX} characters")
+    return errors
+
+
+def hint_errors(texts):
+    return [f"hint {index}: over {HINT_MAX} characters or on several lines: {text!r}"
+            for index, text in enumerate(texts) if len(text) > HINT_MAX or "\n" in text]
+
+
+def section(root, path, expected, label, errors):
+    elements = root.findall(path)
+    if len(elements) != expected:
+        errors.append(f"{len(elements)} {label} entries, expected {expected}")
+    for index, element in enumerate(elements):
+        errors.extend(entry_errors(f"{label} {index}", element))
+    return [element.text or "" for element in elements]
+
+
+def load(path):
+    """Returns (menu texts, hint texts, errors); strict UTF-8 so a file saved in another encoding fails."""
+    try:
+        root = ElementTree.fromstring(path.read_bytes().decode("utf-8"))
+    except (OSError, UnicodeDecodeError, ElementTree.ParseError) as error:
+        return [], [], [f"cannot read: {error}"]
+    if root.tag != "Game":
+        return [], [], [f"root element is <{root.tag}>, expected <Game>"]
+    errors = []
+    menu = section(root, "./MainMenu/Element", MENU_COUNT, "menu", errors)
+    hints = section(root, "./Hints/Element", HINT_COUNT, "hint", errors)
+    return menu, hints, errors + menu_errors(menu) + hint_errors(hints)
+
+
+def untranslated_hints(hints, reference):
+    return [f"hint {index}: same as in {REFERENCE_LANGUAGE}.xml, left untranslated?"
+            for index, (text, original) in enumerate(zip(hints, reference)) if text == original]
+
+
+def main():
+    default_dir = pathlib.Path(__file__).resolve().parent.parent / "resources" / "lang"
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("folder", nargs="?", type=pathlib.Path, default=default_dir)
+    folder = parser.parse_args().folder
+
+    loaded = {language: load(folder / f"{language}.xml") for language in LANGUAGES}
+    reference_hints = loaded[REFERENCE_LANGUAGE][1]
+    failed = 0
+    for language, (_, hints, errors) in loaded.items():
+        if language != REFERENCE_LANGUAGE:
+            errors = errors + untranslated_hints(hints, reference_hints)
+        for error in errors:
+            print(f"{language}.xml: {error}")
+        failed += bool(errors)
+    print(f"{len(LANGUAGES) - failed} of {len(LANGUAGES)} language files pass")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
