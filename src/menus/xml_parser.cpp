@@ -1,0 +1,110 @@
+// Language files are XML read with pugixml; English fills whatever a file lacks, so no label is ever empty.
+#include "menus/xml_parser.h"
+
+#include <SDL2/SDL.h>
+
+#include <pugixml.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+template <size_t N>
+int ReadElements(const pugi::xml_document& doc, const char* xpath, std::array<std::string, N>& into,
+                 const std::string& file) {
+  pugi::xpath_node_set nodes = doc.select_nodes(xpath);
+  if (nodes.size() > N)
+    LOG_WARNING("language", "%s: %zu entries at %s, only the first %zu are used", file.c_str(), nodes.size(), xpath, N);
+  size_t i = 0;
+  for (auto& node : nodes) {
+    if (i == N) break;
+    into[i++] = node.node().child_value();
+  }
+  return static_cast<int>(i);
+}
+
+// Fills the tables from one file; returns false (logged) when the file cannot be used at all.
+bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
+                      std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints) {
+  std::string file = "lang/" + code + ".xml";
+  std::string text;
+  if (!Resources::ReadText(file, text)) {
+    LOG_WARNING("language", "%s: cannot read the file, using English", file.c_str());
+    return false;
+  }
+  pugi::xml_document doc;
+  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!result) {
+    LOG_WARNING("language", "%s: broken XML at byte %td (%s), using English", file.c_str(), result.offset,
+                result.description());
+    return false;
+  }
+  std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS> fileMenu;
+  std::array<std::string, XMLParser::NUMBER_OF_HINTS> fileHints;
+  int menuCount = ReadElements(doc, "/Game/MainMenu/Element", fileMenu, file);
+  int hintCount = ReadElements(doc, "/Game/Hints/Element", fileHints, file);
+  if (menuCount < XMLParser::NUMBER_OF_MENU_ELEMENTS || hintCount < XMLParser::NUMBER_OF_HINTS)
+    LOG_WARNING("language", "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
+                hintCount);
+  for (int i = 0; i < menuCount; ++i)
+    if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
+  for (int i = 0; i < hintCount; ++i)
+    if (!fileHints[i].empty()) hints[i] = fileHints[i];
+  return true;
+}
+
+}  // namespace
+
+void XMLParser::Reflect(TypeBuilder<XMLParser>& t) {
+  t.Field("languageNames", &XMLParser::languageNames)
+      .Field("languageDirs", &XMLParser::languageDirs)
+      .Field("menuElements", &XMLParser::menuElements)
+      .Field("hints", &XMLParser::hints)
+      .Method("ParseXML", &XMLParser::ParseXML);
+}
+
+const XMLParser::Names& XMLParser::LanguageDirs() {
+  static const Names dirs{"ENG", "GER", "JAP", "TR", "DUT", "SPA", "POR", "RUS", "KOR", "FR", "ITA"};
+  return dirs;
+}
+
+XMLParser::Language XMLParser::learnLanguage(const std::string& systemLanguage) {
+  static const char* const prefixes[NUMBER_OF_LANGUAGES] = {"en", "de", "ja", "tr", "nl", "es",
+                                                            "pt", "ru", "ko", "fr", "it"};
+  std::string code = systemLanguage.substr(0, systemLanguage.find_first_of("_-.@"));
+  for (auto& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (int i = 0; i < NUMBER_OF_LANGUAGES; ++i)
+    if (code == prefixes[i]) return static_cast<Language>(i);
+  return Language::ENGLISH;
+}
+
+std::string XMLParser::SystemLanguage() {
+  std::string result;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) result = locales[0].language;
+    SDL_free(locales);
+  }
+  return result;
+}
+
+int XMLParser::LanguageFromCode(const std::string& code) {
+  for (int i = 0; i < NUMBER_OF_LANGUAGES; ++i)
+    if (LanguageDirs()[i] == code) return i;
+  return -1;
+}
+
+void XMLParser::ParseXML() {
+  int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE);
+  if (language < 0 || language >= NUMBER_OF_LANGUAGES) {
+    LOG_WARNING("language", "stored language %d is not one of the eleven, using English", language);
+    language = 0;
+  }
+  menuElements = {};
+  hints = {};
+  LoadLanguageFile(languageDirs[0], menuElements, hints);
+  if (language != 0) LoadLanguageFile(languageDirs[language], menuElements, hints);
+}

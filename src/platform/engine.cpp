@@ -1,0 +1,572 @@
+// The frame loop and the object table; scene files are read by scene_loader.cpp.
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/component.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "platform/store.h"
+#include "platform/subsystem.h"
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+GameObject* ResolveObject(ObjectId id) {
+  if (id.generation == 0 || !currentEngine) return nullptr;
+  return currentEngine->Resolve(id);
+}
+
+Engine::Engine(Options opts)
+    : options(opts), random(opts.seed), screenWidth(opts.screenWidth), screenHeight(opts.screenHeight) {
+  previous = currentEngine;
+  currentEngine = this;
+  slots.emplace_back();  // index 0 is never used, so a zero id is always empty
+  store = std::make_unique<Store>();
+}
+
+Engine::~Engine() {
+  UnloadScene();
+  for (auto* root : Roots()) FreeObject(root);
+  subsystems.clear();
+  for (auto& r : routines) r.handle.destroy();
+  currentEngine = previous;
+}
+
+Engine& Engine::Current() { return *currentEngine; }
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+Store& Engine::GetStore() { return *store; }
+void Engine::SetStore(std::unique_ptr<Store> s) { store = std::move(s); }
+
+void Engine::SetScreenSize(int width, int height) {
+  screenWidth = std::max(1, width);
+  screenHeight = std::max(1, height);
+}
+
+void Engine::SetClock(std::function<double()> secondsNow) {
+  clock = std::move(secondsNow);
+  lastClock = -1;
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+  if (!(seconds > 0.0001f) || !std::isfinite(seconds)) {
+    LOG_WARNING("time", "refused fixed time step %g", seconds);
+    return;
+  }
+  Engine::Current().Time().fixedDeltaTime = seconds;
+}
+
+// ---------------------------------------------------------------- layers
+
+int Engine::LayerFromName(const std::string& name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Engine::LayerName(int layer) const {
+  static const std::string none;
+  return layer >= 0 && layer < static_cast<int>(layers.size()) ? layers[layer] : none;
+}
+
+void Engine::SetLayers(std::vector<std::string> names) {
+  if (names.empty() || names[0] != "Default") names.insert(names.begin(), "Default");
+  layers = std::move(names);
+}
+
+void Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) { subsystems.push_back(std::move(subsystem)); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::NewObject(const std::string& name) {
+  uint32_t index;
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots.size());
+    slots.emplace_back();
+  }
+  Slot& slot = slots[index];
+  slot.object = std::make_unique<GameObject>(name);
+  slot.object->id = {index, slot.generation};
+  ++liveObjects;
+  return slot.object.get();
+}
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+  GameObject* object = NewObject(name);
+  if (parent) {
+    object->SetParent(parent, false);
+  } else {
+    roots.push_back(object);
+  }
+  return object;
+}
+
+GameObject* Engine::Resolve(ObjectId id) const {
+  if (id.index == 0 || id.index >= slots.size()) return nullptr;
+  const Slot& slot = slots[id.index];
+  return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto* r : roots)
+    if (!r->Parent()) out.push_back(r);
+  return out;
+}
+
+namespace {
+GameObject* FindByName(GameObject& object, std::string_view name) {
+  if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return nullptr;
+  if (object.name == name) return &object;
+  for (auto* child : object.Children())
+    if (auto* found = FindByName(*child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (auto* root : roots) {
+      if (root->Parent() || root->name != rootName || root->IsBeingDestroyed()) continue;
+      GameObject* found = root->FindChild(nameOrPath.substr(slash + 1));
+      if (found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+  }
+  for (auto* root : roots)
+    if (!root->Parent())
+      if (auto* found = FindByName(*root, nameOrPath)) return found;
+  return nullptr;
+}
+
+GameObject* Engine::FindTemplate(std::string_view name) const {
+  for (auto* t : templates)
+    if (t->name == name && !t->IsBeingDestroyed()) return t;
+  return nullptr;
+}
+
+void Engine::RegisterComponent(Component& component) { liveComponents.push_back(&component); }
+
+void Engine::MarkTemplate(GameObject& root) {
+  root.isTemplate = true;
+  for (auto& c : root.components)
+    liveComponents.erase(std::remove(liveComponents.begin(), liveComponents.end(), c.get()), liveComponents.end());
+  if (!root.Parent() && std::find(templates.begin(), templates.end(), &root) == templates.end()) {
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    templates.push_back(&root);
+  }
+  for (auto* child : root.Children()) MarkTemplate(*child);
+}
+
+void Engine::AwakeSubtree(GameObject& root) {
+  if (root.isTemplate || !root.ActiveInHierarchy()) return;
+  // Children first would let a parent see half-built children; the scene's order is parent first.
+  std::vector<Component*> toWake;
+  for (auto& c : root.components)
+    if (!c->awoken) toWake.push_back(c.get());
+  for (auto* c : toWake) {
+    if (root.IsBeingDestroyed()) break;
+    c->awoken = true;
+    pendingStart.push_back(c);
+    c->Awake();
+  }
+  std::vector<GameObject*> kids = root.Children();
+  for (auto* child : kids) AwakeSubtree(*child);
+}
+
+GameObject* Engine::CopySubtree(const GameObject& source, GameObject* parent,
+                                std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+  GameObject* copy = NewObject(source.name);
+  copy->layer = source.layer;
+  copy->localPosition = source.localPosition;
+  copy->localRotation = source.localRotation;
+  copy->localScale = source.localScale;
+  copy->activeSelf = source.activeSelf;
+  if (parent) {
+    copy->SetParent(parent, false);
+  } else {
+    roots.push_back(copy);
+  }
+  map.emplace_back(&source, copy);
+  for (auto& c : source.components) {
+    if (!c->typeInfo) continue;
+    Component* made = copy->AddComponent(*c->typeInfo);
+    made->enabled = c->enabled;
+  }
+  for (auto* child : source.children) CopySubtree(*child, copy, map);
+  return copy;
+}
+
+namespace {
+// A reference into the copied subtree points at the matching copy; any other reference is kept.
+GameObject* Remap(GameObject* target, const std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+  for (auto& [from, to] : map)
+    if (from == target) return to;
+  return target;
+}
+
+template <class T>
+void CopyElements(void* to, const void* from, size_t count) {
+  for (size_t i = 0; i < count; ++i) static_cast<T*>(to)[i] = static_cast<const T*>(from)[i];
+}
+}  // namespace
+
+void Engine::CopyFields(const Component& from, Component& to,
+                        const std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+  auto& source = const_cast<Component&>(from);
+  for (const FieldInfo& field : from.typeInfo->fields) {
+    void* dst = field.address(to);
+    void* src = field.address(source);
+    switch (field.type) {
+      case FieldType::Bool: CopyElements<bool>(dst, src, field.count); break;
+      case FieldType::Int: CopyElements<int>(dst, src, field.count); break;
+      case FieldType::Float: CopyElements<float>(dst, src, field.count); break;
+      case FieldType::Vector2: CopyElements<Vector2>(dst, src, field.count); break;
+      case FieldType::Vector3: CopyElements<Vector3>(dst, src, field.count); break;
+      case FieldType::Color: CopyElements<Color>(dst, src, field.count); break;
+      case FieldType::String:
+      case FieldType::Json: CopyElements<std::string>(dst, src, field.count); break;
+      case FieldType::Sprite: CopyElements<Sprite>(dst, src, field.count); break;
+      case FieldType::AudioClip: CopyElements<AudioClip>(dst, src, field.count); break;
+      case FieldType::SpriteList: *static_cast<std::vector<Sprite>*>(dst) = *static_cast<std::vector<Sprite>*>(src); break;
+      case FieldType::AudioClipList:
+        *static_cast<std::vector<AudioClip>*>(dst) = *static_cast<std::vector<AudioClip>*>(src);
+        break;
+      case FieldType::Object:
+        for (size_t i = 0; i < field.count; ++i) {
+          GameObject* target = static_cast<ObjectRef*>(src)[i].get();
+          static_cast<ObjectRef*>(dst)[i] = ObjectRef(target ? Remap(target, map) : nullptr);
+        }
+        break;
+      case FieldType::Component:
+        for (size_t i = 0; i < field.count; ++i) {
+          Component* c = static_cast<Ref<Component>*>(src)[i].get();
+          if (c) {
+            GameObject* owner = Remap(c->gameObject, map);
+            c = owner == c->gameObject ? c : owner->GetComponent(c->typeInfo->type);
+          }
+          static_cast<Ref<Component>*>(dst)[i] = Ref<Component>(c);
+        }
+        break;
+    }
+  }
+}
+
+GameObject* Engine::Instantiate(const GameObject& source) {
+  return Instantiate(source, source.Position(), source.Rotation(), nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& source, Vector3 position, float rotation, GameObject* parent) {
+  std::vector<std::pair<const GameObject*, GameObject*>> map;
+  GameObject* copy = CopySubtree(source, parent, map);
+  for (auto& [from, to] : map)
+    for (size_t i = 0; i < from->components.size() && i < to->components.size(); ++i)
+      CopyFields(*from->components[i], *to->components[i], map);
+  copy->SetPosition(position);
+  copy->SetRotation(rotation);
+  copy->RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);
+  AwakeSubtree(*copy);
+  return copy;
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->beingDestroyed) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->beingDestroyed = true;
+    for (auto* child : o->children) stack.push_back(child);
+  }
+  pendingDestroy.push_back(object->id);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->Parent()) object->SetParent(nullptr, true);
+  if (std::find(roots.begin(), roots.end(), object) == roots.end()) roots.push_back(object);
+  object->keptOnLoad = true;
+}
+
+void Engine::FreeObject(GameObject* object) {
+  std::vector<GameObject*> kids = object->children;
+  for (auto* child : kids) FreeObject(child);
+  for (auto& c : object->components) {
+    if (c->awoken) c->OnDestroy();
+  }
+  for (auto& s : subsystems) s->OnObjectDestroyed(*object);
+  for (auto& c : object->components) {
+    liveComponents.erase(std::remove(liveComponents.begin(), liveComponents.end(), c.get()), liveComponents.end());
+    pendingStart.erase(std::remove(pendingStart.begin(), pendingStart.end(), c.get()), pendingStart.end());
+  }
+  std::erase_if(invocations, [&](const Invocation& i) { return i.owner == object->id; });
+  std::erase_if(routines, [&](const RunningRoutine& r) {
+    if (r.owner != object->id) return false;
+    r.handle.destroy();
+    return true;
+  });
+  if (object->parent) {
+    auto& siblings = object->parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    object->parent = nullptr;
+  }
+  roots.erase(std::remove(roots.begin(), roots.end(), object), roots.end());
+  templates.erase(std::remove(templates.begin(), templates.end(), object), templates.end());
+  Slot& slot = slots[object->id.index];
+  ++slot.generation;
+  freeSlots.push_back(object->id.index);
+  --liveObjects;
+  slot.object.reset();
+}
+
+void Engine::ApplyDestroys() {
+  while (!pendingDestroy.empty()) {
+    std::vector<ObjectId> batch;
+    batch.swap(pendingDestroy);
+    // A parent destroyed in the same batch has already freed its children, so go by id.
+    for (ObjectId id : batch)
+      if (GameObject* object = Resolve(id)) FreeObject(object);
+  }
+}
+
+// ---------------------------------------------------------------- delayed calls and routines
+
+bool Engine::CallMethod(Component& target, const std::string& method, int intArg, const std::string& textArg) {
+  const MethodInfo* info = target.typeInfo ? target.typeInfo->FindMethod(method) : nullptr;
+  if (!info) {
+    LOG_ERROR("engine", "%s has no method %s", target.TypeName().c_str(), method.c_str());
+    return false;
+  }
+  info->call(target, intArg, textArg);
+  return true;
+}
+
+void Engine::ScheduleInvoke(Component& target, const std::string& method, float delay, float repeatRate) {
+  invocations.push_back({target.gameObject->Id(), &target, method, time.time + std::max(0.0f, delay), repeatRate,
+                         invocationCounter++});
+}
+
+void Engine::CancelInvokes(const Component& target, const std::string* method) {
+  std::erase_if(invocations, [&](const Invocation& i) { return i.target == &target && (!method || i.method == *method); });
+}
+
+bool Engine::HasInvoke(const Component& target, const std::string& method) const {
+  return std::any_of(invocations.begin(), invocations.end(),
+                     [&](const Invocation& i) { return i.target == &target && i.method == method; });
+}
+
+void Engine::RunDueInvokes() {
+  for (;;) {
+    auto next = invocations.end();
+    for (auto it = invocations.begin(); it != invocations.end(); ++it)
+      if (it->due <= time.time && (next == invocations.end() || it->due < next->due ||
+                                   (it->due == next->due && it->order < next->order)))
+        next = it;
+    if (next == invocations.end()) return;
+    Invocation call = *next;
+    if (call.repeatRate > 0) {
+      next->due += call.repeatRate;
+      next->order = invocationCounter++;
+    } else {
+      invocations.erase(next);
+    }
+    if (Resolve(call.owner) && !call.target->gameObject->IsBeingDestroyed()) CallMethod(*call.target, call.method);
+  }
+}
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+  Routine::Handle handle = routine.Release();
+  if (!handle) return;
+  ResumeRoutine({owner.gameObject->Id(), &owner, handle, 0, 0});
+}
+
+void Engine::ResumeRoutine(RunningRoutine r) {
+  r.handle.resume();
+  if (r.handle.done()) {
+    r.handle.destroy();
+    return;
+  }
+  r.resumeAt = time.time + r.handle.promise().waitSeconds;
+  r.frame = time.frameCount;
+  routines.push_back(r);
+}
+
+void Engine::RunDueRoutines() {
+  std::vector<RunningRoutine> due;
+  std::erase_if(routines, [&](const RunningRoutine& r) {
+    // A wait of 0 resumes at the next frame, never in the frame that suspended it.
+    if (r.resumeAt > time.time || r.frame == time.frameCount) return false;
+    due.push_back(r);
+    return true;
+  });
+  for (auto& r : due) {
+    if (Resolve(r.owner)) {
+      ResumeRoutine(r);
+    } else {
+      r.handle.destroy();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::AdvanceClock() {
+  float dt = TimeState::VIRTUAL_FRAME_TIME;
+  if (clock) {
+    double now = clock();
+    dt = lastClock < 0 ? TimeState::VIRTUAL_FRAME_TIME : static_cast<float>(now - lastClock);
+    lastClock = now;
+  }
+  dt = std::clamp(dt, 0.0f, TimeState::MAX_FRAME_TIME);
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += dt;
+  ++time.frameCount;
+}
+
+void Engine::StartPendingComponents() {
+  // Start may create objects whose own Start must wait for the next frame, so take the list first.
+  std::vector<Component*> batch;
+  batch.swap(pendingStart);
+  for (auto* c : batch) {
+    if (c->started || c->gameObject->IsBeingDestroyed()) continue;
+    if (!c->IsActiveAndEnabled()) {
+      pendingStart.push_back(c);
+      continue;
+    }
+    c->started = true;
+    c->Start();
+  }
+}
+
+void Engine::RunPhysicsSteps() {
+  time.fixedAccumulator += time.deltaTime;
+  if (time.timeScale <= 0) return;
+  float frameDelta = time.deltaTime;
+  while (time.fixedAccumulator >= time.fixedDeltaTime) {
+    float step = time.fixedDeltaTime;
+    time.fixedAccumulator -= step;
+    time.inFixedStep = true;
+    time.deltaTime = step;
+    for (auto& s : subsystems) s->BeforePhysicsStep();
+    size_t count = liveComponents.size();
+    for (size_t i = 0; i < count && i < liveComponents.size(); ++i) {
+      Component* c = liveComponents[i];
+      if (c->started && c->IsActiveAndEnabled() && !c->gameObject->IsBeingDestroyed()) c->FixedUpdate();
+    }
+    for (auto& s : subsystems) s->PhysicsStep(step);
+    ++time.physicsSteps;
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+    if (time.timeScale <= 0) {
+      time.fixedAccumulator = 0;
+      break;
+    }
+  }
+}
+
+void Engine::UpdateComponents() {
+  size_t count = liveComponents.size();
+  for (size_t i = 0; i < count && i < liveComponents.size(); ++i) {
+    Component* c = liveComponents[i];
+    if (c->started && c->IsActiveAndEnabled() && !c->gameObject->IsBeingDestroyed()) c->Update();
+  }
+}
+
+bool Engine::RunFrame() {
+  if (quitRequested) return false;
+  Engine* outer = currentEngine;
+  currentEngine = this;
+  AdvanceClock();
+  input.BeginFrame();
+  for (auto& s : subsystems) s->BeginFrame();
+  StartPendingComponents();
+  RunPhysicsSteps();
+  RunDueInvokes();
+  RunDueRoutines();
+  UpdateComponents();
+  for (auto& s : subsystems) s->AfterUpdate();
+  ApplyDestroys();
+  ApplySceneLoad();
+  store->FlushIfChanged();
+  for (auto& s : subsystems) s->Render();
+  for (auto& s : subsystems) s->EndFrame();
+  currentEngine = outer;
+  return !quitRequested;
+}
+
+void Engine::RequestQuit(int code) {
+  quitRequested = true;
+  exitCode = code;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::AddScene(const std::string& name, const std::string& filePath) { sceneList.emplace_back(name, filePath); }
+
+void Engine::LoadScene(int index) {
+  if (index < 0 || index >= SceneCount()) {
+    LOG_ERROR("scene", "no scene with index %d", index);
+    return;
+  }
+  pendingSceneIndex = index;
+}
+
+void Engine::LoadScene(const std::string& name) {
+  for (int i = 0; i < SceneCount(); ++i)
+    if (sceneList[i].first == name) return LoadScene(i);
+  LOG_ERROR("scene", "no scene named %s", name.c_str());
+}
+
+const std::string& Engine::SceneSection(const std::string& section) const {
+  static const std::string none;
+  auto it = sceneSections.find(section);
+  return it == sceneSections.end() ? none : it->second;
+}
+
+void Engine::SetSceneSection(const std::string& section, std::string json) { sceneSections[section] = std::move(json); }
+
+void Engine::UnloadScene() {
+  for (auto& s : subsystems) s->BeforeSceneUnload();
+  for (auto* root : Roots())
+    if (!root->keptOnLoad) Destroy(root);
+  for (auto* t : templates) Destroy(t);
+  ApplyDestroys();
+  sceneSections.clear();
+}
+
+void Engine::ApplySceneLoad() {
+  if (pendingSceneIndex < 0) return;
+  int index = pendingSceneIndex;
+  pendingSceneIndex = -1;
+  try {
+    LoadSceneNow(index);
+  } catch (const SceneError& e) {
+    LOG_ERROR("scene", "%s", e.what());
+    RequestQuit(1);
+  }
+}
+
+void Engine::LoadSceneNow(int index) {
+  UnloadScene();
+  const auto& [name, file] = sceneList.at(index);
+  sceneName = name;
+  sceneIndex = index;
+  SceneLoader(*this).LoadFile(file, name);
+}
+
+void Engine::LoadSceneFromText(const std::string& name, const std::string& json, const std::string& fileLabel) {
+  UnloadScene();
+  sceneName = name;
+  sceneIndex = -1;
+  SceneLoader(*this).LoadText(json, fileLabel);
+}

@@ -1,0 +1,267 @@
+// The running game: object table, scenes, the frame loop, time, delayed calls, routines and services.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+
+class Component;
+class Store;
+class Subsystem;
+
+// Game time: every timer, delay and speed of the game counts this.
+struct TimeState {
+  float timeScale = 1;
+  float deltaTime = 0;          // scaled; inside a physics step the fixed step
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  double time = 0;              // game time since launch
+  double unscaledTime = 0;
+  double fixedAccumulator = 0;
+  uint64_t frameCount = 0;
+  uint64_t physicsSteps = 0;
+  int targetFrameRate = 60;
+  bool inFixedStep = false;
+  static constexpr float MAX_FRAME_TIME = 1.0f / 3.0f;
+  static constexpr float VIRTUAL_FRAME_TIME = 1.0f / 60.0f;
+};
+
+class Engine {
+ public:
+  struct Options {
+    bool headless = true;
+    uint64_t seed = 1;
+    int screenWidth = 540;
+    int screenHeight = 960;
+  };
+
+  explicit Engine(Options options);
+  Engine() : Engine(Options{}) {}
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const Options& GetOptions() const { return options; }
+
+  // --- scenes ---
+  // Adds a scene file to the build list; its position is the scene's index.
+  void AddScene(const std::string& name, const std::string& filePath);
+  // Deferred to the end of the frame.
+  void LoadScene(int index);
+  void LoadScene(const std::string& name);
+  // Loads at once (start-up and tests); throws SceneError when the file is refused.
+  void LoadSceneNow(int index);
+  // Loads a scene from JSON text at once (tests).
+  void LoadSceneFromText(const std::string& name, const std::string& json, const std::string& fileLabel);
+  const std::string& SceneName() const { return sceneName; }
+  int SceneIndex() const { return sceneIndex; }
+  int SceneCount() const { return static_cast<int>(sceneList.size()); }
+  // A scene file's section for a subsystem (e.g. "physics"), as JSON text; empty when absent.
+  const std::string& SceneSection(const std::string& section) const;
+  void SetSceneSection(const std::string& section, std::string json);
+
+  // --- objects ---
+  GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+  // Copies a template or object with its subtree, components and fields, and runs the copies' creation step.
+  GameObject* Instantiate(const GameObject& source, Vector3 position, float rotation, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& source);
+  // Deferred to the end of the frame; the object and its children leave all lookups at once.
+  void Destroy(GameObject* object);
+  void DontDestroyOnLoad(GameObject* object);
+  GameObject* Resolve(ObjectId id) const;
+  // An active object by name, or by path from a root ("Canvas/GamePanel/Score").
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindTemplate(std::string_view name) const;
+  std::vector<GameObject*> Roots() const;
+  const std::vector<GameObject*>& Templates() const { return templates; }
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto* c : liveComponents)
+      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto* c : liveComponents)
+      if (auto* t = dynamic_cast<T*>(c); t && IsFindable(*c)) out.push_back(t);
+    return out;
+  }
+  size_t ObjectCount() const { return liveObjects; }
+
+  // --- the frame ---
+  // Runs one whole frame; returns false once a quit was requested.
+  bool RunFrame();
+  void RequestQuit(int exitCode = 0);
+  bool QuitRequested() const { return quitRequested; }
+  int ExitCode() const { return exitCode; }
+  // Real clock in a window; every frame exactly 1/60 s when headless.
+  void SetClock(std::function<double()> secondsNow);
+
+  TimeState& Time() { return time; }
+  const TimeState& Time() const { return time; }
+  Input& GetInput() { return input; }
+  Random& GetRandom() { return random; }
+  Store& GetStore();
+  void SetStore(std::unique_ptr<Store> store);
+
+  // --- screenshots: the renderer draws and writes the next frame to this file ---
+  void RequestScreenshot(const std::string& path) { screenshotPath = path; }
+  const std::string& PendingScreenshot() const { return screenshotPath; }
+  void ClearScreenshotRequest() { screenshotPath.clear(); }
+
+  // --- screen ---
+  int ScreenWidth() const { return screenWidth; }
+  int ScreenHeight() const { return screenHeight; }
+  void SetScreenSize(int width, int height);
+
+  // --- layers ---
+  int LayerFromName(const std::string& name) const;  // -1 when unknown
+  const std::string& LayerName(int layer) const;
+  void SetLayers(std::vector<std::string> names);
+  const std::vector<std::string>& Layers() const { return layers; }
+
+  // --- subsystems ---
+  void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+  template <class T>
+  T* GetSubsystem() const {
+    for (auto& s : subsystems)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // --- delayed calls and routines (used through Component) ---
+  void ScheduleInvoke(Component& target, const std::string& method, float delay, float repeatRate);
+  void CancelInvokes(const Component& target, const std::string* method);
+  bool HasInvoke(const Component& target, const std::string& method) const;
+  void StartRoutine(Component& owner, Routine routine);
+  // Calls a registered method by name; logs and returns false when it does not exist.
+  static bool CallMethod(Component& target, const std::string& method, int intArg = 0, const std::string& textArg = "");
+
+  // --- used by the scene loader and template copies ---
+  void RegisterComponent(Component& component);
+  void AwakeSubtree(GameObject& root);
+  void MarkTemplate(GameObject& root);
+
+ private:
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct Invocation {
+    ObjectId owner;
+    Component* target;
+    std::string method;
+    double due;
+    float repeatRate;  // <= 0: once
+    uint64_t order;
+  };
+  struct RunningRoutine {
+    ObjectId owner;
+    Component* component;
+    Routine::Handle handle;
+    double resumeAt;
+    uint64_t frame;  // when it last suspended
+  };
+
+  bool IsFindable(const Component& c) const {
+    return !c.gameObject->IsBeingDestroyed() && !c.gameObject->IsTemplate() && c.gameObject->ActiveInHierarchy();
+  }
+  GameObject* NewObject(const std::string& name);
+  GameObject* CopySubtree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+  void CopyFields(const Component& from, Component& to, const std::vector<std::pair<const GameObject*, GameObject*>>& map);
+  void AdvanceClock();
+  void StartPendingComponents();
+  void RunPhysicsSteps();
+  void RunDueInvokes();
+  void RunDueRoutines();
+  void ResumeRoutine(RunningRoutine routine);
+  void UpdateComponents();
+  void ApplyDestroys();
+  void FreeObject(GameObject* object);
+  void UnloadScene();
+  void ApplySceneLoad();
+  void LoadSceneFile(int index);
+
+  Options options;
+  std::vector<Slot> slots;
+  std::vector<uint32_t> freeSlots;
+  size_t liveObjects = 0;
+  std::vector<GameObject*> roots;
+  std::vector<GameObject*> templates;
+  std::vector<Component*> liveComponents;
+  std::vector<Component*> pendingStart;
+  std::vector<ObjectId> pendingDestroy;
+  std::vector<Invocation> invocations;
+  uint64_t invocationCounter = 0;
+  std::vector<RunningRoutine> routines;
+  std::vector<std::pair<std::string, std::string>> sceneList;  // name, file
+  std::string sceneName;
+  int sceneIndex = -1;
+  int pendingSceneIndex = -1;
+  std::vector<std::string> layers{"Default"};
+  std::map<std::string, std::string> sceneSections;
+  std::vector<std::unique_ptr<Subsystem>> subsystems;
+  std::unique_ptr<Store> store;
+  TimeState time;
+  Input input;
+  Random random;
+  std::function<double()> clock;
+  double lastClock = -1;
+  int screenWidth;
+  int screenHeight;
+  std::string screenshotPath;
+  bool quitRequested = false;
+  int exitCode = 0;
+  Engine* previous = nullptr;
+};
+
+// Short accessors for game code, all on the current engine.
+namespace Time {
+inline float DeltaTime() { return Engine::Current().Time().deltaTime; }
+inline float UnscaledDeltaTime() { return Engine::Current().Time().unscaledDeltaTime; }
+inline float TimeScale() { return Engine::Current().Time().timeScale; }
+inline void SetTimeScale(float scale) { Engine::Current().Time().timeScale = scale < 0 ? 0 : scale; }
+inline float FixedDeltaTime() { return Engine::Current().Time().fixedDeltaTime; }
+void SetFixedDeltaTime(float seconds);
+inline double GameTime() { return Engine::Current().Time().time; }
+inline void SetTargetFrameRate(int fps) { Engine::Current().Time().targetFrameRate = fps; }
+}  // namespace Time
+
+namespace Screen {
+inline int Width() { return Engine::Current().ScreenWidth(); }
+inline int Height() { return Engine::Current().ScreenHeight(); }
+}  // namespace Screen
+
+namespace Scene {
+inline GameObject* Find(std::string_view nameOrPath) { return Engine::Current().Find(nameOrPath); }
+template <class T>
+T* FindObjectOfType() {
+  return Engine::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  return Engine::Current().FindObjectsOfType<T>();
+}
+inline void Destroy(GameObject* object) { Engine::Current().Destroy(object); }
+inline Random& Rng() { return Engine::Current().GetRandom(); }
+}  // namespace Scene
+
+// A scene file that cannot be used; the message names the file, the object's path and the field.
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,36 @@
+// This frame's input: the primary pointer, the back key and the keys pressed, from the window or a script.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math_types.h"
+
+class Input {
+ public:
+  // Clears last frame's presses and applies what was queued for this frame.
+  void BeginFrame();
+
+  // Queue input for the next frame (window events and automation both come in this way).
+  void QueuePointerDown(float x, float y);  // pixels, origin bottom left
+  // Key names are SDL's key names: "Escape", "Backspace", "Return", "Left", "3", "Keypad 3", "T".
+  void QueueKey(const std::string& name);
+
+  bool PointerDown() const { return pointerDown; }
+  Vector2 PointerPosition() const { return pointerPosition; }
+  bool KeyDown(const std::string& name) const;
+  const std::vector<std::string>& KeysDown() const { return keys; }
+  // Escape or the Android back key.
+  bool BackKeyDown() const { return KeyDown("Escape") || KeyDown("AC Back"); }
+
+  // Set by the UI when this frame's pointer press landed on a widget.
+  bool pointerOverUi = false;
+
+ private:
+  bool pointerDown = false;
+  Vector2 pointerPosition;
+  std::vector<std::string> keys;
+  bool queuedPointer = false;
+  Vector2 queuedPosition;
+  std::vector<std::string> queuedKeys;
+};

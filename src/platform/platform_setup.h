@@ -1,0 +1,16 @@
+// Brings up the engine's platform layer (window, drawing, UI, physics, animation, audio) for one launch.
+#pragma once
+
+class Engine;
+
+struct PlatformSettings {
+  bool headless = true;
+  int width = 540;
+  int height = 960;
+};
+
+// Registers the engine's own component types (sprites, UI widgets, bodies, audio players, ...).
+void RegisterPlatformComponents();
+// Adds the subsystems to the engine; returns false (with a log line) if the window cannot be made.
+bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings);
+void ShutdownPlatform();

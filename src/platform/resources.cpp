@@ -1,0 +1,55 @@
+// Resource lookup relative to one root folder.
+#include "platform/resources.h"
+
+#include <SDL2/SDL.h>
+
+#include <sys/stat.h>
+
+namespace Resources {
+namespace {
+std::string root = ZIBBIT_RESOURCE_DIR;
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+}  // namespace
+
+void SetRoot(const std::string& folder) { root = folder; }
+const std::string& Root() { return root; }
+
+std::string DefaultRoot(const char* argv0) {
+  std::string self = argv0 ? argv0 : "";
+  size_t slash = self.rfind('/');
+  if (slash != std::string::npos) {
+    std::string installed = self.substr(0, slash) + "/../share/zibbit/resources";
+    if (IsFolder(installed + "/scenes")) return installed;
+  }
+  if (const char* env = SDL_getenv("ZIBBIT_RESOURCES")) return env;
+  return ZIBBIT_RESOURCE_DIR;
+}
+
+std::string Path(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return root + "/" + name;
+}
+
+bool ReadText(const std::string& name, std::string& out) {
+  SDL_RWops* file = SDL_RWFromFile(Path(name).c_str(), "rb");
+  if (!file) return false;
+  out.clear();
+  char buffer[8192];
+  size_t got;
+  while ((got = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) out.append(buffer, got);
+  SDL_RWclose(file);
+  return true;
+}
+
+bool Exists(const std::string& name) {
+  SDL_RWops* file = SDL_RWFromFile(Path(name).c_str(), "rb");
+  if (!file) return false;
+  SDL_RWclose(file);
+  return true;
+}
+
+}  // namespace Resources

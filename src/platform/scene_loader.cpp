@@ -1,0 +1,198 @@
+// Scene files are read in two passes: make every object and component, then fill fields, so a reference
+// may point anywhere in the file. Nothing is woken until the whole scene stands.
+#include "platform/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/field_json.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct PendingFields {
+  Component* component;
+  const json* spec;
+  std::string objectPath;
+};
+
+class Builder {
+ public:
+  Builder(Engine& engine, std::string file) : engine(engine), file(std::move(file)) {}
+
+  [[noreturn]] void Fail(const std::string& objectPath, const std::string& field, const std::string& problem) const {
+    std::string where = file;
+    if (!objectPath.empty()) where += ": " + objectPath;
+    if (!field.empty()) where += ": " + field;
+    throw SceneError(where + ": " + problem);
+  }
+
+  void Build(const json& root) {
+    if (!root.is_object()) Fail("", "", "the file must hold one JSON object");
+    for (auto& [key, value] : root.items())
+      if (key != "objects" && key != "templates" && key != "layers" && key != "physics")
+        Fail("", key, "unknown section");
+    if (root.contains("layers")) ReadLayers(root["layers"]);
+    if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
+    std::vector<GameObject*> made;
+    for (auto& spec : Section(root, "objects")) made.push_back(MakeObject(spec, nullptr, ""));
+    for (auto& spec : Section(root, "templates")) {
+      GameObject* t = MakeObject(spec, nullptr, "#");
+      engine.MarkTemplate(*t);
+    }
+    for (auto& p : pending) FillFields(p);
+    for (auto* object : made) engine.AwakeSubtree(*object);
+  }
+
+ private:
+  const json& Section(const json& root, const char* name) {
+    static const json empty = json::array();
+    if (!root.contains(name)) return empty;
+    if (!root[name].is_array()) Fail("", name, "expected an array of objects");
+    return root[name];
+  }
+
+  void ReadLayers(const json& layers) {
+    std::vector<std::string> names;
+    if (!layers.is_array()) Fail("", "layers", "expected an array of names");
+    for (auto& l : layers) {
+      if (!l.is_string()) Fail("", "layers", "expected an array of names");
+      names.push_back(l.get<std::string>());
+    }
+    engine.SetLayers(names);
+  }
+
+  GameObject* MakeObject(const json& spec, GameObject* parent, const std::string& prefix) {
+    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+      Fail(parent ? parent->Path() : "", "name", "every object needs a name");
+    std::string path = prefix + (parent ? parent->Path() + "/" : "") + spec["name"].get<std::string>();
+    GameObject* object = engine.CreateObject(spec["name"].get<std::string>(), parent);
+    for (auto& [key, value] : spec.items()) ReadObjectProperty(*object, path, key, value);
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array()) Fail(path, "components", "expected an array");
+      for (auto& c : spec["components"]) MakeComponent(*object, path, c);
+    }
+    if (spec.contains("children")) {
+      if (!spec["children"].is_array()) Fail(path, "children", "expected an array");
+      for (auto& child : spec["children"]) MakeObject(child, object, prefix);
+    }
+    return object;
+  }
+
+  void ReadObjectProperty(GameObject& object, const std::string& path, const std::string& key, const json& value) {
+    if (key == "name" || key == "components" || key == "children") return;
+    float v[3] = {0, 0, 0};
+    std::string error;
+    if (key == "position") {
+      error = ReadVector(value, v);
+      object.localPosition = {v[0], v[1], v[2]};
+    } else if (key == "scale") {
+      v[2] = 1;
+      error = ReadVector(value, v);
+      object.localScale = {v[0], v[1], v[2]};
+    } else if (key == "rotation") {
+      if (!value.is_number()) error = "expected degrees";
+      else object.localRotation = value.get<float>();
+    } else if (key == "active") {
+      if (!value.is_boolean()) error = "expected true or false";
+      else object.SetActive(value.get<bool>());
+    } else if (key == "layer") {
+      int layer = value.is_string() ? engine.LayerFromName(value.get<std::string>()) : -1;
+      if (layer < 0) error = "unknown layer " + value.dump();
+      object.layer = layer;
+    } else {
+      error = "unknown object property";
+    }
+    if (!error.empty()) Fail(path, key, error);
+  }
+
+  static std::string ReadVector(const json& value, float* v) {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3) return "expected [x, y] or [x, y, z]";
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_number()) return "expected numbers";
+      v[i] = value[i].get<float>();
+    }
+    return "";
+  }
+
+  void MakeComponent(GameObject& object, const std::string& path, const json& spec) {
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+      Fail(path, "components", "every component needs a \"type\"");
+    std::string typeName = spec["type"].get<std::string>();
+    const TypeInfo* type = Registry::Get().Find(typeName);
+    if (!type) Fail(path, "type", "unknown component \"" + typeName + "\"");
+    Component* component = object.AddComponent(*type);
+    pending.push_back({component, &spec, path});
+  }
+
+  void FillFields(const PendingFields& p) {
+    const TypeInfo& type = *p.component->typeInfo;
+    for (auto& [key, value] : p.spec->items()) {
+      if (key == "type") continue;
+      std::string where = type.name + "." + key;
+      if (key == "enabled") {
+        if (!value.is_boolean()) Fail(p.objectPath, where, "expected true or false");
+        p.component->enabled = value.get<bool>();
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (!field) Fail(p.objectPath, where, "unknown field");
+      std::string error = FieldFromJson(*field, *p.component, value, [this](const std::string& r) { return Resolve(r); });
+      if (!error.empty()) Fail(p.objectPath, where, error);
+    }
+  }
+
+  GameObject* Resolve(const std::string& reference) const {
+    if (reference.empty()) return nullptr;
+    if (reference[0] == '#') return engine.FindTemplate(reference.substr(1));
+    size_t slash = reference.find('/');
+    std::string rootName = reference.substr(0, slash);
+    for (auto* root : engine.Roots()) {
+      if (root->name != rootName) continue;
+      if (slash == std::string::npos) return root;
+      if (auto* found = root->FindChild(reference.substr(slash + 1))) return found;
+    }
+    return FindAnywhere(reference);
+  }
+
+  GameObject* FindAnywhere(const std::string& name) const {
+    std::vector<GameObject*> stack = engine.Roots();
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (o->name == name) return o;
+      for (auto* c : o->Children()) stack.push_back(c);
+    }
+    return nullptr;
+  }
+
+  Engine& engine;
+  std::string file;
+  std::vector<PendingFields> pending;
+};
+
+}  // namespace
+
+void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
+  std::string text;
+  if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
+  (void)sceneName;
+  LoadText(text, path);
+}
+
+void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw SceneError(fileLabel + ": not valid JSON (" + e.what() + ")");
+  }
+  Builder(engine, fileLabel).Build(root);
+  LOG_DEBUG("scene", "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
+}

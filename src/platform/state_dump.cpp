@@ -1,0 +1,67 @@
+// Builds the dump from the same field table the scene loader uses, so every configured field is visible.
+#include "platform/state_dump.h"
+
+#include <fstream>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/field_json.h"
+#include "platform/log.h"
+#include "platform/store.h"
+
+using nlohmann::json;
+
+namespace {
+
+json ComponentsOf(GameObject& object) {
+  json out = json::object();
+  for (auto& c : object.Components()) {
+    if (!c->typeInfo) continue;
+    json fields = json::object();
+    fields["enabled"] = c->enabled;
+    for (const FieldInfo& field : c->typeInfo->fields)
+      if (field.type != FieldType::Json) fields[field.name] = FieldToJson(field, *c);
+    std::string key = c->typeInfo->name;
+    for (int n = 2; out.contains(key); ++n) key = c->typeInfo->name + "#" + std::to_string(n);
+    out[key] = fields;
+  }
+  return out;
+}
+
+void AddObject(GameObject& object, json& list) {
+  if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+  Vector3 p = object.Position();
+  Vector3 s = object.LossyScale();
+  list.push_back({{"path", object.Path()},
+                  {"active", true},
+                  {"layer", Engine::Current().LayerName(object.layer)},
+                  {"position", {p.x, p.y, p.z}},
+                  {"rotation", object.Rotation()},
+                  {"scale", {s.x, s.y}},
+                  {"components", ComponentsOf(object)}});
+  for (auto* child : object.Children()) AddObject(*child, list);
+}
+
+}  // namespace
+
+std::string DumpState(Engine& engine) {
+  const TimeState& t = engine.Time();
+  json store = json::object();
+  for (auto& [key, value] : engine.GetStore().Entries()) store[key] = value;
+  json objects = json::array();
+  for (auto* root : engine.Roots()) AddObject(*root, objects);
+  json out = {{"scene", engine.SceneName()},     {"frame", t.frameCount},     {"time", t.time},
+              {"unscaledTime", t.unscaledTime}, {"timeScale", t.timeScale},  {"fixedDeltaTime", t.fixedDeltaTime},
+              {"physicsSteps", t.physicsSteps}, {"store", store},            {"objects", objects}};
+  return out.dump(1);
+}
+
+bool WriteStateDump(Engine& engine, const std::string& path) {
+  std::ofstream file(path, std::ios::binary);
+  file << DumpState(engine) << "\n";
+  if (!file) {
+    LOG_ERROR("dump", "cannot write %s", path.c_str());
+    return false;
+  }
+  return true;
+}

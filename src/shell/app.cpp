@@ -1,0 +1,145 @@
+// One launch: parse the command line, prepare the data folder and the store, run frames, write results.
+#include "shell/app.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "menus/xml_parser.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/platform_setup.h"
+#include "platform/resources.h"
+#include "platform/state_dump.h"
+#include "platform/store.h"
+#include "shell/command_line.h"
+#include "shell/component_registration.h"
+#include "shell/script_driver.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+constexpr const char* STORE_FILE = "zibbit-store.txt";
+constexpr const char* LOG_FILE = "zibbit.log";
+
+void PrepareHeadlessEnvironment() {
+  // Must be set before SDL or OpenAL first look: no display, no sound card, software drawing.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
+std::string ResolveDataDir(const CommandLine& cl) {
+  if (!cl.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(cl.dataDir, ec);
+    return cl.dataDir;
+  }
+  if (char* pref = SDL_GetPrefPath("Zibbit", "zibbit")) {
+    std::string dir = pref;
+    SDL_free(pref);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  LOG_WARNING("app", "no user data folder (HOME and XDG_DATA_HOME unset); keeping data in the current folder");
+  return ".";
+}
+
+// --lang only chooses the language of a first run; a stored choice wins.
+bool ApplyFirstRunLanguage(Store& store, const std::string& code) {
+  if (code.empty()) return true;
+  int language = XMLParser::LanguageFromCode(code);
+  if (language < 0) return false;
+  if (!store.HasKey(StoreKey::LANGUAGE)) store.SetInt(StoreKey::LANGUAGE, language);
+  return true;
+}
+
+double RealSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
+  for (long frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
+    if (script) {
+      ScriptDriver::Status status = script->BeforeFrame(engine);
+      if (status == ScriptDriver::Status::Failed) {
+        fprintf(stderr, "zibbit: %s\n", script->Error().c_str());
+        return 2;
+      }
+      if (status == ScriptDriver::Status::Finished && (cl.headless || cl.frames < 0)) {
+        if (cl.headless) break;
+        script = nullptr;
+      }
+    }
+    if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
+    if (!engine.RunFrame()) break;
+  }
+  return engine.ExitCode();
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv) {
+  CommandLine cl;
+  std::string error = ParseCommandLine(argc, argv, cl);
+  if (!error.empty()) {
+    fprintf(stderr, "zibbit: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (cl.help) {
+    fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    printf("zibbit %s\n", ZIBBIT_VERSION);
+    return 0;
+  }
+  if (cl.headless) PrepareHeadlessEnvironment();
+  Log::SetMinimumLevel(cl.verbose ? LogLevel::Debug : LogLevel::Info);
+  Resources::SetRoot(Resources::DefaultRoot(argc > 0 ? argv[0] : nullptr));
+
+  std::string dataDir = ResolveDataDir(cl);
+  Log::SetFile(dataDir + "/" + LOG_FILE);
+
+  ScriptDriver script;
+  if (!cl.script.empty() && !script.Load(cl.script, error)) {
+    fprintf(stderr, "zibbit: %s\n", error.c_str());
+    return 2;
+  }
+
+  Engine::Options options;
+  options.headless = cl.headless;
+  options.seed = cl.seedGiven ? cl.seed : static_cast<uint64_t>(time(nullptr));
+  options.screenWidth = cl.width;
+  options.screenHeight = cl.height;
+  Engine engine(options);
+  engine.SetStore(std::make_unique<Store>(dataDir + "/" + STORE_FILE));
+  if (!ApplyFirstRunLanguage(engine.GetStore(), cl.language)) {
+    fprintf(stderr, "zibbit: unknown language code %s\n%s", cl.language.c_str(), UsageText());
+    return 2;
+  }
+  if (!cl.headless) engine.SetClock(RealSeconds);
+
+  RegisterAllComponents();
+  if (!InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height})) return 1;
+  engine.AddScene("Bootstrap", "scenes/bootstrap.json");
+  engine.AddScene("Game", "scenes/game.json");
+
+  int exitCode = 0;
+  try {
+    engine.LoadSceneNow(0);
+    exitCode = RunFrames(engine, cl, cl.script.empty() ? nullptr : &script);
+  } catch (const SceneError& e) {
+    LOG_ERROR("scene", "%s", e.what());
+    exitCode = 1;
+  }
+  if (exitCode == 0 && !cl.dump.empty() && !WriteStateDump(engine, cl.dump)) exitCode = 1;
+  engine.GetStore().Flush();
+  ShutdownPlatform();
+  return exitCode;
+}

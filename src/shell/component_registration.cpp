@@ -1,0 +1,22 @@
+// Every component type a scene file may name, engine and game alike.
+#include "shell/component_registration.h"
+
+#include "menus/xml_parser.h"
+#include "platform/platform_setup.h"
+#include "platform/registry.h"
+#include "run/game_manager.h"
+#include "shell/ad_manager.h"
+#include "shell/analytics_manager.h"
+#include "shell/android_rate_prompt_remover.h"
+#include "shell/leaderboard.h"
+
+void RegisterAllComponents() {
+  RegisterPlatformComponents();
+  Registry& r = Registry::Get();
+  r.Add<AdManager>("AdManager");
+  r.Add<AnalyticsManager>("AnalyticsManager");
+  r.Add<AndroidRatePromptRemover>("AndroidRatePromptRemover");
+  r.Add<Leaderboard>("Leaderboard");
+  r.Add<XMLParser>("XMLParser");
+  r.Add<GameManager>("GameManager");
+}

@@ -1,0 +1,4 @@
+// Registers every component type the scene files may name.
+#pragma once
+
+void RegisterAllComponents();

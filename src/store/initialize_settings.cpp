@@ -1,0 +1,16 @@
+// GameManager's first-run set-up: every missing key gets its default, hand-edited values outside what the
+// game can use go back to theirs, then the language tables are loaded.
+#include "menus/xml_parser.h"
+#include "platform/engine.h"
+#include "platform/store.h"
+#include "run/game_manager.h"
+#include "store/settings_keys.h"
+
+void GameManager::InitializeSettings() {
+  parser = Scene::FindObjectOfType<XMLParser>();
+  Store& store = Engine::Current().GetStore();
+  int languageDefault = static_cast<int>(XMLParser::learnLanguage(XMLParser::SystemLanguage()));
+  WriteFirstRunDefaults(store, languageDefault);
+  ResetOutOfRangeValues(store, languageDefault);
+  if (parser) parser->ParseXML();
+}
