@@ -26,6 +26,14 @@ bool IsValidKey(std::string_view key) {
   return true;
 }
 
+// For log lines: a key with a line break must not forge a second line.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (c < ' ' || c >= 0x7f) c = '?';
+  }
+  return text;
+}
+
 // Tabs and '\r' go too, so a file saved by a Windows editor still loads.
 std::string_view Trim(std::string_view text) {
   constexpr const char* BLANKS = " \t\r";
@@ -150,7 +158,7 @@ int Store::GetInt(const std::string& key, int fallback) const {
 
 void Store::SetInt(const std::string& key, int value) {
   if (!IsValidKey(key)) {
-    LOG_ERROR("store", "refusing to store invalid key \"%s\"", key.c_str());
+    LOG_ERROR("store", "refusing to store invalid key \"%s\"", Printable(key).c_str());
     return;
   }
   auto found = positions.find(key);
