@@ -1,9 +1,39 @@
-// The one place that knows which subsystems make up the platform layer.
+// The one place that knows which components and subsystems make up the platform layer.
 #include "platform/platform_setup.h"
 
+#include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/line_renderer.h"
+#include "platform/particle_emitter.h"
+#include "platform/physics_components.h"
+#include "platform/registry.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
 
-void RegisterPlatformComponents() {}
+void RegisterPlatformComponents() {
+  Registry& r = Registry::Get();
+  r.Add<SpriteRenderer>("SpriteRenderer");
+  r.Add<LineRenderer>("LineRenderer");
+  r.Add<ParticleEmitter>("ParticleEmitter");
+  r.Add<Camera>("Camera");
+  r.Add<Text>("Text");
+  r.Add<Canvas>("Canvas");
+  r.Add<CanvasScaler>("CanvasScaler");
+  r.Add<RectTransform>("RectTransform");
+  r.Add<CanvasGroup>("CanvasGroup");
+  r.Add<Image>("Image");
+  r.Add<RawImage>("RawImage");
+  r.Add<Button>("Button");
+  r.Add<Slider>("Slider");
+  r.Add<Animator>("Animator");
+  r.Add<AudioSource>("AudioSource");
+  r.Add<Rigidbody2D>("Rigidbody2D");
+  r.Add<BoxCollider2D>("BoxCollider2D");
+  r.Add<TargetJoint2D>("TargetJoint2D");
+}
 
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings) {
   engine.SetScreenSize(settings.width, settings.height);

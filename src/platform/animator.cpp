@@ -1,0 +1,150 @@
+// Keyframed state machine. Controller JSON:
+// {"default": "Idle",
+//  "states": {"Idle": {"duration": 1, "loop": true,
+//                      "tracks": [{"path": "Head", "property": "position", "keys": [[0, x, y], [1, x, y]]}]}},
+//  "transitions": [{"from": "Any", "to": "Game", "trigger": "SwitchToGame"},
+//                  {"from": "Idle", "to": "Seated", "integer": "GameMode", "equals": 1},
+//                  {"from": "Intro", "to": "Idle", "atEnd": true}]}
+// Properties: position, scale (x, y), rotation (degrees), alpha (widget group, picture or label), drawn (0/1).
+#include "platform/animator.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+
+using nlohmann::json;
+
+struct Animator::Impl {
+  struct Track {
+    std::string path;
+    std::string property;
+    std::vector<std::vector<float>> keys;  // time, then values
+  };
+  struct State {
+    float duration = 0;
+    bool loop = false;
+    std::vector<Track> tracks;
+  };
+  struct Transition {
+    std::string from, to, trigger, integer;
+    int equals = 0;
+    bool atEnd = false;
+  };
+  std::string defaultState;
+  std::map<std::string, State> states;
+  std::vector<Transition> transitions;
+};
+
+namespace {
+
+std::vector<float> Sample(const std::vector<std::vector<float>>& keys, float t) {
+  if (keys.empty()) return {};
+  if (t <= keys.front()[0]) return {keys.front().begin() + 1, keys.front().end()};
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (t > keys[i][0]) continue;
+    const auto& a = keys[i - 1];
+    const auto& b = keys[i];
+    float span = b[0] - a[0];
+    float f = span > 0 ? (t - a[0]) / span : 1;
+    f = f * f * (3 - 2 * f);  // ease in and out, so panels glide rather than jerk
+    std::vector<float> out;
+    for (size_t k = 1; k < a.size() && k < b.size(); ++k) out.push_back(Lerp(a[k], b[k], f));
+    return out;
+  }
+  return {keys.back().begin() + 1, keys.back().end()};
+}
+
+void SetAlpha(GameObject& target, float alpha) {
+  if (auto* g = target.GetComponent<CanvasGroup>()) g->alpha = alpha;
+  else if (auto* s = target.GetComponent<SpriteRenderer>()) s->color.a = alpha;
+  else if (auto* i = target.GetComponent<Image>()) i->color.a = alpha;
+  else if (auto* r = target.GetComponent<RawImage>()) r->color.a = alpha;
+  else if (auto* x = target.GetComponent<Text>()) x->color.a = alpha;
+}
+
+void SetDrawn(GameObject& target, bool drawn) {
+  if (auto* s = target.GetComponent<SpriteRenderer>()) s->enabled = drawn;
+  else if (auto* i = target.GetComponent<Image>()) i->enabled = drawn;
+  else if (auto* x = target.GetComponent<Text>()) x->enabled = drawn;
+}
+
+void Apply(GameObject& target, const std::string& property, const std::vector<float>& v) {
+  if (v.empty()) return;
+  if (property == "position" && v.size() >= 2) {
+    target.localPosition.x = v[0];
+    target.localPosition.y = v[1];
+  } else if (property == "scale" && v.size() >= 2) {
+    target.localScale.x = v[0];
+    target.localScale.y = v[1];
+  } else if (property == "rotation") {
+    target.localRotation = v[0];
+  } else if (property == "alpha") {
+    SetAlpha(target, v[0]);
+  } else if (property == "drawn") {
+    SetDrawn(target, v[0] >= 0.5f);
+  }
+}
+
+}  // namespace
+
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+  t.JsonField("controller", &Animator::controller).Field("currentState", &Animator::currentState);
+}
+
+void Animator::Awake() {
+  impl = std::make_shared<Impl>();
+  if (controller.empty()) return;
+  json doc = json::parse(controller, nullptr, false);
+  if (!doc.is_object()) {
+    LOG_ERROR("animation", "%s: the controller is not a JSON object", gameObject->Path().c_str());
+    return;
+  }
+  impl->defaultState = doc.value("default", "");
+  for (auto& [name, s] : doc.value("states", json::object()).items()) {
+    Impl::State state{s.value("duration", 0.0f), s.value("loop", false), {}};
+    for (auto& t : s.value("tracks", json::array())) {
+      Impl::Track track{t.value("path", ""), t.value("property", ""), {}};
+      for (auto& k : t.value("keys", json::array())) track.keys.push_back(k.get<std::vector<float>>());
+      state.tracks.push_back(std::move(track));
+    }
+    impl->states[name] = std::move(state);
+  }
+  for (auto& t : doc.value("transitions", json::array()))
+    impl->transitions.push_back({t.value("from", "Any"), t.value("to", ""), t.value("trigger", ""),
+                                 t.value("integer", ""), t.value("equals", 0), t.value("atEnd", false)});
+  if (currentState.empty()) currentState = impl->defaultState;
+}
+
+void Animator::Play(const std::string& state) {
+  currentState = state;
+  stateTime = 0;
+}
+
+void Animator::Update() {
+  if (!impl) return;
+  stateTime += Time::DeltaTime();
+  auto current = impl->states.find(currentState);
+  bool atEnd = current != impl->states.end() && !current->second.loop && stateTime >= current->second.duration;
+  for (const auto& tr : impl->transitions) {
+    if (tr.from != "Any" && tr.from != currentState) continue;
+    if (tr.to == currentState && tr.from == "Any") continue;
+    bool fire = (!tr.trigger.empty() && triggers.count(tr.trigger)) ||
+                (!tr.integer.empty() && GetInteger(tr.integer) == tr.equals) || (tr.atEnd && atEnd);
+    if (!fire) continue;
+    if (!tr.trigger.empty()) triggers.erase(tr.trigger);
+    Play(tr.to);
+    current = impl->states.find(currentState);
+    break;
+  }
+  if (current == impl->states.end()) return;
+  const Impl::State& state = current->second;
+  float t = state.loop && state.duration > 0 ? std::fmod(stateTime, state.duration) : stateTime;
+  for (const auto& track : state.tracks) {
+    GameObject* target = track.path.empty() ? gameObject : gameObject->FindChild(track.path);
+    if (target) Apply(*target, track.property, Sample(track.keys, t));
+  }
+}

@@ -1,0 +1,39 @@
+// An animation controller: states with keyframed tracks of object properties, and transitions on
+// triggers and integer parameters. The controller is a JSON document in the scene file.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/component.h"
+
+class Animator : public Component {
+ public:
+  static void Reflect(TypeBuilder<Animator>& t);
+
+  void Awake() override;
+  void Update() override;
+
+  void SetTrigger(const std::string& name) { triggers.insert(name); }
+  void ResetTrigger(const std::string& name) { triggers.erase(name); }
+  void SetInteger(const std::string& name, int value) { integers[name] = value; }
+  int GetInteger(const std::string& name) const {
+    auto it = integers.find(name);
+    return it == integers.end() ? 0 : it->second;
+  }
+  // Jumps to a state and plays it from its start.
+  void Play(const std::string& state);
+  const std::string& CurrentState() const { return currentState; }
+  float StateTime() const { return stateTime; }
+
+  std::string controller;  // JSON
+  std::string currentState;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl;
+  std::map<std::string, int> integers;
+  std::set<std::string> triggers;
+  float stateTime = 0;
+};
