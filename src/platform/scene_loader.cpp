@@ -20,6 +20,7 @@ struct PendingFields {
   Component* component;
   const json* spec;
   std::string objectPath;
+  std::string file;
 };
 
 class Builder {
@@ -34,23 +35,53 @@ class Builder {
   }
 
   void Build(const json& root) {
-    if (!root.is_object()) Fail("", "", "the file must hold one JSON object");
-    for (auto& [key, value] : root.items())
-      if (key != "objects" && key != "templates" && key != "layers" && key != "physics")
-        Fail("", key, "unknown section");
-    if (root.contains("layers")) ReadLayers(root["layers"]);
-    if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
-    std::vector<GameObject*> made;
-    for (auto& spec : Section(root, "objects")) made.push_back(MakeObject(spec, nullptr, ""));
-    for (auto& spec : Section(root, "templates")) {
-      GameObject* t = MakeObject(spec, nullptr, "#");
-      engine.MarkTemplate(*t);
-    }
+    MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
     for (auto* object : made) engine.AwakeSubtree(*object);
   }
 
  private:
+  // A file may include others ("include": ["scenes/game_ui.json"]); their objects come first, in order.
+  void MakeAll(const json& root, const std::string& label) {
+    if (!root.is_object()) Fail("", "", "the file must hold one JSON object");
+    for (auto& [key, value] : root.items())
+      if (key != "objects" && key != "templates" && key != "layers" && key != "physics" && key != "include")
+        Fail("", key, "unknown section");
+    if (root.contains("layers")) ReadLayers(root["layers"]);
+    if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
+    for (auto& spec : Section(root, "objects")) made.push_back(MakeObject(spec, nullptr, ""));
+    for (auto& spec : Section(root, "templates")) engine.MarkTemplate(*MakeObject(spec, nullptr, "#"));
+    if (root.contains("include")) Include(root["include"], label);
+  }
+
+  void Include(const json& list, const std::string& label) {
+    if (!list.is_array()) Fail("", "include", "expected an array of scene file names");
+    if (++includeDepth > 8) Fail("", "include", "files include each other in a circle");
+    for (auto& name : list) {
+      if (!name.is_string()) Fail("", "include", "expected an array of scene file names");
+      std::string text;
+      std::string path = name.get<std::string>();
+      if (!Resources::ReadText(path, text)) Fail("", "include", "cannot read " + path);
+      std::string saved = file;
+      file = path;
+      // Kept alive until the fields are filled, which read the specs by pointer.
+      documents.push_back(std::make_unique<json>(ParseJson(text, path)));
+      MakeAll(*documents.back(), path);
+      file = saved;
+    }
+    (void)label;
+    --includeDepth;
+  }
+
+ public:
+  static json ParseJson(const std::string& text, const std::string& label) {
+    try {
+      return json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw SceneError(label + ": not valid JSON (" + e.what() + ")");
+    }
+  }
+
   const json& Section(const json& root, const char* name) {
     static const json empty = json::array();
     if (!root.contains(name)) return empty;
@@ -128,10 +159,11 @@ class Builder {
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) Fail(path, "type", "unknown component \"" + typeName + "\"");
     Component* component = object.AddComponent(*type);
-    pending.push_back({component, &spec, path});
+    pending.push_back({component, &spec, path, file});
   }
 
   void FillFields(const PendingFields& p) {
+    file = p.file;
     const TypeInfo& type = *p.component->typeInfo;
     for (auto& [key, value] : p.spec->items()) {
       if (key == "type") continue;
@@ -175,6 +207,9 @@ class Builder {
   Engine& engine;
   std::string file;
   std::vector<PendingFields> pending;
+  std::vector<GameObject*> made;
+  std::vector<std::unique_ptr<json>> documents;
+  int includeDepth = 0;
 };
 
 }  // namespace
@@ -187,12 +222,6 @@ void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName
 }
 
 void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SceneError(fileLabel + ": not valid JSON (" + e.what() + ")");
-  }
-  Builder(engine, fileLabel).Build(root);
+  Builder(engine, fileLabel).Build(Builder::ParseJson(text, fileLabel));
   LOG_DEBUG("scene", "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
 }
