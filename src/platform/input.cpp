@@ -5,7 +5,12 @@
 
 void Input::BeginFrame() {
   pointerDown = queuedPointer;
-  pointerPosition = queuedPosition;
+  pointerUp = queuedUp;
+  if (queuedPointer) pointerHeld = true;
+  if (queuedUp && !queuedPointer) pointerHeld = false;
+  if (queuedPointer || queuedMove || queuedUp) pointerPosition = queuedPosition;
+  queuedUp = false;
+  queuedMove = false;
   keys.swap(queuedKeys);
   queuedKeys.clear();
   queuedPointer = false;
@@ -15,6 +20,16 @@ void Input::BeginFrame() {
 void Input::QueuePointerDown(float x, float y) {
   queuedPointer = true;
   queuedPosition = {x, y};
+}
+
+void Input::QueuePointerMove(float x, float y) {
+  queuedMove = true;
+  queuedPosition = {x, y};
+}
+
+void Input::QueuePointerUp(float x, float y) {
+  queuedUp = true;
+  if (!queuedPointer) queuedPosition = {x, y};
 }
 
 void Input::QueueKey(const std::string& name) { queuedKeys.push_back(name); }

@@ -13,10 +13,16 @@ class Input {
 
   // Queue input for the next frame (window events and automation both come in this way).
   void QueuePointerDown(float x, float y);  // pixels, origin bottom left
+  void QueuePointerMove(float x, float y);
+  void QueuePointerUp(float x, float y);
   // Key names are SDL's key names: "Escape", "Backspace", "Return", "Left", "3", "Keypad 3", "T".
   void QueueKey(const std::string& name);
 
+  // The primary pointer (first touch or the left mouse button) went down during this frame.
   bool PointerDown() const { return pointerDown; }
+  // It is held down now (for dragging a slider).
+  bool PointerHeld() const { return pointerHeld; }
+  bool PointerUp() const { return pointerUp; }
   Vector2 PointerPosition() const { return pointerPosition; }
   bool KeyDown(const std::string& name) const;
   const std::vector<std::string>& KeysDown() const { return keys; }
@@ -28,9 +34,13 @@ class Input {
 
  private:
   bool pointerDown = false;
+  bool pointerHeld = false;
+  bool pointerUp = false;
   Vector2 pointerPosition;
   std::vector<std::string> keys;
   bool queuedPointer = false;
+  bool queuedUp = false;
+  bool queuedMove = false;
   Vector2 queuedPosition;
   std::vector<std::string> queuedKeys;
 };
