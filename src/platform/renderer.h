@@ -1,0 +1,93 @@
+// Draws each frame: the world through its cameras, then the UI overlay; writes screenshots.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/math_types.h"
+#include "platform/subsystem.h"
+#include "platform/text.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+class Engine;
+class SpriteCache;
+class TextRenderer;
+
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;  // pixels, origin TOP-left (SDL's)
+};
+
+struct TextStyle {
+  float size = 32;  // pixels
+  Color color;
+  Text::Alignment alignment = Text::Alignment::MiddleCenter;
+  bool bold = false;
+  bool bestFit = true;  // shrink to fit the box (never grow)
+  float minSize = 10;
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;  // pixels
+  bool wrap = true;        // break lines at spaces (CJK: between characters) to fit the width
+};
+
+class Renderer : public Subsystem {
+ public:
+  // Which SDL renderer draws a window.
+  enum class Backend { Headless, Software, Accelerated };
+
+  // window null: headless, drawing into an offscreen surface of the engine's screen size.
+  Renderer(Engine& engine, SDL_Window* window);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when no SDL renderer could be made (logged); the renderer then draws nothing.
+  bool Ready() const { return sdl != nullptr; }
+  Backend GetBackend() const { return backend; }
+
+  void Render() override;
+
+  // Drawn after the world in every frame that is drawn (the UI system registers itself here).
+  void SetOverlay(std::function<void(Renderer&)> drawer);
+  // True while a frame is being drawn (inside Render()).
+  bool Drawing() const;
+  // A picture stretched into dst, tinted (colour mod + alpha), turned by angleDegrees COUNTER-clockwise about
+  // dst's point (pivotX, pivotY) given as fractions of dst (0,0 = top left). A missing picture draws a visible placeholder.
+  void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees = 0, float pivotX = 0.5f,
+                  float pivotY = 0.5f);
+  void FillRect(const ScreenRect& dst, Color color);
+  // Lays out (line breaks, wrapping, alignment, shrink to fit) and draws text inside box; returns the size used.
+  float DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  // Size in pixels of the laid-out text for a maximum width (0: no wrap).
+  Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth);
+  int OutputWidth() const;
+  int OutputHeight() const;
+
+  // Limits drawing to a rectangle (UI masks); an empty rect (w or h <= 0) lifts the limit.
+  void SetClip(const ScreenRect& clip);
+
+  // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests).
+  void DrawFrame();
+  SpriteCache& Sprites() { return *sprites; }
+  TextRenderer& Texts() { return *texts; }
+  SDL_Renderer* Sdl() { return sdl; }
+
+ private:
+  void CreateHeadless();
+  void CreateForWindow();
+  void DrawWorld();
+  void WriteScreenshot();
+  void Present();
+
+  Engine& engine;
+  SDL_Window* window;
+  SDL_Renderer* sdl = nullptr;
+  SDL_Surface* offscreen = nullptr;
+  Backend backend = Backend::Headless;
+  std::unique_ptr<SpriteCache> sprites;
+  std::unique_ptr<TextRenderer> texts;
+  std::function<void(Renderer&)> overlay;
+  bool drawing = false;
+};
