@@ -182,7 +182,12 @@ class Builder {
 
   GameObject* Resolve(const std::string& reference) const {
     if (reference.empty()) return nullptr;
-    if (reference[0] == '#') return engine.FindTemplate(reference.substr(1));
+    if (reference[0] == '#') {
+      // "#Template" or "#Template/Child/Path" inside a template.
+      size_t slash = reference.find('/');
+      GameObject* t = engine.FindTemplate(reference.substr(1, slash == std::string::npos ? std::string::npos : slash - 1));
+      return t && slash != std::string::npos ? t->FindChild(reference.substr(slash + 1)) : t;
+    }
     size_t slash = reference.find('/');
     std::string rootName = reference.substr(0, slash);
     for (auto* root : engine.Roots()) {

@@ -1,0 +1,245 @@
+// The engine core: lifecycle order, time, delayed calls, routines, handles, templates and scene loads.
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/registry.h"
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Records every engine call it receives, so tests can check order and counts.
+class Probe : public Component {
+ public:
+  static void Reflect(TypeBuilder<Probe>& t) {
+    t.Field("label", &Probe::label)
+        .Field("count", &Probe::count)
+        .Field("friendObject", &Probe::friendObject)
+        .Method("Ping", &Probe::Ping)
+        .Method("SpawnChild", &Probe::SpawnChild);
+  }
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    ++updates;
+    if (updates == 1) Note("Update");
+  }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Ping() {
+    ++pings;
+    Note("Ping");
+  }
+  void SpawnChild() { Engine::Current().CreateObject("Spawned")->AddComponent<Probe>()->label = "spawned"; }
+  void Note(const char* what) {
+    if (journal) journal->push_back(label + ":" + what);
+  }
+
+  std::string label = "probe";
+  int count = 0;
+  ObjectRef friendObject;
+  int updates = 0;
+  int fixedUpdates = 0;
+  int pings = 0;
+};
+
+class EngineTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { Registry::Get().Add<Probe>("Probe"); }
+  void SetUp() override { journal = &entries; }
+  void TearDown() override { journal = nullptr; }
+  Probe* MakeProbe(const std::string& label) {
+    auto* p = engine.CreateObject(label)->AddComponent<Probe>();
+    p->label = label;
+    return p;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame();
+  }
+  Engine engine;
+  std::vector<std::string> entries;
+};
+
+TEST_F(EngineTest, LifecycleRunsAwakeThenStartBeforeTheFirstUpdateAndOnlyOnce) {
+  MakeProbe("a");
+  Frames(3);
+  EXPECT_EQ(entries, (std::vector<std::string>{"probe:Awake", "a:Start", "a:Update"}));
+}
+
+TEST_F(EngineTest, ObjectCreatedDuringAFrameStartsBeforeItsFirstUpdate) {
+  Probe* spawner = MakeProbe("spawner");
+  Frames(1);
+  entries.clear();
+  spawner->SpawnChild();  // as if from a handler in the middle of a frame
+  Frames(2);
+  auto* spawned = engine.Find("Spawned")->GetComponent<Probe>();
+  EXPECT_EQ(spawned->updates, 2);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "spawned:Start"), 1);
+  auto start = std::find(entries.begin(), entries.end(), "spawned:Start");
+  auto update = std::find(entries.begin(), entries.end(), "spawned:Update");
+  EXPECT_LT(start, update);
+}
+
+TEST_F(EngineTest, NothingTimedAdvancesAtTimeScaleZeroWhileFramesRun) {
+  Probe* p = MakeProbe("p");
+  p->Invoke("Ping", 0.1f);
+  bool resumed = false;
+  auto routine = [&]() -> Routine {
+    co_await WaitForSeconds{0.1};
+    resumed = true;
+  };
+  p->StartRoutine(routine());
+  Frames(1);
+  Time::SetTimeScale(0);
+  int fixedBefore = p->fixedUpdates;
+  int updatesBefore = p->updates;
+  Frames(120);
+  EXPECT_EQ(p->fixedUpdates, fixedBefore);
+  EXPECT_EQ(p->pings, 0);
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(p->updates, updatesBefore + 120);
+  Time::SetTimeScale(1);
+  Frames(10);
+  EXPECT_EQ(p->pings, 1);
+  EXPECT_TRUE(resumed);
+}
+
+TEST_F(EngineTest, HalvingTheFixedStepDoublesPhysicsStepsPerSecondOfGameTime) {
+  Probe* p = MakeProbe("p");
+  Frames(1);
+  int start = p->fixedUpdates;
+  Frames(300);  // five seconds
+  int normal = p->fixedUpdates - start;
+  Time::SetFixedDeltaTime(0.01f);
+  start = p->fixedUpdates;
+  Frames(300);
+  int halved = p->fixedUpdates - start;
+  EXPECT_NEAR(normal, 250, 1);
+  EXPECT_NEAR(halved, 500, 1);
+}
+
+TEST_F(EngineTest, RepeatedCallsFollowGameTimeAndStopWhenCancelled) {
+  Probe* p = MakeProbe("p");
+  p->InvokeRepeating("Ping", 1.0f, 0.5f);
+  Frames(60 * 3);  // 3 s: calls at 1.0, 1.5, 2.0, 2.5, 3.0 (the last one may land on the next frame)
+  EXPECT_GE(p->pings, 4);
+  EXPECT_LE(p->pings, 5);
+  EXPECT_TRUE(p->IsInvoking("Ping"));
+  p->CancelInvoke("Ping");
+  int pings = p->pings;
+  Frames(120);
+  EXPECT_EQ(p->pings, pings);
+}
+
+TEST_F(EngineTest, DestructionIsDeferredAndHandlesReadEmptyAfterwards) {
+  Probe* p = MakeProbe("doomed");
+  GameObject* child = engine.CreateObject("child", p->gameObject);
+  Ref<Probe> handle(p);
+  ObjectRef childHandle(child);
+  p->Invoke("Ping", 0.5f);
+  engine.Destroy(p->gameObject);
+  EXPECT_TRUE(handle) << "still there until the end of the frame";
+  EXPECT_EQ(engine.Find("doomed"), nullptr) << "but no longer found";
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+  Frames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "doomed:OnDestroy"), 1);
+  Frames(60);  // the pending call must not reach a freed component
+  MakeProbe("reuses the slot");
+  EXPECT_FALSE(handle) << "a new object in the same slot is not the old one";
+}
+
+TEST_F(EngineTest, TemplateCopiesCarryChildrenComponentsAndFields) {
+  engine.LoadSceneFromText("T", R"({
+    "objects": [{"name": "Anchor"}],
+    "templates": [{"name": "Box", "components": [{"type": "Probe", "label": "box", "count": 7,
+                                                  "friendObject": "#Box/Inner"}],
+                   "children": [{"name": "Inner", "position": [1, 2], "components": [{"type": "Probe", "label": "inner"}]}]}]
+  })", "test");
+  GameObject* box = engine.FindTemplate("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr) << "templates are never found";
+  GameObject* copy = engine.Instantiate(*box, {5, 9.72f, 0}, 0);
+  auto* probe = copy->GetComponent<Probe>();
+  EXPECT_EQ(probe->count, 7);
+  EXPECT_EQ(probe->label, "box");
+  GameObject* inner = copy->FindChild("Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(probe->friendObject.get(), inner) << "a reference inside the template points into the copy";
+  EXPECT_FLOAT_EQ(inner->Position().x, 6);
+  EXPECT_FLOAT_EQ(inner->Position().y, 11.72f);
+  EXPECT_EQ(inner->GetComponent<Probe>()->label, "inner");
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "box:Awake"), 1);
+}
+
+TEST_F(EngineTest, KeptObjectSurvivesASceneLoadWhileTheRestIsRecreated) {
+  const char* scene = R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "keeper"}]},
+                                       {"name": "Other", "components": [{"type": "Probe", "label": "other"}]}]})";
+  engine.LoadSceneFromText("S", scene, "test");
+  GameObject* keeper = engine.Find("Keeper");
+  ObjectRef other(engine.Find("Other"));
+  engine.DontDestroyOnLoad(keeper);
+  engine.LoadSceneFromText("S", scene, "test");
+  EXPECT_EQ(engine.Find("Keeper"), keeper) << "the kept object is the same object";
+  EXPECT_FALSE(other) << "the rest was destroyed";
+  EXPECT_NE(engine.Find("Other"), nullptr) << "and made anew";
+  EXPECT_EQ(engine.FindObjectsOfType<Probe>().size(), 3u) << "kept keeper + new keeper + new other";
+}
+
+struct SceneErrorCase {
+  const char* json;
+  const char* expected;
+};
+
+class SceneErrorTest : public EngineTest, public testing::WithParamInterface<SceneErrorCase> {};
+
+TEST_P(SceneErrorTest, RefusesTheFileNamingObjectAndField) {
+  try {
+    engine.LoadSceneFromText("Bad", GetParam().json, "bad.json");
+    FAIL() << "the scene was accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().expected), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenScenes, SceneErrorTest,
+    testing::Values(
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "bad.json: A: type: unknown component"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "colour": 1}]}]}]})",
+                       "bad.json: A/B: Probe.colour: unknown field"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "seven"}]}]})",
+                       "A: Probe.count: expected a whole number"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "friendObject": "Ghost"}]}]})",
+                       "A: Probe.friendObject: broken reference"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer"},
+        SceneErrorCase{R"({"objects": [{"name": "A"}], )", "bad.json: not valid JSON"}));
+
+TEST(RandomTest, DrawsStayWithinTheirBounds) {
+  Random random(7);
+  bool sawMin = false, sawTop = false;
+  for (int i = 0; i < 5000; ++i) {
+    int v = random.Int(2, 6);
+    ASSERT_GE(v, 2);
+    ASSERT_LT(v, 6);
+    sawMin |= v == 2;
+    sawTop |= v == 5;
+    float f = random.Float(0.33f, 0.43f);
+    ASSERT_GE(f, 0.33f);
+    ASSERT_LE(f, 0.43f);
+    int coin = random.Coin();
+    ASSERT_TRUE(coin == 0 || coin == 1);
+  }
+  EXPECT_TRUE(sawMin && sawTop);
+  EXPECT_EQ(random.Int(1, 1), 1) << "an empty range gives min";
+  EXPECT_EQ(random.Int(5, 3), 5) << "a reversed range gives min";
+  EXPECT_EQ(random.Float(2, 2), 2);
+}
+
+TEST(RandomTest, TheSameSeedRepeatsTheSameDraws) {
+  Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Int(0, 1000), b.Int(0, 1000));
+}
+
+}  // namespace
