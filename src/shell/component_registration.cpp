@@ -4,6 +4,8 @@
 #include "menus/xml_parser.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
+#include "robot/laser.h"
+#include "robot/robot.h"
 #include "run/game_manager.h"
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
@@ -19,4 +21,6 @@ void RegisterAllComponents() {
   r.Add<Leaderboard>("Leaderboard");
   r.Add<XMLParser>("XMLParser");
   r.Add<GameManager>("GameManager");
+  r.Add<Robot>("Robot");
+  r.Add<Laser>("Laser");
 }

@@ -1,0 +1,38 @@
+// The laser under the robot: its creep, its fast moves on answers and the platform lasers it carries.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "run/game_types.h"
+
+class Laser : public Component {
+ public:
+  static constexpr float SPEED_SLOW_Y = 0.15f;                  // units per second, upward
+  static constexpr float SPEED_FAST_MULTIPLE_CHOICES_Y = 5;      // units per second
+  static constexpr float SPEED_FAST_TRUE_FALSE_Y = 2;            // units per second
+  static constexpr float FLOOR_Y = 2;                            // the laser never sinks below this
+  static constexpr float HEAD_CLEARANCE = 0.2f;                  // a fast move stops this far below the head
+
+  static void Reflect(TypeBuilder<Laser>& t);
+
+  void Start() override;
+  void FixedUpdate() override;
+
+  void SetGameMode(GameMode gameMode, GameObject* platformLaserTrue, GameObject* platformLaserFalse);
+  // Starts a fast move of signed length y (positive up), replacing the move under way.
+  void ChangeMoveDistanceBy(float y);
+  void SpawnFloatingText(std::string text);
+
+  GameMode gameMode = GameMode::CLASSIC;
+  float speedFast = 0;  // units per second
+  float answerDistanceToMove = 0;
+  bool fastMoving = false;
+  float currentAnswerDistance = 0;
+  float fastMoveCofactor = 0;  // +1 up, -1 down
+  ObjectRef head;
+  ObjectRef floatingText;
+  ObjectRef platformLaserTrue;
+  ObjectRef platformLaserFalse;
+  float diffYBetweenPlatformLasers = 0;
+};

@@ -1,0 +1,122 @@
+// The player's robot: its six organs and colour sets, its swing on joint and ropes, its burns and recovery.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+#include "run/game_types.h"
+
+class Animator;
+class BlurEffect;
+class BoxCollider2D;
+class GameManager;
+class LineRenderer;
+class ParticleEmitter;
+class Rigidbody2D;
+class SoundManager;
+class SpriteRenderer;
+class TargetJoint2D;
+
+class Robot : public Component {
+ public:
+  static constexpr int NUMBER_OF_ROBOT_COLOR_SETS = 10;
+  static constexpr float FULL_REGEN_TIME = 20;  // seconds to regrow one world unit of torso
+
+  static void Reflect(TypeBuilder<Robot>& t);
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter2D(BoxCollider2D& other) override;
+  void OnTriggerStay2D(BoxCollider2D& other) override;
+  void OnTriggerExit2D(BoxCollider2D& other) override;
+
+  // Assembly and appearance.
+  void SetOrganSprite(Organ organ, int colorIndex);
+  void StartGame(bool started, GameMode gameMode);
+  // Starts one snapshot routine for the motion-blur ghost.
+  void UpdateOldOrganTransformations();
+
+  // Locomotion.
+  void SetTarget(GameObject* shootTarget, bool leftSide);
+  void ShootLaser(GameObject* shootTarget);
+  void CutPlatformConnection();
+  void SetLines(int armIndex, bool enabled, Vector3 additionalPos);
+  void LookAt(GameObject* trans, GameObject* lookTarget, Vector3 additionalPos);
+  void KeepBodyStraight();
+  void ManageLegs();
+  void ScaleLegs(int armIndex, bool shrink);
+
+  // Hazards and recovery.
+  void SlowTime(bool slow);
+  void Regenerate();
+  void ManageHeadFly();
+  void GameOver();
+  void Heal();
+  void DisableImmunity();
+  void SpawnFloatingText(std::string text);
+  void ClearSparkles();
+  bool isHeadFlying() const { return headFlying; }
+
+  std::array<Ref<LineRenderer>, 4> lineRenderers;
+  std::array<ObjectRef, 4> ropeSpawners;
+  ObjectRef head;
+  std::array<ObjectRef, 4> arms;
+  ObjectRef torso;
+  ObjectRef target;
+  Ref<BoxCollider2D> targetBoxCollider;
+  Vector3 targetScale{1, 1, 1};
+  Ref<TargetJoint2D> joint;
+  int layerDefault = 0;
+  Ref<BoxCollider2D> laserCollider;
+  float torsoInitialHeight = 0;  // world units
+  float torsoCurrentHeight = 0;  // world units
+  Ref<Rigidbody2D> body;
+  bool shrinkLegs = false;
+  bool regenActive = false;
+  bool slowMotionActive = false;
+  float initialFixedDeltaTime = 0;  // the configured physics step, never a slowed one
+  bool headFlying = false;
+  float headFlyAcceleration = 5;      // units per second squared
+  float headRotateAcceleration = -15;  // degrees per second squared, clockwise
+  float headFlySpeed = 0;
+  float headRotateSpeed = 0;
+  float legsInitialY = 0;
+  Ref<ParticleEmitter> sparkles;
+  std::array<Ref<SpriteRenderer>, 6> spriteRenderers;  // in Organ order
+  std::vector<Sprite> robot1, robot2, robot3, robot4, robot5, robot6, robot7, robot8, robot9, robot10;
+  ObjectRef floatingText;
+  // robot1..robot10 in order: torso, head, arm, rope. Not a scene field (the dump shows robot1..robot10).
+  std::array<std::vector<Sprite>, NUMBER_OF_ROBOT_COLOR_SETS> allSpriteSets;
+  float initialRotation = 0;  // degrees
+  Ref<BlurEffect> blurEffect;
+  float slowTimeCofactorClassic = 0.165f;
+  float slowTimeCofactorMultipleChoice = 0.57f;
+  float slowTimeCofactorTrueFalse = 0.5f;
+  bool gameStarted = false;
+  Ref<GameManager> gameManager;
+  bool colliding = false;
+  float oldDiffY = 0;  // the smallest torso height of the current laser contact
+  Ref<Animator> animator;
+  Ref<SoundManager> soundManager;
+  GameMode gameMode = GameMode::CLASSIC;
+  float shootTimer = 0;
+  ObjectRef seatTransform;
+  float seatHalfHeight = 0;
+  float randomLaserTargetX1 = 0;  // fraction of the laser's width
+  float randomLaserTargetX2 = 0;
+  float dampingTimer = 0;
+  int dampingCofactor = 1;
+  float TRUE_FALSE_SPEED_Y = 0.35f;  // units per second the hooks slide down a wall
+  float trueFalseFallY = 0;
+  bool leftSide = false;
+  bool fallingDueToPlatformCut = false;
+  bool askedToContinue = false;
+  bool immuneToLaser = false;
+
+ private:
+  Routine SnapshotRoutine();
+};
