@@ -1,0 +1,107 @@
+// Language tables: fallbacks to English, oversized files, full reloads, text kept as written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "menus/xml_parser.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+
+namespace {
+
+std::string Elements(const std::string& prefix, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += "<Element>" + prefix + std::to_string(i) + "</Element>";
+  return out;
+}
+
+std::string LanguageFile(const std::string& prefix, int menu, int hints) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><Game><MainMenu>" + Elements(prefix, menu) + "</MainMenu><Hints>" +
+         Elements(prefix + "hint", hints) + "</Hints></Game>";
+}
+
+class XMLParserTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-lang-XXXXXX";
+    root = mkdtemp(pattern);
+    mkdir((root + "/lang").c_str(), 0755);
+    Write("ENG", LanguageFile("en", 27, 8));
+    savedRoot = Resources::Root();
+    Resources::SetRoot(root);
+    parser = engine.CreateObject("XMLParser")->AddComponent<XMLParser>();
+    Log::ClearCaptured();
+  }
+  void TearDown() override {
+    Resources::SetRoot(savedRoot);
+    std::system(("rm -rf " + root).c_str());
+  }
+  void Write(const std::string& code, const std::string& content) { std::ofstream(root + "/lang/" + code + ".xml") << content; }
+  void Load(int language) {
+    engine.GetStore().SetInt("Language", language);
+    parser->ParseXML();
+  }
+
+  Engine engine;
+  XMLParser* parser = nullptr;
+  std::string root, savedRoot;
+};
+
+TEST_F(XMLParserTest, BrokenOrMissingFilesFallBackToEnglishWithALogLine) {
+  struct Case {
+    const char* code;
+    int language;
+    const char* content;  // null: no file at all
+  };
+  for (Case c : {Case{"GER", 1, nullptr}, Case{"TR", 3, "<Game><MainMenu><Element>x</Element>"},
+                 Case{"RUS", 7, "not xml at all"}}) {
+    if (c.content) Write(c.code, c.content);
+    Log::ClearCaptured();
+    Load(c.language);
+    EXPECT_EQ(parser->menuElements[0], "en0") << c.code;
+    EXPECT_EQ(parser->hints[7], "enhint7") << c.code;
+    EXPECT_NE(Log::Captured().find(std::string("lang/") + c.code + ".xml"), std::string::npos) << Log::Captured();
+  }
+}
+
+TEST_F(XMLParserTest, AShortFileGetsEnglishForWhatItLacksAndALongOneIsCut) {
+  Write("SPA", LanguageFile("es", 20, 3));
+  Load(5);
+  EXPECT_EQ(parser->menuElements[19], "es19");
+  EXPECT_EQ(parser->menuElements[20], "en20");
+  EXPECT_EQ(parser->hints[2], "eshint2");
+  EXPECT_EQ(parser->hints[3], "enhint3");
+  Write("ITA", LanguageFile("it", 30, 9));
+  Log::ClearCaptured();
+  Load(10);
+  EXPECT_EQ(parser->menuElements[26], "it26");
+  EXPECT_NE(Log::Captured().find("only the first 27"), std::string::npos) << Log::Captured();
+}
+
+TEST_F(XMLParserTest, ALoadReplacesEveryEntryAndKeepsInnerLineBreaks) {
+  Write("FR", "<Game><MainMenu>" + Elements("fr", 26) + "<Element>Classique\n  Tape la réponse</Element></MainMenu><Hints>" +
+                  Elements("frhint", 8) + "</Hints></Game>");
+  Load(9);
+  EXPECT_EQ(parser->menuElements[26], "Classique\n  Tape la réponse");
+  Load(0);
+  for (int i = 0; i < XMLParser::NUMBER_OF_MENU_ELEMENTS; ++i) EXPECT_EQ(parser->menuElements[i], "en" + std::to_string(i));
+  for (int i = 0; i < XMLParser::NUMBER_OF_HINTS; ++i) EXPECT_EQ(parser->hints[i], "enhint" + std::to_string(i));
+}
+
+TEST(LearnLanguageTest, MapsSystemLocalesToTheElevenLanguages) {
+  struct Case {
+    const char* locale;
+    XMLParser::Language language;
+  };
+  for (Case c : {Case{"pt_BR.UTF-8", XMLParser::Language::PORTUGUES}, Case{"pt", XMLParser::Language::PORTUGUES},
+                 Case{"zh_CN", XMLParser::Language::ENGLISH}, Case{"en_GB", XMLParser::Language::ENGLISH},
+                 Case{"tr_TR", XMLParser::Language::TURKISH}, Case{"ko", XMLParser::Language::KOREAN},
+                 Case{"ja-JP", XMLParser::Language::JAPANESE}, Case{"", XMLParser::Language::ENGLISH},
+                 Case{"NL_be", XMLParser::Language::DUTCH}})
+    EXPECT_EQ(XMLParser::learnLanguage(c.locale), c.language) << c.locale;
+}
+
+}  // namespace
