@@ -13,12 +13,21 @@ using nlohmann::json;
 
 namespace {
 
+// Components that put something on screen; the dump tells whether each is drawn now.
+bool IsDrawable(const std::string& type) {
+  static const char* const drawables[] = {"SpriteRenderer", "LineRenderer", "ParticleEmitter", "Text", "Image", "RawImage"};
+  for (const char* d : drawables)
+    if (type == d) return true;
+  return false;
+}
+
 json ComponentsOf(GameObject& object) {
   json out = json::object();
   for (auto& c : object.Components()) {
     if (!c->typeInfo) continue;
     json fields = json::object();
     fields["enabled"] = c->enabled;
+    if (IsDrawable(c->typeInfo->name)) fields["drawn"] = c->IsActiveAndEnabled();
     for (const FieldInfo& field : c->typeInfo->fields)
       if (field.type != FieldType::Json) fields[field.name] = FieldToJson(field, *c);
     std::string key = c->typeInfo->name;
