@@ -4,6 +4,7 @@
 #include "menus/xml_parser.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
+#include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
@@ -23,4 +24,5 @@ void RegisterAllComponents() {
   r.Add<GameManager>("GameManager");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");
+  r.Add<QuestionPlatform>("QuestionPlatform");
 }

@@ -1,0 +1,373 @@
+// The question box: draws the arithmetic, keeps answers of boxes in play apart, fills the options, falls.
+#include "questions/question_platform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "menus/xml_parser.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/text.h"
+#include "run/game_manager.h"
+
+namespace {
+
+constexpr int POINTS_WORD = 13;  // menu element written after the points
+constexpr int BONUS_WORD = 14;   // menu element written after the spree bonus
+constexpr int LASER_LABEL_ORDER = 35;  // draws the true/false equation in front of the laser
+
+const char* Sign(CalculationType operation) {
+  switch (operation) {
+    case CalculationType::SUMMATION: return " + ";
+    case CalculationType::SUBTRACTION: return " - ";
+    case CalculationType::MULTIPLICATION: return " x ";
+    case CalculationType::DIVISION: break;
+  }
+  return " \u00F7 ";
+}
+
+const char* OperationName(CalculationType operation) {
+  switch (operation) {
+    case CalculationType::SUMMATION: return "summation";
+    case CalculationType::SUBTRACTION: return "subtraction";
+    case CalculationType::MULTIPLICATION: return "multiplication";
+    case CalculationType::DIVISION: break;
+  }
+  return "division";
+}
+
+// Anything that is not one of the first three operations is asked as a division.
+CalculationType Normalized(CalculationType operation) {
+  switch (operation) {
+    case CalculationType::SUMMATION:
+    case CalculationType::SUBTRACTION:
+    case CalculationType::MULTIPLICATION: return operation;
+    case CalculationType::DIVISION: break;
+  }
+  return CalculationType::DIVISION;
+}
+
+// Draws of 2 to 4 all hide the result.
+QuestionType HiddenTerm(int questionType) {
+  if (questionType == static_cast<int>(QuestionType::LEFT_HAND)) return QuestionType::LEFT_HAND;
+  if (questionType == static_cast<int>(QuestionType::RIGHT_HAND)) return QuestionType::RIGHT_HAND;
+  return QuestionType::RESULT;
+}
+
+void Write(const Ref<Text>& label, const std::string& value, const char* what) {
+  if (Text* t = label.get()) {
+    t->text = value;
+    return;
+  }
+  LOG_WARNING("questions", "the %s label is missing; \"%s\" is not shown", what, value.c_str());
+}
+
+Text* LabelOf(GameObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
+
+// The range [min, max) that the wrong options are drawn from; the answer itself may lie outside it.
+std::pair<int, int> ChoiceRange(CalculationType operation, int d, QuestionType hidden, int minValue, int maxValue) {
+  const int lowest = QuestionPlatform::MIN_NUMBER;
+  switch (operation) {
+    case CalculationType::SUMMATION:
+      if (hidden == QuestionType::RESULT) return {3 * d + 2, 7 * d + 2};
+      return {lowest, 5 * d + 2};
+    case CalculationType::SUBTRACTION:
+      if (hidden == QuestionType::LEFT_HAND) return {minValue + 1, 4 * d + 2};  // above the difference
+      if (hidden == QuestionType::RIGHT_HAND) return {lowest, maxValue};        // below the minuend
+      return {lowest, 4 * d + 2};
+    case CalculationType::MULTIPLICATION:
+      if (hidden == QuestionType::RESULT) return {minValue, static_cast<int>(3.5 * d) + 3};  // from the larger factor
+      return {lowest, 2 * d + 3};
+    case CalculationType::DIVISION: break;
+  }
+  if (hidden == QuestionType::LEFT_HAND) return {minValue, maxValue};
+  if (hidden == QuestionType::RIGHT_HAND) return {lowest, static_cast<int>(0.5 * d) + 3};
+  return {lowest, static_cast<int>(2.5 * d) + 3};
+}
+
+bool HasDuplicate(const std::array<int, 4>& values) {
+  for (size_t i = 0; i < values.size(); ++i)
+    for (size_t j = i + 1; j < values.size(); ++j)
+      if (values[i] == values[j]) return true;
+  return false;
+}
+
+// The value a falsified true/false equation shows; the clamps keep it plausible and may make it true again.
+int AlteredValue(CalculationType operation, int d, int left, int right, int result) {
+  Random& rng = Scene::Rng();
+  const int sign = rng.Coin() == 0 ? 1 : -1;  // heads adds, tails subtracts
+  switch (operation) {
+    case CalculationType::SUMMATION: {
+      int shown = result + sign * rng.Int(1, d);
+      return shown <= 3 ? 5 : shown;
+    }
+    case CalculationType::SUBTRACTION: return std::max(result + sign * rng.Int(1, d), 2);
+    case CalculationType::MULTIPLICATION: {
+      int factor = rng.Coin() == 0 ? left : right;
+      int shown = result + sign * rng.Int(1, 4) * factor;  // stays in the same times table
+      return shown <= 3 ? 5 : shown;
+    }
+    case CalculationType::DIVISION: break;
+  }
+  return std::max(result + sign * rng.Int(1, 4), 1);
+}
+
+}  // namespace
+
+void QuestionPlatform::Reflect(TypeBuilder<QuestionPlatform>& t) {
+  t.Field("answer", &QuestionPlatform::answer)
+      .Field("text", &QuestionPlatform::text)
+      .Field("answerText", &QuestionPlatform::answerText)
+      .Field("calculationType", &QuestionPlatform::calculationType)
+      .Field("movingHorizontally", &QuestionPlatform::movingHorizontally)
+      .Field("horizontalMoveCofactor", &QuestionPlatform::horizontalMoveCofactor)
+      .Field("horizontalMoveTimer", &QuestionPlatform::horizontalMoveTimer)
+      .Field("horizontalMoveTime", &QuestionPlatform::horizontalMoveTime)
+      .Field("fallSpeed", &QuestionPlatform::fallSpeed)
+      .Field("robot", &QuestionPlatform::robot)
+      .Field("points", &QuestionPlatform::points)
+      .Field("pointsText", &QuestionPlatform::pointsText)
+      .Field("difficulty", &QuestionPlatform::difficulty)
+      .Field("gameManager", &QuestionPlatform::gameManager)
+      .Field("gameMode", &QuestionPlatform::gameMode)
+      .Field("choiceButtonTexts", &QuestionPlatform::choiceButtonTexts)
+      .Field("choiceButtonValues", &QuestionPlatform::choiceButtonValues);
+  t.Method("AskSummation", &QuestionPlatform::AskSummation)
+      .Method("AskSubtraction", &QuestionPlatform::AskSubtraction)
+      .Method("AskMultiplication", &QuestionPlatform::AskMultiplication)
+      .Method("AskDivision", &QuestionPlatform::AskDivision)
+      .Method("CheckAndAskIfSameAnswer", &QuestionPlatform::CheckAndAskIfSameAnswer)
+      .Method("AskAgain", &QuestionPlatform::AskAgain)
+      .Method("RevealAnswer", &QuestionPlatform::RevealAnswer);
+}
+
+void QuestionPlatform::Initialize(int difficulty, CalculationType calculationType, GameManager* gameManager,
+                                  GameMode gameMode) {
+  this->gameManager = gameManager;
+  this->gameMode = gameMode;
+  this->calculationType = calculationType;
+
+  const bool tallScreen = Screen::Width() > 0 && static_cast<float>(Screen::Height()) / Screen::Width() > 2;
+  horizontalMoveTime = tallScreen ? Scene::Rng().Float(0.35f, 0.41f) : Scene::Rng().Float(0.33f, 0.43f);
+  horizontalMoveCofactor = gameObject->Position().x < 0 ? 1.0f : -1.0f;
+
+  if (difficulty < 1) {
+    LOG_WARNING("questions", "difficulty %d is below 1; asking at difficulty 1", difficulty);
+    difficulty = 1;
+  }
+  this->difficulty = difficulty;
+
+  choiceButtonValues = {};
+
+  text = LabelOf(gameObject->FindChild("Text"));
+  pointsText = LabelOf(gameObject->FindChild("PointsText"));
+  answerText = LabelOf(Scene::Find("Canvas/GamePanel/AnswerText"));
+  if (gameMode == GameMode::TRUE_FALSE) {
+    text = LabelOf(Scene::Find("Laser/QuestionText"));
+    if (Text* label = text.get()) label->sortingOrder = LASER_LABEL_ORDER;
+  }
+  robot = Scene::Find("Robot");
+
+  AskAgain();
+}
+
+void QuestionPlatform::AskSummation() { AskUntilFits(CalculationType::SUMMATION, false); }
+void QuestionPlatform::AskSubtraction() { AskUntilFits(CalculationType::SUBTRACTION, false); }
+void QuestionPlatform::AskMultiplication() { AskUntilFits(CalculationType::MULTIPLICATION, false); }
+void QuestionPlatform::AskDivision() { AskUntilFits(CalculationType::DIVISION, false); }
+
+void QuestionPlatform::CheckAndAskIfSameAnswer() {
+  if (SameAnswerAsAnotherBox()) AskAgain();
+}
+
+void QuestionPlatform::AskAgain() { AskUntilFits(calculationType, true); }
+
+// Rejection by redrawing, in a bounded loop: at the lowest difficulty a few boxes can use up every answer.
+bool QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAnswer) {
+  for (int draw = 0; draw < MAX_QUESTION_DRAWS; ++draw) {
+    const bool choicesFit = PoseQuestion(operation);
+    if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) return true;
+  }
+  LOG_WARNING("questions", "no %s question at difficulty %d fit in %d draws; keeping answer %d",
+              OperationName(Normalized(operation)), difficulty, MAX_QUESTION_DRAWS, answer);
+  return false;
+}
+
+bool QuestionPlatform::PoseQuestion(CalculationType operation) {
+  operation = Normalized(operation);
+  const Terms terms = DrawTerms(operation);
+  if (gameMode == GameMode::TRUE_FALSE) {
+    PoseTrueFalse(operation, terms);
+    return true;
+  }
+  return PoseHiddenTerm(operation, terms);
+}
+
+QuestionPlatform::Terms QuestionPlatform::DrawTerms(CalculationType operation) const {
+  Random& rng = Scene::Rng();
+  const int d = difficulty;
+  switch (operation) {
+    case CalculationType::SUMMATION: {
+      int x = rng.Int(MIN_NUMBER, 5 * d + 2);
+      int y = rng.Int(MIN_NUMBER, 5 * d + 2);
+      return {x, y, x + y};
+    }
+    case CalculationType::SUBTRACTION: {
+      int x = rng.Int(MIN_NUMBER, 4 * d + 2);
+      int y = rng.Int(MIN_NUMBER, 4 * d + 2);
+      return {std::max(x, y), std::min(x, y), std::max(x, y) - std::min(x, y)};
+    }
+    case CalculationType::MULTIPLICATION: {
+      int x = rng.Int(MIN_NUMBER, static_cast<int>(1.5 * d) + 3);
+      int y = rng.Int(MIN_NUMBER, static_cast<int>(1.5 * d) + 3);
+      return {x, y, x * y};
+    }
+    case CalculationType::DIVISION: break;
+  }
+  // Built from the product, so a division never leaves a remainder.
+  int divisor = rng.Int(MIN_NUMBER, d + 3);
+  int quotient = rng.Int(MIN_NUMBER, d + 3);
+  return {divisor * quotient, divisor, quotient};
+}
+
+void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& terms) {
+  const bool falsify = Scene::Rng().Coin() == 0;
+  const int shown = falsify ? AlteredValue(operation, difficulty, terms.left, terms.right, terms.result) : terms.result;
+  answer = shown == terms.result ? 1 : -1;
+  Write(text, std::to_string(terms.left) + Sign(operation) + std::to_string(terms.right) + " = " + std::to_string(shown),
+        "question");
+  points = difficulty;
+}
+
+bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& terms) {
+  const int questionType = Scene::Rng().Int(0, 5);
+  const std::string sign = Sign(operation);
+  const std::string left = std::to_string(terms.left);
+  const std::string right = std::to_string(terms.right);
+  const std::string result = std::to_string(terms.result);
+  std::string question;
+  switch (HiddenTerm(questionType)) {
+    case QuestionType::LEFT_HAND:
+      question = "?" + sign + right + " = " + result;
+      answer = terms.left;
+      break;
+    case QuestionType::RIGHT_HAND:
+      question = left + sign + "? = " + result;
+      answer = terms.right;
+      break;
+    case QuestionType::RESULT:
+      question = left + sign + right + " = ?";
+      answer = terms.result;
+      break;
+  }
+
+  if (gameMode != GameMode::MULTIPLE_CHOICE) {
+    Write(text, question, "question");
+    const bool worthTheMinuendOrDividend =
+        operation == CalculationType::SUBTRACTION || operation == CalculationType::DIVISION;
+    points = worthTheMinuendOrDividend ? terms.left : answer;
+    return true;
+  }
+
+  Write(answerText, question, "answer");
+  points = 2 * difficulty;
+  switch (operation) {
+    case CalculationType::SUMMATION: return FillChoices(operation, questionType, 0, 0);
+    case CalculationType::SUBTRACTION: return FillChoices(operation, questionType, terms.result, terms.left);
+    case CalculationType::MULTIPLICATION:
+      return FillChoices(operation, questionType, std::max(terms.left, terms.right), 0);
+    case CalculationType::DIVISION: break;
+  }
+  return FillChoices(operation, questionType, (terms.right - 1) * (terms.result - 1),
+                     (terms.right + 1) * (terms.result + 1));
+}
+
+void QuestionPlatform::GenerateChoices(int questionType, int minValue, int maxValue) {
+  if (!FillChoices(Normalized(calculationType), questionType, minValue, maxValue)) AskAgain();
+}
+
+bool QuestionPlatform::FillChoices(CalculationType operation, int questionType, int minValue, int maxValue) {
+  const auto [low, high] = ChoiceRange(operation, difficulty, HiddenTerm(questionType), minValue, maxValue);
+  Random& rng = Scene::Rng();
+  int attempts = 0;
+  while (true) {
+    for (int& value : choiceButtonValues) value = rng.Int(low, high);
+    choiceButtonValues[rng.Int(0, 4)] = answer;
+    if (!HasDuplicate(choiceButtonValues) || attempts >= MAX_CHOICE_ATTEMPTS) break;
+    ++attempts;
+  }
+  for (int k = 0; k < 4; ++k) SetChoiceButtonText(k, choiceButtonValues[k]);
+  // Reaching the limit gives the question up even when the last attempt happened to fit.
+  return attempts < MAX_CHOICE_ATTEMPTS;
+}
+
+void QuestionPlatform::SetChoiceButtonText(int choiceIndex, int value) {
+  if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choiceButtonTexts.size())) {
+    LOG_WARNING("questions", "there is no choice button %d", choiceIndex);
+    return;
+  }
+  Write(choiceButtonTexts[choiceIndex], std::to_string(value), "choice button");
+}
+
+bool QuestionPlatform::SameAnswerAsAnotherBox() const {
+  for (const QuestionPlatform* box : Scene::FindObjectsOfType<QuestionPlatform>())
+    if (box != this && box->answer == answer) return true;
+  return false;
+}
+
+void QuestionPlatform::RevealAnswer() {
+  Text* label = text.get();
+  if (!label) return;
+  const std::string value = std::to_string(answer);
+  std::string& shown = label->text;
+  for (size_t at = shown.find('?'); at != std::string::npos; at = shown.find('?', at + value.size()))
+    shown.replace(at, 1, value);
+}
+
+void QuestionPlatform::ShowPoints(int base, int bonus) { Write(pointsText, PointsText(base, bonus), "points"); }
+
+std::string QuestionPlatform::GetPointsWithCombo(int base, int bonus) const { return PointsText(base, bonus); }
+
+std::string QuestionPlatform::PointsText(int base, int bonus) const {
+  std::string out = "+" + std::to_string(base) + " " + MenuElement(POINTS_WORD);
+  if (bonus > 0) out += " (+" + std::to_string(bonus) + " " + MenuElement(BONUS_WORD) + "!)";
+  return out;
+}
+
+const std::string& QuestionPlatform::MenuElement(int index) const {
+  static const std::string none;
+  GameManager* manager = gameManager.get();
+  XMLParser* parser = manager ? manager->parser.get() : nullptr;
+  if (!parser) {
+    LOG_WARNING("questions", "no language tables to name the points with");
+    return none;
+  }
+  return parser->GetMenuElements()[index];
+}
+
+void QuestionPlatform::FixedUpdate() {
+  if (gameMode != GameMode::CLASSIC) return;
+  const float dt = Time::DeltaTime();
+  Vector3 position = gameObject->Position();
+  if (movingHorizontally) {
+    position.x += dt * HORIZONTAL_SPEED * horizontalMoveCofactor;
+    if (horizontalMoveTimer > horizontalMoveTime) movingHorizontally = false;
+    horizontalMoveTimer += dt;
+  }
+  position.y -= dt * fallSpeed;
+  gameObject->SetPosition(position);
+
+  GameObject* robotObject = robot.get();
+  if (robotObject && position.y < robotObject->Position().y) {
+    RevealAnswer();
+    LeaveOpenList();
+  }
+  if (position.y < DESTROY_HEIGHT) {
+    LeaveOpenList();
+    Scene::Destroy(gameObject);
+  }
+}
+
+void QuestionPlatform::LeaveOpenList() {
+  (void)this;  // the open list of GameManager comes with its next header
+}

@@ -1,0 +1,92 @@
+// QuestionPlatform: one question box: its arithmetic question, the multiple-choice options, its fall and its points texts.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/component.h"
+#include "run/game_types.h"
+
+class GameManager;
+class Text;
+
+class QuestionPlatform : public Component {
+ public:
+  static void Reflect(TypeBuilder<QuestionPlatform>& t);
+
+  static constexpr int MIN_NUMBER = 2;  // the smallest operand ever drawn
+  static constexpr float HORIZONTAL_SPEED = 12;  // world units per second while sliding in
+  static constexpr float DESTROY_HEIGHT = -1;    // world y below which a box is gone
+  // How often one box is re-asked (clashing answer, options that cannot differ) before it keeps what it has.
+  static constexpr int MAX_QUESTION_DRAWS = 100;
+  // Fills of the four options before the question is given up.
+  static constexpr int MAX_CHOICE_ATTEMPTS = 99;
+
+  // Sets the box up for a run in `gameMode` and asks its first question.
+  void Initialize(int difficulty, CalculationType calculationType, GameManager* gameManager, GameMode gameMode);
+
+  // One question of that operation (no same-answer check); in multiple choice also fills the options.
+  void AskSummation();
+  void AskSubtraction();
+  void AskMultiplication();
+  void AskDivision();
+  // Re-asks while another active box expects the same answer.
+  void CheckAndAskIfSameAnswer();
+  // A new question of the stored operation and difficulty, unlike every other active box's answer.
+  void AskAgain();
+
+  int GetAnswer() const { return answer; }
+  int GetPoints() const { return points; }
+  // Every "?" of the question label becomes the answer.
+  void RevealAnswer();
+
+  // The points that an answer scored, as "+12 points (+16 bonus!)" in the game's language; no bracket when bonus is 0.
+  void ShowPoints(int base, int bonus);
+  std::string GetPointsWithCombo(int base, int bonus) const;
+
+  // Fills the four option buttons; `questionType` is the hidden term as drawn (0 to 4). Asks anew when it cannot.
+  void GenerateChoices(int questionType, int minValue, int maxValue);
+  void SetChoiceButtonText(int choiceIndex, int value);
+
+  // Classic boxes slide in, fall, reveal their answer once below the robot and are destroyed off screen.
+  void FixedUpdate() override;
+
+  int answer = 0;  // the hidden term; in true/false 1 for a true equation, -1 for a false one
+  Ref<Text> text;        // where the question is shown (the laser's label in true/false)
+  Ref<Text> answerText;  // the game panel's answer label; the question in multiple choice
+  CalculationType calculationType = CalculationType::SUMMATION;
+  bool movingHorizontally = true;
+  float horizontalMoveCofactor = 1;  // +1 slides right, -1 left
+  float horizontalMoveTimer = 0;     // seconds slid so far
+  float horizontalMoveTime = 0;      // seconds to slide
+  float fallSpeed = 1;               // world units per second, downwards; set by the template
+  ObjectRef robot;
+  int points = 0;  // what a right answer is worth before the spree bonus
+  Ref<Text> pointsText;
+  int difficulty = 0;
+  Ref<GameManager> gameManager;
+  GameMode gameMode = GameMode::CLASSIC;
+  std::array<Ref<Text>, 4> choiceButtonTexts;
+  std::array<int, 4> choiceButtonValues{};
+
+ private:
+  struct Terms {
+    int left = 0;
+    int right = 0;
+    int result = 0;
+  };
+
+  // Asks questions of `operation` until one fits; false when none did within MAX_QUESTION_DRAWS.
+  bool AskUntilFits(CalculationType operation, bool avoidSameAnswer);
+  // One question; false when its options could not be made distinct.
+  bool PoseQuestion(CalculationType operation);
+  Terms DrawTerms(CalculationType operation) const;
+  void PoseTrueFalse(CalculationType operation, const Terms& terms);
+  bool PoseHiddenTerm(CalculationType operation, const Terms& terms);
+  // Draws the four options; false (after writing the last attempt) when they never came out distinct.
+  bool FillChoices(CalculationType operation, int questionType, int minValue, int maxValue);
+  bool SameAnswerAsAnotherBox() const;
+  std::string PointsText(int base, int bonus) const;
+  const std::string& MenuElement(int index) const;
+  void LeaveOpenList();
+};
