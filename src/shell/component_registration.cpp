@@ -4,6 +4,9 @@
 #include "menus/xml_parser.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
+#include "presentation/blur_effect.h"
+#include "presentation/floating_text.h"
+#include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -25,4 +28,7 @@ void RegisterAllComponents() {
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");
   r.Add<QuestionPlatform>("QuestionPlatform");
+  r.Add<SoundManager>("SoundManager");
+  r.Add<FloatingText>("FloatingText");
+  r.Add<BlurEffect>("BlurEffect");
 }
