@@ -1,0 +1,131 @@
+// Decoding stays here so the audio system only ever sees mono or stereo 16-bit samples.
+#include "platform/audio_clip.h"
+
+#include <SDL2/SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/resources.h"
+
+namespace {
+
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwHandle = std::unique_ptr<SDL_RWops, RwCloser>;
+
+RwHandle OpenBytes(const std::string& bytes) { return RwHandle(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))); }
+
+bool StartsWith(const std::string& bytes, const char* magic) {
+  size_t n = std::strlen(magic);
+  return bytes.size() >= n && bytes.compare(0, n, magic) == 0;
+}
+
+bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &spec, &buffer, &length)) {
+    error = SDL_GetError();
+    return false;
+  }
+  // Whatever the file holds (8-bit, float, 5.1, ...) becomes 16-bit mono or stereo at its own rate.
+  int channels = spec.channels > 1 ? 2 : 1;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+    error = SDL_GetError();
+    SDL_FreeWAV(buffer);
+    return false;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+  out.channels = channels;
+  out.sampleRate = spec.freq;
+  out.samples.resize(converted / sizeof(int16_t));
+  std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
+  return true;
+}
+
+// vorbisfile reads through these, so the bytes may come from a folder, an APK or a web bundle alike.
+size_t ReadRw(void* ptr, size_t size, size_t count, void* source) {
+  return SDL_RWread(static_cast<SDL_RWops*>(source), ptr, size, count);
+}
+int SeekRw(void* source, ogg_int64_t offset, int whence) {
+  return SDL_RWseek(static_cast<SDL_RWops*>(source), offset, whence) < 0 ? -1 : 0;
+}
+long TellRw(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
+
+bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
+  RwHandle rw = OpenBytes(bytes);
+  OggVorbis_File file;
+  ov_callbacks callbacks{ReadRw, SeekRw, nullptr, TellRw};
+  if (ov_open_callbacks(rw.get(), &file, nullptr, 0, callbacks) != 0) {
+    error = "not a readable Ogg Vorbis stream";
+    return false;
+  }
+  std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&file, ov_clear);
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels < 1 || info->channels > 2) {
+    error = "only mono and stereo Ogg Vorbis is supported";
+    return false;
+  }
+  constexpr int BIG_ENDIAN_SAMPLES = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+  std::vector<int16_t> samples;
+  char chunk[16384];
+  int section = 0;
+  for (;;) {
+    long got = ov_read(&file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
+    if (got == 0) break;
+    if (got < 0) {
+      error = "damaged Ogg Vorbis data";
+      return false;
+    }
+    size_t before = samples.size();
+    samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
+    std::memcpy(samples.data() + before, chunk, static_cast<size_t>(got));
+  }
+  out.channels = info->channels;
+  out.sampleRate = static_cast<int>(info->rate);
+  out.samples = std::move(samples);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
+  out = ClipData{};
+  bool decoded = false;
+  if (StartsWith(bytes, "RIFF")) {
+    decoded = DecodeWav(bytes, out, error);
+  } else if (StartsWith(bytes, "OggS")) {
+    decoded = DecodeOgg(bytes, out, error);
+  } else {
+    error = "neither a WAV nor an Ogg Vorbis file";
+  }
+  if (decoded && out.samples.empty()) {
+    error = "holds no samples";
+    decoded = false;
+  }
+  if (!decoded) out = ClipData{};
+  return decoded;
+}
+
+bool LoadClip(const std::string& clipName, ClipData& out, std::string& error) {
+  std::string bytes;
+  if (!Resources::ReadText("sounds/" + clipName, bytes)) {
+    out = ClipData{};
+    error = "cannot be read";
+    return false;
+  }
+  return DecodeClip(bytes, out, error);
+}

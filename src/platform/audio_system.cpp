@@ -1,0 +1,309 @@
+// Each AudioSource gets its own OpenAL voice for its clip; one-shots borrow voices from a shared pool.
+// Whether a clip is still playing is tracked on the engine's unscaled clock, not read from OpenAL, so a
+// headless run, a silent run and a run with a sound card all report the same `playing`.
+#include "platform/audio_system.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+struct AudioSystem::Clip {
+  double seconds = 0;
+  ALuint buffer = 0;  // 0 when silent or when the upload failed
+};
+
+struct AudioSystem::Player {
+  ALuint voice = 0;  // 0 when silent
+  bool active = false;
+  double position = 0;  // seconds into the clip
+  double seconds = 0;
+  float gain = 1;
+  float pitch = 1;
+  bool seen = false;  // active and enabled in this frame
+  bool held = false;  // paused while its object is inactive or the player disabled
+};
+
+struct AudioSystem::Device {
+  struct Voice {
+    ALuint source = 0;
+    ObjectId owner;
+  };
+
+  ALCdevice* handle = nullptr;
+  ALCcontext* context = nullptr;
+  std::vector<Voice> voices;  // one-shot pool, least recently started first
+
+  void MakeCurrent() const {
+    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+
+  static ALuint NewSource() {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    return source;
+  }
+
+  static bool IsPlaying(ALuint source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+  }
+
+  // A voice that has finished, else a new one, else the one that started longest ago.
+  ALuint TakeVoice(ObjectId owner) {
+    auto it = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return !IsPlaying(v.source); });
+    if (it == voices.end() && voices.size() < MAX_ONE_SHOT_VOICES) {
+      if (ALuint fresh = NewSource()) it = voices.insert(voices.end(), Voice{fresh, {}});
+    }
+    if (it == voices.end()) {
+      if (voices.empty()) return 0;
+      it = voices.begin();
+    }
+    Voice taken{it->source, owner};
+    voices.erase(it);
+    voices.push_back(taken);
+    alSourceStop(taken.source);
+    return taken.source;
+  }
+
+  void StopVoicesOf(ObjectId owner) {
+    for (Voice& v : voices)
+      if (v.owner == owner) {
+        alSourceStop(v.source);
+        v.owner = {};
+      }
+  }
+};
+
+namespace {
+
+float SafePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, AudioSystem::MIN_PITCH, AudioSystem::MAX_PITCH) : 1; }
+
+float SafeGain(const AudioSource& source) {
+  if (source.mute || !std::isfinite(source.volume)) return 0;
+  return Clamp01(source.volume);
+}
+
+void Release(ALuint& source) {
+  if (!source) return;
+  alSourceStop(source);
+  alDeleteSources(1, &source);
+  source = 0;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Output output) {
+  if (output == Output::DefaultDevice) {
+    if (ALCdevice* handle = alcOpenDevice(nullptr)) {
+      ALCcontext* context = alcCreateContext(handle, nullptr);
+      if (context && alcMakeContextCurrent(context)) {
+        device = std::make_unique<Device>();
+        device->handle = handle;
+        device->context = context;
+        alDistanceModel(AL_NONE);  // a 2D game: every sound is heard at its own volume
+      } else {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(handle);
+      }
+    }
+  }
+  if (!device) LOG_INFO("audio", "no sound device, running silent");
+}
+
+AudioSystem::~AudioSystem() {
+  if (!device) return;
+  device->MakeCurrent();
+  for (auto& [source, player] : players) Release(player->voice);
+  for (auto& voice : device->voices) Release(voice.source);
+  for (auto& [name, clip] : clips)
+    if (clip->buffer) alDeleteBuffers(1, &clip->buffer);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(device->context);
+  alcCloseDevice(device->handle);
+}
+
+const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
+  auto found = clips.find(clip.name);
+  if (found != clips.end()) return found->second.get();
+  // A failed clip is cached as null, so its warning is written once.
+  std::unique_ptr<Clip>& slot = clips[clip.name];
+  ClipData data;
+  std::string error = "no clip is set";
+  if (clip.Empty() || !LoadClip(clip.name, data, error)) {
+    LOG_WARNING("audio", "cannot play sound \"%s\": %s; it stays silent", clip.name.c_str(), error.c_str());
+    return nullptr;
+  }
+  slot = std::make_unique<Clip>();
+  slot->seconds = data.Seconds();
+  if (device) {
+    alGetError();
+    alGenBuffers(1, &slot->buffer);
+    alBufferData(slot->buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data(),
+                 static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)), data.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      LOG_WARNING("audio", "the sound device refused sound \"%s\"; it stays silent", clip.name.c_str());
+      alDeleteBuffers(1, &slot->buffer);
+      slot->buffer = 0;
+    }
+  }
+  return slot.get();
+}
+
+double AudioSystem::ClipSeconds(const AudioClip& clip) {
+  if (device) device->MakeCurrent();
+  const Clip* found = FindClip(clip);
+  return found ? found->seconds : 0;
+}
+
+AudioSystem::Player& AudioSystem::PlayerFor(AudioSource& source) {
+  std::unique_ptr<Player>& slot = players[&source];
+  if (!slot) {
+    slot = std::make_unique<Player>();
+    if (device) slot->voice = Device::NewSource();
+  }
+  return *slot;
+}
+
+const AudioSystem::Player* AudioSystem::FindPlayer(const AudioSource& source) const {
+  auto found = players.find(&source);
+  return found == players.end() ? nullptr : found->second.get();
+}
+
+float AudioSystem::AppliedGain(const AudioSource& source) const {
+  const Player* player = FindPlayer(source);
+  if (!player) return 0;
+  if (!player->voice) return player->gain;
+  device->MakeCurrent();
+  float gain = 0;
+  alGetSourcef(player->voice, AL_GAIN, &gain);
+  return gain;
+}
+
+float AudioSystem::AppliedPitch(const AudioSource& source) const {
+  const Player* player = FindPlayer(source);
+  if (!player) return 0;
+  if (!player->voice) return player->pitch;
+  device->MakeCurrent();
+  float pitch = 0;
+  alGetSourcef(player->voice, AL_PITCH, &pitch);
+  return pitch;
+}
+
+void AudioSystem::EndFrame() {
+  if (device) device->MakeCurrent();
+  // Sound runs in real time: a slowed or paused game does not slow the music.
+  float elapsed = Engine::Current().Time().unscaledDeltaTime;
+  for (auto& [source, player] : players) player->seen = false;
+  for (AudioSource* source : Engine::Current().FindObjectsOfType<AudioSource>()) {
+    if (!source->enabled) continue;
+    Player& player = PlayerFor(*source);
+    player.seen = true;
+    UpdatePlayer(*source, player, elapsed);
+  }
+  for (auto& [source, player] : players) {
+    if (player->seen || !player->voice || !Device::IsPlaying(player->voice)) continue;
+    alSourcePause(player->voice);
+    player->held = true;
+  }
+}
+
+void AudioSystem::UpdatePlayer(AudioSource& source, Player& player, float elapsed) {
+  if (player.held) {
+    player.held = false;
+    if (player.active && player.voice) alSourcePlay(player.voice);
+  } else if (player.active) {
+    player.position += static_cast<double>(elapsed) * player.pitch;
+    if (source.loop && player.seconds > 0) {
+      player.position = std::fmod(player.position, player.seconds);
+    } else if (player.position >= player.seconds) {
+      player.active = false;
+    }
+  }
+  ApplySettings(source, player);
+  // When both were asked for in one frame, `playing` tells which call came last.
+  bool restart = source.restartRequested && source.playing;
+  bool stop = source.stopRequested || source.restartRequested;
+  source.restartRequested = false;
+  source.stopRequested = false;
+  if (restart) {
+    StartOwnClip(source, player);
+  } else if (stop) {
+    StopOwnClip(player);
+  }
+  for (const AudioClip& shot : source.pendingOneShots) StartOneShot(source, shot);
+  source.pendingOneShots.clear();
+  source.playing = player.active;
+}
+
+void AudioSystem::ApplySettings(const AudioSource& source, Player& player) {
+  player.gain = SafeGain(source);
+  player.pitch = SafePitch(source.pitch);
+  if (!player.voice) return;
+  alSourcef(player.voice, AL_GAIN, player.gain);
+  alSourcef(player.voice, AL_PITCH, player.pitch);
+  alSourcei(player.voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSystem::StartOwnClip(AudioSource& source, Player& player) {
+  StopOwnClip(player);
+  const Clip* clip = FindClip(source.clip);
+  if (!clip) return;
+  player.active = true;
+  player.position = 0;
+  player.seconds = clip->seconds;
+  Record(source, source.clip, false, player.pitch);
+  if (!player.voice || !clip->buffer) return;
+  alSourcei(player.voice, AL_BUFFER, static_cast<ALint>(clip->buffer));
+  alSourcePlay(player.voice);
+}
+
+void AudioSystem::StopOwnClip(Player& player) {
+  player.active = false;
+  if (player.voice) alSourceStop(player.voice);
+}
+
+void AudioSystem::StartOneShot(const AudioSource& source, const AudioClip& shot) {
+  const Clip* clip = FindClip(shot);
+  if (!clip) return;
+  // A one-shot keeps the pitch and volume its player had when it started.
+  float pitch = SafePitch(source.pitch);
+  float gain = SafeGain(source);
+  Record(source, shot, true, pitch);
+  if (!device || !clip->buffer || gain <= 0) return;
+  ALuint voice = device->TakeVoice(source.gameObject->Id());
+  if (!voice) return;
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(clip->buffer));
+  alSourcei(voice, AL_LOOPING, AL_FALSE);
+  alSourcef(voice, AL_GAIN, gain);
+  alSourcef(voice, AL_PITCH, pitch);
+  alSourcePlay(voice);
+}
+
+void AudioSystem::Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float pitch) {
+  history.push_back({source.gameObject->Path(), clip.name, oneShot, pitch, source.mute});
+  if (history.size() > HISTORY_LENGTH) history.erase(history.begin());
+}
+
+void AudioSystem::OnObjectDestroyed(GameObject& object) {
+  if (device) {
+    device->MakeCurrent();
+    device->StopVoicesOf(object.Id());
+  }
+  for (auto& component : object.Components()) {
+    auto found = players.find(dynamic_cast<const AudioSource*>(component.get()));
+    if (found == players.end()) continue;
+    Release(found->second->voice);
+    players.erase(found);
+  }
+}

@@ -1,0 +1,69 @@
+// Plays every AudioSource through OpenAL at the end of the frame; runs silent when no sound device opens.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math_types.h"
+#include "platform/subsystem.h"
+
+class AudioSource;
+
+class AudioSystem : public Subsystem {
+ public:
+  enum class Output { DefaultDevice, Silent };
+
+  // One start of a sound, as tests and diagnostics see it.
+  struct PlayRecord {
+    std::string player;  // path of the AudioSource's object
+    std::string clip;
+    bool oneShot = false;  // false: the player's own clip (re)started
+    float pitch = 1;
+    bool muted = false;
+  };
+  static constexpr size_t HISTORY_LENGTH = 64;
+  static constexpr size_t MAX_ONE_SHOT_VOICES = 24;
+  static constexpr float MIN_PITCH = 0.05f;
+  static constexpr float MAX_PITCH = 8.0f;
+
+  // With DefaultDevice a failed open means silent; silent keeps all the state that players and tests see.
+  explicit AudioSystem(Output output = Output::DefaultDevice);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool Silent() const { return device == nullptr; }
+  // Clip length in seconds at pitch 1; 0 for a clip that cannot be read (warned about once).
+  double ClipSeconds(const AudioClip& clip);
+  // The last HISTORY_LENGTH starts, oldest first.
+  const std::vector<PlayRecord>& History() const { return history; }
+  void ClearHistory() { history.clear(); }
+  // What the player's own voice was last given (read back from OpenAL when there is a device); 0 if unknown.
+  float AppliedGain(const AudioSource& source) const;
+  float AppliedPitch(const AudioSource& source) const;
+
+  void EndFrame() override;
+  void OnObjectDestroyed(GameObject& object) override;
+
+ private:
+  struct Device;
+  struct Clip;
+  struct Player;
+
+  const Clip* FindClip(const AudioClip& clip);
+  Player& PlayerFor(AudioSource& source);
+  const Player* FindPlayer(const AudioSource& source) const;
+  void UpdatePlayer(AudioSource& source, Player& player, float elapsed);
+  void ApplySettings(const AudioSource& source, Player& player);
+  void StartOwnClip(AudioSource& source, Player& player);
+  void StopOwnClip(Player& player);
+  void StartOneShot(const AudioSource& source, const AudioClip& shot);
+  void Record(const AudioSource& source, const AudioClip& clip, bool oneShot, float pitch);
+
+  std::unique_ptr<Device> device;  // null when silent
+  std::map<std::string, std::unique_ptr<Clip>> clips;
+  std::map<const AudioSource*, std::unique_ptr<Player>> players;
+  std::vector<PlayRecord> history;
+};
