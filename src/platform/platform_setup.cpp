@@ -3,6 +3,7 @@
 
 #include "platform/animator.h"
 #include "platform/audio_source.h"
+#include "platform/audio_system.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
@@ -37,6 +38,7 @@ void RegisterPlatformComponents() {
 
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings) {
   engine.SetScreenSize(settings.width, settings.height);
+  engine.AddSubsystem(std::make_unique<AudioSystem>());
   return true;
 }
 
