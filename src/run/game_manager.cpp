@@ -1,10 +1,100 @@
-// GameManager's registration and its creation step.
+// GameManager's field table (scene files and the state dump) and the methods callable by name.
 #include "run/game_manager.h"
 
-#include "menus/xml_parser.h"
+#include "platform/animator.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+#include "presentation/sound_manager.h"
+#include "questions/question_platform.h"
+#include "robot/robot.h"
+#include "shell/leaderboard.h"
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {
-  t.Field("parser", &GameManager::parser);
-}
+  using G = GameManager;
+  t.Field("boxSummation", &G::boxSummation)
+      .Field("boxSubtraction", &G::boxSubtraction)
+      .Field("boxMultiplication", &G::boxMultiplication)
+      .Field("boxDivision", &G::boxDivision)
+      .Field("boxMultipleChoice", &G::boxMultipleChoice)
+      .Field("boxTrueFalse", &G::boxTrueFalse)
+      .Field("platformTrue", &G::platformTrue)
+      .Field("platformFalse", &G::platformFalse)
+      .Field("spawnPositions", &G::spawnPositions)
+      .Field("difficulty", &G::difficulty)
+      .Field("onlyPlatform", &G::onlyPlatform)
+      .Field("answerText", &G::answerText)
+      .Field("scoreText", &G::scoreText)
+      .Field("difficultyText", &G::difficultyText)
+      .Field("difficultySliderText", &G::difficultySliderText)
+      .Field("dialogueText", &G::dialogueText)
+      .Field("currentScore", &G::currentScore)
+      .Field("robot", &G::robot)
+      .Field("gameStarted", &G::gameStarted)
+      .Field("spawnBoxTimer", &G::spawnBoxTimer)
+      .Field("increaseDifficultyTimer", &G::increaseDifficultyTimer)
+      .Field("groupPause", &G::groupPause)
+      .Field("groupMenu", &G::groupMenu)
+      .Field("groupCustomization", &G::groupCustomization)
+      .Field("groupGame", &G::groupGame)
+      .Field("groupContinue", &G::groupContinue)
+      .Field("groupGameClassic", &G::groupGameClassic)
+      .Field("groupGameMultipleChoice", &G::groupGameMultipleChoice)
+      .Field("groupGameTrueFalse", &G::groupGameTrueFalse)
+      .Field("choiceButtonTexts", &G::choiceButtonTexts)
+      .Field("difficultySlider", &G::difficultySlider)
+      .Field("laserSprite", &G::laserSprite)
+      .Field("calculationsEnabled", &G::calculationsEnabled)
+      .Field("calculationButtons", &G::calculationButtons)
+      .Field("difficultyLocked", &G::difficultyLocked)
+      .Field("spriteLocked", &G::spriteLocked)
+      .Field("spriteUnlocked", &G::spriteUnlocked)
+      .Field("difficultyLockImage", &G::difficultyLockImage)
+      .Field("sliderBG", &G::sliderBG)
+      .Field("canvasAnimator", &G::canvasAnimator)
+      .Field("currentOrganColors", &G::currentOrganColors)
+      .Field("paused", &G::paused)
+      .Field("mask", &G::mask)
+      .Field("parser", &G::parser)
+      .Field("difficultyExtraText", &G::difficultyExtraText)
+      .Field("hints", &G::hints)
+      .Field("currentHint", &G::currentHint)
+      .Field("redMask2", &G::redMask2)
+      .Field("soundManager", &G::soundManager)
+      .Field("soundOn", &G::soundOn)
+      .Field("soundOff", &G::soundOff)
+      .Field("musicOn", &G::musicOn)
+      .Field("musicOff", &G::musicOff)
+      .Field("correctAnswerSpree", &G::correctAnswerSpree)
+      .Field("correctAnswerSpreeForAchievements", &G::correctAnswerSpreeForAchievements)
+      .Field("leaderboard", &G::leaderboard)
+      .Field("gameMode", &G::gameMode)
+      .Field("customizationOpen", &G::customizationOpen);
 
-void GameManager::Awake() { InitializeSettings(); }
+  // Buttons, the slider, and the delayed and repeated calls reach these by name.
+  t.Method("ClickStart", &G::ClickStart)
+      .Method("ClickPause", &G::ClickPause)
+      .Method("ClickRestart", &G::ClickRestart)
+      .Method("ClickBackButton", &G::ClickBackButton)
+      .Method("PressNumber", &G::PressNumber)
+      .Method("ClickDeleteButton", &G::ClickDeleteButton)
+      .Method("ClickMultipleChoiceButton", &G::ClickMultipleChoiceButton)
+      .Method("ClickContinueWithExtraLife", &G::ClickContinueWithExtraLife)
+      .Method("ClickDeclineToContinueWithExtraLife", &G::ClickDeclineToContinueWithExtraLife)
+      .Method("CheckMultipleChoiceAnswerDelayedForExtraLife", &G::CheckMultipleChoiceAnswerDelayedForExtraLife)
+      .Method("SetGameModeButton", &G::SetGameModeButton)
+      .Method("ClickChangeGameMode", &G::ClickChangeGameMode)
+      .Method("ClickCalculationButton", &G::ClickCalculationButton)
+      .Method("ChangeDifficulty", &G::ChangeDifficulty)
+      .Method("ClickLockDifficultyButton", &G::ClickLockDifficultyButton)
+      .Method("ClickSoundButton", &G::ClickSoundButton)
+      .Method("ClickMusicButton", &G::ClickMusicButton)
+      .Method("ClickLeaderboardButton", &G::ClickLeaderboardButton)
+      .Method("ClickAchievementButton", &G::ClickAchievementButton)
+      .Method("ClickCustomizationPanel", &G::ClickCustomizationPanel)
+      .Method("DeactivateRobotStuffForCustomization", &G::DeactivateRobotStuffForCustomization)
+      .Method("ClickLeftOrganArrow", &G::ClickLeftOrganArrow)
+      .Method("ClickRightOrganArrow", &G::ClickRightOrganArrow)
+      .Method("ChangeHint", &G::ChangeHint)
+      .Method("ChangeLanguage", &G::ChangeLanguage);
+}

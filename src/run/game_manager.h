@@ -2,18 +2,210 @@
 // menus/*.cpp and store/*.cpp, all under this one header.
 #pragma once
 
-#include "platform/component.h"
+#include <array>
+#include <string>
+#include <vector>
 
-class XMLParser;
+#include "menus/xml_parser.h"
+#include "platform/component.h"
+#include "run/game_types.h"
+
+class Animator;
+class CanvasGroup;
+class Image;
+class Laser;
+class Leaderboard;
+class QuestionPlatform;
+class RawImage;
+class Robot;
+class Slider;
+class SoundManager;
+class SpriteRenderer;
+class Text;
 
 class GameManager : public Component {
  public:
+  static constexpr float SPAWN_BOX_TIME = 6.0f;             // seconds of game time between classic boxes
+  static constexpr float INCREASE_DIFFICULTY_TIME = 20.0f;  // seconds of game time between difficulty steps
+  static constexpr int NUMBER_OF_ROBOT_COLOR_SETS = 10;
+  static constexpr int NUMBER_OF_ORGANS = 6;
+  static constexpr int NUMBER_OF_LANGUAGES = XMLParser::NUMBER_OF_LANGUAGES;
+  static constexpr int MAX_NUMBER_OF_CORRECT_SPREE = 15;
+  static constexpr float MAX_SOUND_PITCH_INCREASE = 0.5f;
+  static constexpr float FIXED_DELTA_TIME = 0.02f;  // the configured physics step; slow motion only borrows it
+  static constexpr int MIN_DIFFICULTY = 1;          // below this the questions cannot be drawn
+
+  // What a right answer scored: the answer's own points and the spree bonus, added once.
+  struct PointsAward {
+    int base = 0;
+    int bonus = 0;
+  };
+
   static void Reflect(TypeBuilder<GameManager>& t);
 
+  // --- engine steps and run control ---
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void ActivatePanel(CanvasGroup* group, bool active);
+  void ClickStart();
+  void ClickPause();
+  void ClickRestart();
+  void ClickBackButton();
+  bool IsGamePaused() const { return paused; }
+  void ManageAndroidStuff();
+  // The continue panel is on screen (between AskToContinue and its close).
+  bool IsContinueOffered() const;
+  bool IsCustomizationOpen() const { return customizationOpen; }
+
+  // --- spawning and the difficulty ramp ---
+  void SpawnBox();
+  void IncreaseDifficulty();
+  void AddPlatformToList(QuestionPlatform* platform);
+  void DeletePlatformFromList(QuestionPlatform* platform);
+  // The classic boxes that can still be answered, oldest first; destroyed boxes are dropped first.
+  const std::vector<Ref<QuestionPlatform>>& OpenPlatforms();
+
+  // --- answers ---
+  void PressNumber(std::string input);
+  void ClickDeleteButton();
+  void CheckClassicAnswers();
+  void ClickMultipleChoiceButton(int index);
+  // choiceIndex -1: an answer counted right without a choice (the continue).
+  void CheckMultipleChoiceAnswer(int choiceIndex);
+  void CheckAnswerTrueFalse(bool left, bool correctedByExtraLife);
+  std::array<Ref<Text>, 4>& GetChoiceButtonsTexts() { return choiceButtonTexts; }
+
+  // --- scoring, sprees and achievements ---
+  void IncreaseCorrectAnswerSpree();
+  void ResetCorreectAnswerSpree(bool changePitch);
+  void DetectSpreeAchievement();
+  void DetectScoreAchievement();
+  void DetectColorfulAchievement();
+  // 0 for a value outside the three modes; the setters then write nothing.
+  int GetHighScore(GameMode mode) const;
+  void SetHighScore(GameMode mode, int score);
+  int GetLastScore(GameMode mode) const;
+  void SetLastScore(GameMode mode, int score);
+  int GetScore() const { return currentScore; }
+  int GetCorrectAnswersSpree() const { return correctAnswerSpree; }
+
+  // --- failure and the continue offer ---
+  void SetRedMask(float ratio);
+  void AskToContinue();
+  void ClickContinueWithExtraLife();
+  void ContinueWithExtraLifeSuccessful();
+  void CheckMultipleChoiceAnswerDelayedForExtraLife();
+  void ClickDeclineToContinueWithExtraLife();
+
+  // --- menu settings ---
+  void SetGameModeButton();
+  void ClickChangeGameMode(int index);
+  void ClickCalculationButton(int index);
+  void ChangeDifficulty();
+  void ClickLockDifficultyButton();
+  void ClickSoundButton();
+  void ClickMusicButton();
+  void ClickLeaderboardButton();
+  void ClickAchievementButton();
+
+  // --- customization ---
+  void LoadCurrentOrgans();
+  std::array<int, NUMBER_OF_ORGANS>& GetCurrentOrgans() { return currentOrganColors; }
+  void SaveChosenOrgans();
+  void ClickCustomizationPanel();
+  void DeactivateRobotStuffForCustomization();
+  void ClickLeftOrganArrow(int organIndex);
+  void ClickRightOrganArrow(int organIndex);
+
+  // --- menu texts ---
+  void SetMenuTexts();
+  void ChangeHint();
+  void ChangeLanguage();
 
   // First-run set-up of the store, then the language tables.
   void InitializeSettings();
 
+  // --- fields, in the order the game's design lists them ---
+  ObjectRef boxSummation, boxSubtraction, boxMultiplication, boxDivision;  // templates of the classic boxes
+  ObjectRef boxMultipleChoice;
+  ObjectRef boxTrueFalse;
+  ObjectRef platformTrue, platformFalse;  // templates, then in a true/false run the platforms made from them
+  std::array<Vector3, 2> spawnPositions{};
+  int difficulty = 0;
+  std::vector<Ref<QuestionPlatform>> questionPlatforms;  // classic boxes still to answer, oldest first
+  Ref<QuestionPlatform> onlyPlatform;
+  Ref<Text> answerText;
+  Ref<Text> scoreText;
+  Ref<Text> difficultyText;
+  Ref<Text> difficultySliderText;
+  Ref<Text> dialogueText;
+  int currentScore = 0;
+  Ref<Robot> robot;
+  bool gameStarted = false;
+  float spawnBoxTimer = 0;            // seconds of game time
+  float increaseDifficultyTimer = 0;  // seconds of game time
+  Ref<CanvasGroup> groupPause, groupMenu, groupCustomization, groupGame, groupContinue;
+  Ref<CanvasGroup> groupGameClassic, groupGameMultipleChoice, groupGameTrueFalse;
+  std::array<Ref<Text>, 4> choiceButtonTexts;
+  Ref<Slider> difficultySlider;
+  Ref<SpriteRenderer> laserSprite;  // its object also carries the Laser
+  std::array<bool, 4> calculationsEnabled{};  // by CalculationType
+  std::array<Ref<CanvasGroup>, 4> calculationButtons;
+  bool difficultyLocked = false;
+  Sprite spriteLocked, spriteUnlocked;
+  Ref<Image> difficultyLockImage;
+  Ref<Image> sliderBG;
+  Ref<Animator> canvasAnimator;
+  std::array<int, NUMBER_OF_ORGANS> currentOrganColors{};  // colour set 0..9 by Organ
+  bool paused = false;
+  ObjectRef mask;
   Ref<XMLParser> parser;
+  std::string difficultyExtraText;
+  std::array<std::string, XMLParser::NUMBER_OF_HINTS> hints;
+  int currentHint = 0;
+  Ref<RawImage> redMask2;
+  Ref<SoundManager> soundManager;
+  Sprite soundOn, soundOff, musicOn, musicOff;
+  int correctAnswerSpree = 0;
+  int correctAnswerSpreeForAchievements = 0;  // not capped
+  Ref<Leaderboard> leaderboard;
+  GameMode gameMode = GameMode::CLASSIC;
+  // Set while the customization view is open; the back key leaves the view only then.
+  bool customizationOpen = false;
+
+ private:
+  void HandleBackKey();
+  void HandleKeys();
+  void HandleKey(const std::string& key);
+  void HandleTrueFalseTap();
+  void StartSingleBoxRun(const ObjectRef& boxTemplate);
+  void MakeTrueFalsePlatforms();
+  void ShowRunPictures(bool shown);
+  void RestoreTime();
+  CalculationType DrawCalculation() const;
+  GameObject* BoxTemplate(CalculationType calculation) const;
+  PointsAward ScoreRightAnswer(int base);
+  void RightMultipleChoiceAnswer(int value, bool forced);
+  void WrongMultipleChoiceAnswer();
+  void RightTrueFalseAnswer(bool left);
+  void WrongTrueFalseAnswer(bool left);
+  void AnswerHighestBox();
+  bool HeadFlying() const;
+  Laser* GetLaser() const;
+  void PlayClick();
+  void UpdateScoreText();
+  void UpdateDifficultyText();
+  void UpdateDifficultySliderText();
+  void UpdateSliderBackground();
+  void UpdateLockImage();
+  void SetCalculationButtonLook(int index);
+  void ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off, int player);
+  void SetButtonFace(const char* buttonName, const Sprite& face);
+  void SetModePictures(bool platforms, bool seat);
+  void StepOrganColor(int organIndex, int step);
+  const std::string& Element(int index) const;
+  std::string Caption(int element, int number) const;
+  void SetLabel(CanvasGroup* panel, const char* path, const std::string& text);
 };

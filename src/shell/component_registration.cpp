@@ -14,6 +14,7 @@
 #include "shell/ad_manager.h"
 #include "shell/analytics_manager.h"
 #include "shell/android_rate_prompt_remover.h"
+#include "shell/auto_player.h"
 #include "shell/leaderboard.h"
 
 void RegisterAllComponents() {
@@ -25,6 +26,7 @@ void RegisterAllComponents() {
   r.Add<Leaderboard>("Leaderboard");
   r.Add<XMLParser>("XMLParser");
   r.Add<GameManager>("GameManager");
+  r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");
   r.Add<QuestionPlatform>("QuestionPlatform");

@@ -1,0 +1,160 @@
+// The main menu's settings: game mode, operations, difficulty and its lock, sound and music.
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+#include "platform/store.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+#include "presentation/sound_manager.h"
+#include "robot/robot.h"
+#include "run/game_manager.h"
+#include "run/scene_lookup.h"
+#include "shell/leaderboard.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+constexpr const char* MODE_BUTTONS[] = {"GameModes/ClassicModeButton", "GameModes/MultipleChoiceButton",
+                                        "GameModes/TrueFalseButton"};
+constexpr const char* CALCULATION_KEYS[] = {StoreKey::SUMMATION, StoreKey::SUBTRACTION, StoreKey::MULTIPLICATION,
+                                            StoreKey::DIVISION};
+constexpr const char* PLATFORM_PICTURES[] = {"Platform-1", "Platform-1/BoxBackground", "Platform-2",
+                                             "Platform-2/BoxBackground"};
+constexpr const char* SEAT_PICTURES[] = {"Seat", "Seat/BoxBackground"};
+
+constexpr Color CHOSEN_MODE_TINT{1, 1, 1, 1};
+constexpr Color OTHER_MODE_TINT{0.5f, 0.5f, 0.5f, 1};
+constexpr float OPERATION_ON_ALPHA = 1;
+constexpr float OPERATION_OFF_ALPHA = 0.6f;
+constexpr float SLIDER_BACKGROUND_MIN_ALPHA = 0.75f;
+
+constexpr int SOUND_PLAYERS = 0;  // the effects and loop players
+constexpr int MUSIC_PLAYER = 1;
+
+bool ValidMode(int mode) { return mode >= 0 && mode <= 2; }
+
+}  // namespace
+
+void GameManager::SetGameModeButton() {
+  int stored = Engine::Current().GetStore().GetInt(StoreKey::GAME_MODE);
+  gameMode = static_cast<GameMode>(stored);
+  robot = Scene::FindObjectOfType<Robot>();
+  if (robot)
+    if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", stored);
+  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
+  groupGameClassic = ChildComponent<CanvasGroup>(gamePanel, "ClassicMode");
+  groupGameMultipleChoice = ChildComponent<CanvasGroup>(gamePanel, "MultipleChoiceMode");
+  groupGameTrueFalse = ChildComponent<CanvasGroup>(gamePanel, "TrueFalseMode");
+  if (!ValidMode(stored)) {
+    LOG_WARNING("menu", "stored game mode %d is not a mode; the menu keeps its looks", stored);
+    return;
+  }
+  for (int mode = 0; mode < 3; ++mode)
+    if (auto* image = ChildComponentOf<Image>(groupMenu.get(), MODE_BUTTONS[mode]))
+      image->color = mode == stored ? CHOSEN_MODE_TINT : OTHER_MODE_TINT;
+  ActivatePanel(groupGameClassic.get(), gameMode == GameMode::CLASSIC);
+  ActivatePanel(groupGameMultipleChoice.get(), gameMode == GameMode::MULTIPLE_CHOICE);
+  ActivatePanel(groupGameTrueFalse.get(), gameMode == GameMode::TRUE_FALSE);
+  SetModePictures(gameMode == GameMode::TRUE_FALSE, gameMode == GameMode::MULTIPLE_CHOICE);
+}
+
+// The wall platforms and the seat the robot shows on the menu for the chosen mode.
+void GameManager::SetModePictures(bool platforms, bool seat) {
+  for (const char* path : PLATFORM_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), platforms);
+  for (const char* path : SEAT_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), seat);
+}
+
+void GameManager::ClickChangeGameMode(int index) {
+  if (!ValidMode(index)) {
+    LOG_WARNING("menu", "no game mode %d", index);
+    return;
+  }
+  Engine::Current().GetStore().SetInt(StoreKey::GAME_MODE, index);
+  SetGameModeButton();
+  SetMenuTexts();
+}
+
+void GameManager::ClickCalculationButton(int index) {
+  if (index < 0 || index >= 4) {
+    LOG_WARNING("menu", "no operation %d", index);
+    return;
+  }
+  int on = static_cast<int>(std::count(calculationsEnabled.begin(), calculationsEnabled.end(), true));
+  bool lastOneOn = on == 1 && calculationsEnabled[index];
+  if (!lastOneOn) {
+    calculationsEnabled[index] = !calculationsEnabled[index];
+    SetCalculationButtonLook(index);
+    Engine::Current().GetStore().SetInt(CALCULATION_KEYS[index], calculationsEnabled[index] ? 1 : 0);
+  }
+  PlayClick();
+}
+
+void GameManager::SetCalculationButtonLook(int index) {
+  if (CanvasGroup* button = calculationButtons[index].get())
+    button->alpha = calculationsEnabled[index] ? OPERATION_ON_ALPHA : OPERATION_OFF_ALPHA;
+}
+
+void GameManager::ChangeDifficulty() {
+  if (!difficultySlider) return;
+  difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
+  UpdateSliderBackground();
+  UpdateDifficultySliderText();
+  Engine::Current().GetStore().SetInt(StoreKey::DIFFICULTY, difficulty);
+  PlayClick();  // silent at the first frame: the sound manager is not known yet
+}
+
+void GameManager::UpdateSliderBackground() {
+  if (!sliderBG || !difficultySlider || difficultySlider->maxValue <= 0) return;
+  float t = Clamp01(static_cast<float>(difficulty) / difficultySlider->maxValue);
+  sliderBG->color.a = Lerp(SLIDER_BACKGROUND_MIN_ALPHA, 1, t);
+}
+
+void GameManager::UpdateDifficultySliderText() {
+  difficultyExtraText = " " + Element(difficultyLocked ? 8 : 7);
+  if (difficultySliderText) difficultySliderText->text = Element(6) + ": " + std::to_string(difficulty) + difficultyExtraText;
+}
+
+void GameManager::UpdateLockImage() {
+  if (difficultyLockImage) difficultyLockImage->sprite = difficultyLocked ? spriteLocked : spriteUnlocked;
+}
+
+void GameManager::ClickLockDifficultyButton() {
+  difficultyLocked = !difficultyLocked;
+  Engine::Current().GetStore().SetInt(StoreKey::DIFFICULTY_LOCK, difficultyLocked ? 1 : 0);
+  UpdateDifficultySliderText();
+  UpdateLockImage();
+  PlayClick();
+}
+
+void GameManager::ClickSoundButton() {
+  ToggleAudioSetting(StoreKey::SOUNDS_ENABLED, "SoundButton", soundOn, soundOff, SOUND_PLAYERS);
+}
+
+void GameManager::ClickMusicButton() {
+  ToggleAudioSetting(StoreKey::MUSICS_ENABLED, "MusicButton", musicOn, musicOff, MUSIC_PLAYER);
+}
+
+void GameManager::ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off,
+                                     int player) {
+  Store& store = Engine::Current().GetStore();
+  bool nowOn = store.GetInt(key) == 0;
+  SetButtonFace(buttonName, nowOn ? on : off);
+  store.SetInt(key, nowOn ? 1 : 0);
+  if (soundManager) soundManager->Mute(player, nowOn);
+  PlayClick();  // after the mute, so switching sounds off is silent
+}
+
+void GameManager::SetButtonFace(const char* buttonName, const Sprite& face) {
+  if (auto* image = ChildComponentOf<Image>(groupMenu.get(), buttonName)) image->sprite = face;
+}
+
+void GameManager::ClickLeaderboardButton() {
+  if (leaderboard) leaderboard->ShowLeaderboard();
+}
+
+void GameManager::ClickAchievementButton() {
+  if (leaderboard) leaderboard->showAchievements();
+}

@@ -1,0 +1,169 @@
+// The player's answers in the three modes: the number pad, the four choices and the true/false taps.
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "presentation/sound_manager.h"
+#include "questions/question_platform.h"
+#include "robot/laser.h"
+#include "robot/robot.h"
+#include "run/game_manager.h"
+
+namespace {
+
+constexpr size_t MAX_TYPED_DIGITS = 9;
+constexpr float LASER_DOWN_FORCED_CHOICE = -1.5f;  // world units; negative moves away from the robot
+constexpr float LASER_DOWN_RIGHT_CHOICE = -0.5f;
+constexpr float LASER_UP_WRONG_CHOICE = 1.25f;
+constexpr float LASER_DOWN_RIGHT_TRUE_FALSE = -0.05f;
+constexpr float LASER_UP_WRONG_TRUE_FALSE = 1;
+constexpr float LASER_DOWN_TRUE_FALSE_CONTINUE = -3;
+
+// A label's whole text as a decimal number ("05" is 5); nothing for empty or non-numeric text.
+std::optional<int> ReadNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+bool IsDigit(const std::string& input) { return input.size() == 1 && input[0] >= '0' && input[0] <= '9'; }
+
+}  // namespace
+
+void GameManager::PressNumber(std::string input) {
+  if (!IsDigit(input)) {
+    LOG_WARNING("run", "number key sent \"%s\", not a digit; ignored", input.c_str());
+    return;
+  }
+  if (answerText) answerText->text += input;
+  if (soundManager) soundManager->PlayNumberSound(input[0] - '0');
+  CheckClassicAnswers();
+}
+
+void GameManager::ClickDeleteButton() {
+  if (answerText) answerText->text.clear();  // the whole number, not the last digit
+  PlayClick();
+}
+
+void GameManager::CheckClassicAnswers() {
+  if (!answerText || answerText->text.empty() || HeadFlying()) return;
+  std::string& typed = answerText->text;
+  if (typed.size() > MAX_TYPED_DIGITS) {
+    typed.clear();
+    return;
+  }
+  std::optional<int> number = ReadNumber(typed);
+  if (!number) {
+    LOG_WARNING("run", "answer label \"%s\" is not a number; emptied", typed.c_str());
+    typed.clear();
+    return;
+  }
+  // Only the oldest box expecting this number is answered; a twin stays for the next time it is typed.
+  QuestionPlatform* box = nullptr;
+  for (const Ref<QuestionPlatform>& open : OpenPlatforms()) {
+    if (open->answer == *number) {
+      box = open.get();
+      break;
+    }
+  }
+  if (!box) return;
+  if (robot) robot->SetTarget(box->gameObject, false);
+  PointsAward award = ScoreRightAnswer(*number == 0 ? 1 : box->points);
+  box->ShowPoints(award.base, award.bonus);
+  DeletePlatformFromList(box);
+  typed.clear();
+}
+
+void GameManager::ClickMultipleChoiceButton(int index) { CheckMultipleChoiceAnswer(index); }
+
+void GameManager::CheckMultipleChoiceAnswer(int choiceIndex) {
+  if (!HeadFlying() && onlyPlatform) {
+    bool forced = choiceIndex == -1;
+    if (forced) {
+      RightMultipleChoiceAnswer(0, true);
+    } else if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choiceButtonTexts.size())) {
+      LOG_WARNING("run", "no choice button %d", choiceIndex);
+    } else {
+      Text* label = choiceButtonTexts[choiceIndex].get();
+      std::optional<int> value = label ? ReadNumber(label->text) : std::nullopt;
+      if (value && *value == onlyPlatform->answer) {
+        RightMultipleChoiceAnswer(*value, false);
+      } else {
+        WrongMultipleChoiceAnswer();
+      }
+    }
+  }
+  PlayClick();
+}
+
+void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
+  std::string pointsText;
+  if (forced) {
+    ++currentScore;  // the continue's help: one point, no bonus, the spree untouched
+    UpdateScoreText();
+  } else {
+    PointsAward award = ScoreRightAnswer(value == 0 ? 1 : onlyPlatform->points);
+    pointsText = onlyPlatform->GetPointsWithCombo(award.base, award.bonus);  // before the next question
+  }
+  if (answerText) answerText->text.clear();
+  Laser* laser = GetLaser();
+  if (robot) robot->ShootLaser(laser ? laser->gameObject : nullptr);
+  SpawnBox();
+  if (!forced && robot) robot->SpawnFloatingText(pointsText);
+  if (laser) laser->ChangeMoveDistanceBy(forced ? LASER_DOWN_FORCED_CHOICE : LASER_DOWN_RIGHT_CHOICE);
+}
+
+void GameManager::WrongMultipleChoiceAnswer() {
+  onlyPlatform->AskAgain();
+  if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
+  ResetCorreectAnswerSpree(true);
+  if (soundManager) soundManager->PlaySound(SoundType::WRONG);
+}
+
+void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
+  if (HeadFlying()) return;
+  if (correctedByExtraLife) {
+    if (robot) robot->SetTarget(platformTrue.get(), left);
+    if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
+    SpawnBox();
+    return;
+  }
+  if (!onlyPlatform) return;
+  bool right = (onlyPlatform->answer == 1 && left) || (onlyPlatform->answer == -1 && !left);
+  if (right) {
+    RightTrueFalseAnswer(left);
+  } else {
+    WrongTrueFalseAnswer(left);
+  }
+}
+
+void GameManager::RightTrueFalseAnswer(bool left) {
+  PointsAward award = ScoreRightAnswer(onlyPlatform->points);
+  if (answerText) answerText->text.clear();
+  if (robot) robot->SetTarget(left ? platformTrue.get() : platformFalse.get(), left);
+  Laser* laser = GetLaser();
+  if (laser) {
+    laser->SpawnFloatingText(onlyPlatform->GetPointsWithCombo(award.base, award.bonus));
+    laser->ChangeMoveDistanceBy(LASER_DOWN_RIGHT_TRUE_FALSE);
+  }
+  SpawnBox();
+}
+
+void GameManager::WrongTrueFalseAnswer(bool left) {
+  onlyPlatform->AskAgain();
+  GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
+  if (chosen)
+    if (auto* animator = chosen->GetComponent<Animator>()) animator->SetTrigger("ComeLaser");
+  if (robot) robot->SetTarget(chosen, left);
+  if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_TRUE_FALSE);
+  ResetCorreectAnswerSpree(true);
+  if (soundManager) soundManager->PlaySound(SoundType::WRONG);
+}

@@ -1,0 +1,77 @@
+// The run controller's side of losing: the red tint, the one continue offer per run and its help by mode.
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+#include "questions/question_platform.h"
+#include "robot/robot.h"
+#include "run/game_manager.h"
+#include "run/scene_lookup.h"
+
+namespace {
+
+// Seconds of game time after the continue at which the extra forced choices come.
+constexpr float FORCED_CHOICE_DELAYS[] = {0.15f, 0.3f, 0.45f, 0.6f, 0.75f};
+constexpr float LOWEST_HEIGHT = -9999;
+
+}  // namespace
+
+void GameManager::SetRedMask(float ratio) {
+  if (redMask2) redMask2->color.a = ratio;
+}
+
+void GameManager::AskToContinue() {
+  ActivatePanel(groupContinue.get(), true);
+  Time::SetTimeScale(0);
+  if (auto* button = ChildComponentOf<Button>(groupContinue.get(), "ContinueButton")) button->interactable = true;
+}
+
+void GameManager::ClickContinueWithExtraLife() { ContinueWithExtraLifeSuccessful(); }
+
+void GameManager::ContinueWithExtraLifeSuccessful() {
+  Time::SetTimeScale(1);
+  ActivatePanel(groupContinue.get(), false);
+  LOG_INFO("run", "continue granted in %s", GameModeName(gameMode));
+  switch (gameMode) {
+    case GameMode::TRUE_FALSE:
+      CheckAnswerTrueFalse(false, true);
+      if (robot) {
+        robot->Heal();
+        robot->SetTarget(platformTrue.get(), true);
+      }
+      break;
+    case GameMode::MULTIPLE_CHOICE:
+      CheckMultipleChoiceAnswer(-1);
+      for (float delay : FORCED_CHOICE_DELAYS) Invoke("CheckMultipleChoiceAnswerDelayedForExtraLife", delay);
+      break;
+    case GameMode::CLASSIC:
+      AnswerHighestBox();
+      break;
+  }
+}
+
+// The box nearest the top is answered for the player; among equal heights the older one.
+void GameManager::AnswerHighestBox() {
+  QuestionPlatform* highest = nullptr;
+  float best = LOWEST_HEIGHT;
+  for (const Ref<QuestionPlatform>& open : OpenPlatforms()) {
+    float y = open->gameObject->Position().y;
+    if (y > best) {
+      best = y;
+      highest = open.get();
+    }
+  }
+  if (!highest) {
+    LOG_INFO("run", "continue: every box has passed the robot, so there is none to answer; the run goes on");
+    return;
+  }
+  if (answerText) answerText->text = std::to_string(highest->answer);
+  CheckClassicAnswers();
+}
+
+void GameManager::CheckMultipleChoiceAnswerDelayedForExtraLife() { CheckMultipleChoiceAnswer(-1); }
+
+void GameManager::ClickDeclineToContinueWithExtraLife() {
+  Time::SetTimeScale(1);
+  ActivatePanel(groupContinue.get(), false);
+}

@@ -1,0 +1,300 @@
+// The run controller's frame: creation, first frame, frame and physics steps, panels, start, pause, restart.
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/sprite_renderer.h"
+#include "platform/store.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+#include "presentation/sound_manager.h"
+#include "questions/question_platform.h"
+#include "robot/laser.h"
+#include "robot/robot.h"
+#include "run/game_manager.h"
+#include "run/scene_lookup.h"
+#include "shell/leaderboard.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+constexpr const char* CALCULATION_BUTTONS[] = {"Operations/Summation", "Operations/Subtraction",
+                                               "Operations/Multiplication", "Operations/Division"};
+constexpr const char* CALCULATION_KEYS[] = {StoreKey::SUMMATION, StoreKey::SUBTRACTION, StoreKey::MULTIPLICATION,
+                                            StoreKey::DIVISION};
+
+constexpr Vector3 CLASSIC_ROBOT_START{0, 10.49f, 0};
+constexpr Vector3 SINGLE_BOX_POSITION{0, 4, 0};
+constexpr float TRUE_FALSE_PLATFORM_X = 2.35f;
+constexpr float TRUE_FALSE_PLATFORM_Y = 5;
+constexpr float PLATFORM_ROTATION = 90;  // degrees: the girders stand upright at the sides
+constexpr float CAMERA_SIZE = 5;
+constexpr float TALL_SCREEN_CAMERA_SIZE = 5.62f;  // true/false on screens taller than 2:1
+constexpr float TALL_UI_ASPECT = 1.9f;
+constexpr float TALL_UI_MATCH = 0.12f;
+constexpr float MASK_SCALE_PLAYING = 570;
+constexpr float MASK_SCALE_PAUSED = 5700;
+constexpr float HINT_PERIOD = 8;  // seconds of game time
+constexpr float BACK_TO_MENU_DELAY = 0.35f;
+constexpr float TAP_BAND_BOTTOM = 0.25f;  // fractions of the screen's height
+constexpr float TAP_BAND_TOP = 0.85f;
+constexpr float TAP_LEFT_EDGE = 0.4f;  // fractions of the screen's width
+constexpr float TAP_RIGHT_EDGE = 0.6f;
+
+float ScreenAspect() { return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()); }
+
+}  // namespace
+
+void GameManager::Awake() {
+  InitializeSettings();
+  SetGameModeButton();
+  SetMenuTexts();
+  LoadCurrentOrgans();
+}
+
+void GameManager::Start() {
+  RestoreTime();
+  Time::SetTargetFrameRate(60);
+  leaderboard = Scene::FindObjectOfType<Leaderboard>();
+  spawnPositions = {Vector3{5, 9.72f, 0}, Vector3{-5, 9.72f, 0}};
+  questionPlatforms.clear();
+  robot = Scene::FindObjectOfType<Robot>();
+
+  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
+  answerText = ChildComponent<Text>(gamePanel, "AnswerText");
+  scoreText = ChildComponent<Text>(gamePanel, "Score");
+  difficultyText = ChildComponent<Text>(gamePanel, "Difficulty");
+  UpdateScoreText();
+
+  Store& store = Engine::Current().GetStore();
+  GameObject* menuPanel = groupMenu ? groupMenu->gameObject : nullptr;
+  for (int k = 0; k < 4; ++k) {
+    calculationButtons[k] = ChildComponent<CanvasGroup>(menuPanel, CALCULATION_BUTTONS[k]);
+    calculationsEnabled[k] = store.GetInt(CALCULATION_KEYS[k]) == 1;
+    SetCalculationButtonLook(k);
+  }
+
+  difficultySlider = ChildComponent<Slider>(menuPanel, "DifficultySlider");
+  sliderBG = ChildComponent<Image>(menuPanel, "DifficultySlider/Background2");
+  if (difficultySlider) difficultySlider->SetValue(static_cast<float>(difficulty));
+  difficultyLockImage = ChildComponentOf<Image>(difficultySlider.get(), "LockButton");
+  UpdateLockImage();
+  UpdateSliderBackground();
+
+  redMask2 = ChildComponent<RawImage>(gamePanel, "RedMask2");
+  if (GameObject* canvas = Scene::Find("Canvas")) canvasAnimator = canvas->GetComponent<Animator>();
+  mask = Scene::Find("Mask");
+
+  currentHint = 0;
+  if (dialogueText) dialogueText->text = hints[0];
+  InvokeRepeating("ChangeHint", HINT_PERIOD, HINT_PERIOD);
+
+  soundManager = Scene::FindObjectOfType<SoundManager>();
+  bool soundsEnabled = store.GetInt(StoreKey::SOUNDS_ENABLED) == 1;
+  bool musicEnabled = store.GetInt(StoreKey::MUSICS_ENABLED) == 1;
+  SetButtonFace("SoundButton", soundsEnabled ? soundOn : soundOff);
+  SetButtonFace("MusicButton", musicEnabled ? musicOn : musicOff);
+  if (soundManager) {
+    soundManager->Mute(0, soundsEnabled);
+    soundManager->Mute(1, musicEnabled);
+    soundManager->StopLoopSound();  // a burn cut short by the last reload must not go on sizzling
+  }
+
+  ActivatePanel(groupMenu.get(), true);
+  ActivatePanel(groupPause.get(), false);
+  ActivatePanel(groupCustomization.get(), false);
+  ActivatePanel(groupGame.get(), false);
+  ActivatePanel(groupContinue.get(), false);
+  SetDrawn(laserSprite.get(), false);
+  if (Camera* camera = Camera::Main()) camera->orthographicSize = CAMERA_SIZE;
+  if (ScreenAspect() >= TALL_UI_ASPECT)
+    if (auto* scaler = Scene::FindObjectOfType<CanvasScaler>()) scaler->matchWidthOrHeight = TALL_UI_MATCH;
+  DetectScoreAchievement();
+  ManageAndroidStuff();
+}
+
+void GameManager::Update() {
+  if (gameStarted) {
+    if (spawnBoxTimer > SPAWN_BOX_TIME && gameMode == GameMode::CLASSIC) {
+      SpawnBox();
+      spawnBoxTimer = 0;
+    }
+    if (!difficultyLocked && increaseDifficultyTimer > INCREASE_DIFFICULTY_TIME) {
+      IncreaseDifficulty();
+      increaseDifficultyTimer = 0;
+    }
+    if (gameMode == GameMode::TRUE_FALSE) HandleTrueFalseTap();
+    increaseDifficultyTimer += Time::DeltaTime();
+  }
+  HandleBackKey();
+  HandleKeys();
+}
+
+void GameManager::FixedUpdate() { spawnBoxTimer += Time::DeltaTime(); }
+
+void GameManager::HandleBackKey() {
+  if (!Engine::Current().GetInput().BackKeyDown()) return;
+  if (gameStarted) ClickPause();
+  if (customizationOpen) ClickBackButton();
+}
+
+void GameManager::HandleTrueFalseTap() {
+  const Input& input = Engine::Current().GetInput();
+  // A tap on a widget, or while the offer waits for its own buttons, is not an answer.
+  if (!input.PointerDown() || paused || input.pointerOverUi || IsContinueOffered()) return;
+  Vector2 p = input.PointerPosition();
+  float width = static_cast<float>(Screen::Width());
+  float height = static_cast<float>(Screen::Height());
+  if (!(p.y > TAP_BAND_BOTTOM * height && p.y < TAP_BAND_TOP * height)) return;
+  if (p.x < TAP_LEFT_EDGE * width) {
+    CheckAnswerTrueFalse(true, false);
+  } else if (p.x > TAP_RIGHT_EDGE * width) {
+    CheckAnswerTrueFalse(false, false);
+  }
+}
+
+void GameManager::ActivatePanel(CanvasGroup* group, bool active) {
+  if (!group) return;
+  group->alpha = active ? 1.0f : 0.0f;
+  group->blocksRaycasts = active;
+  group->interactable = active;
+}
+
+bool GameManager::IsContinueOffered() const { return groupContinue && groupContinue->interactable; }
+
+Laser* GameManager::GetLaser() const { return laserSprite ? laserSprite->GetComponent<Laser>() : nullptr; }
+
+bool GameManager::HeadFlying() const { return robot && robot->isHeadFlying(); }
+
+void GameManager::RestoreTime() {
+  Time::SetTimeScale(1);
+  Time::SetFixedDeltaTime(FIXED_DELTA_TIME);
+}
+
+void GameManager::ClickStart() {
+  if (gameStarted) return;  // the menu is gone once a run is on
+  SaveChosenOrgans();
+  DetectColorfulAchievement();
+  customizationOpen = false;
+  // Started from the customization view: the run decides what the robot shows, not the view's timers.
+  CancelInvoke("DeactivateRobotStuffForCustomization");
+  CancelInvoke("SetGameModeButton");
+  Laser* laser = GetLaser();
+  if (laser) laser->enabled = true;
+  if (robot) robot->StartGame(true, gameMode);
+  switch (gameMode) {
+    case GameMode::CLASSIC:
+      if (robot) robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
+      break;
+    case GameMode::TRUE_FALSE:
+      StartSingleBoxRun(boxTrueFalse);
+      MakeTrueFalsePlatforms();
+      if (robot) robot->SetTarget(platformTrue.get(), true);
+      if (ScreenAspect() > 2)
+        if (Camera* camera = Camera::Main()) camera->orthographicSize = TALL_SCREEN_CAMERA_SIZE;
+      break;
+    case GameMode::MULTIPLE_CHOICE:
+      StartSingleBoxRun(boxMultipleChoice);
+      break;
+  }
+  if (laser) {
+    laser->SetGameMode(gameMode, platformTrue.get(), platformFalse.get());
+    if (auto* animator = laser->GetComponent<Animator>()) animator->Play("LaserStart");
+  }
+  gameStarted = true;
+  spawnBoxTimer = SPAWN_BOX_TIME / 2;  // the first classic box comes after about half a period
+  increaseDifficultyTimer = 0;
+  ActivatePanel(groupMenu.get(), false);
+  ActivatePanel(groupPause.get(), false);
+  ActivatePanel(groupCustomization.get(), false);
+  ActivatePanel(groupContinue.get(), false);
+  ActivatePanel(groupGame.get(), true);
+  SetDrawn(laserSprite.get(), true);
+  if (difficultySlider) difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
+  UpdateDifficultyText();
+  if (canvasAnimator) canvasAnimator->SetTrigger("SwitchToGame");
+  PlayClick();
+}
+
+void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
+  if (!boxTemplate) {
+    LOG_ERROR("run", "no box template for %s", GameModeName(gameMode));
+    return;
+  }
+  GameObject* box = Engine::Current().Instantiate(*boxTemplate, SINGLE_BOX_POSITION, 0);
+  onlyPlatform = box->GetComponent<QuestionPlatform>();
+  if (gameMode == GameMode::MULTIPLE_CHOICE && robot) {
+    if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", 1);
+    SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat"), true);
+    SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat/BoxBackground"), true);
+  }
+  SpawnBox();
+}
+
+void GameManager::MakeTrueFalsePlatforms() {
+  if (!platformTrue || !platformFalse) {
+    LOG_ERROR("run", "the true/false platform templates are missing");
+    return;
+  }
+  Engine& engine = Engine::Current();
+  GameObject* left = engine.Instantiate(*platformTrue, {-TRUE_FALSE_PLATFORM_X, TRUE_FALSE_PLATFORM_Y, 0}, PLATFORM_ROTATION);
+  GameObject* right = engine.Instantiate(*platformFalse, {TRUE_FALSE_PLATFORM_X, TRUE_FALSE_PLATFORM_Y, 0}, PLATFORM_ROTATION);
+  platformTrue = left;
+  platformFalse = right;
+}
+
+void GameManager::ClickPause() {
+  paused = !paused;
+  Time::SetTimeScale(paused ? 0.0f : 1.0f);
+  ActivatePanel(groupMenu.get(), false);
+  ActivatePanel(groupGame.get(), !paused);
+  ActivatePanel(groupCustomization.get(), false);
+  ActivatePanel(groupPause.get(), paused);
+  ActivatePanel(groupContinue.get(), false);
+  if (mask) mask->localScale.y = paused ? MASK_SCALE_PAUSED : MASK_SCALE_PLAYING;
+  if (robot) robot->ClearSparkles();
+  ShowRunPictures(!paused);
+  if (!paused)
+    for (QuestionPlatform* box : Scene::FindObjectsOfType<QuestionPlatform>()) box->AskAgain();
+  PlayClick();
+  if (soundManager) soundManager->StopLoopSound();
+}
+
+// The laser, the platform lasers and the laser's question hide while paused, so no question can be read.
+void GameManager::ShowRunPictures(bool shown) {
+  SetDrawn(laserSprite.get(), shown);
+  if (gameMode == GameMode::TRUE_FALSE) {
+    SetDrawn(ChildComponent<SpriteRenderer>(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
+    SetDrawn(ChildComponent<SpriteRenderer>(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
+  }
+  SetDrawn(ChildComponentOf<Text>(laserSprite.get(), "QuestionText"), shown);
+}
+
+void GameManager::ClickRestart() {
+  if (currentScore > GetHighScore(gameMode)) SetHighScore(gameMode, currentScore);
+  SetLastScore(gameMode, currentScore);
+  Engine::Current().GetStore().Flush();
+  ResetCorreectAnswerSpree(true);
+  RestoreTime();
+  if (soundManager) soundManager->StopLoopSound();
+  Engine::Current().LoadScene("Game");
+}
+
+void GameManager::ClickBackButton() {
+  customizationOpen = false;
+  Invoke("SetGameModeButton", BACK_TO_MENU_DELAY);
+  if (canvasAnimator) canvasAnimator->SetTrigger("SwitchMenu");
+  SaveChosenOrgans();
+  DetectColorfulAchievement();
+  PlayClick();
+}
+
+void GameManager::ManageAndroidStuff() {
+  for (const char* name : {"LeaderboardButton", "AchievementButton"})
+    if (GameObject* button = Scene::Find(name)) button->SetActive(false);
+}
+
+void GameManager::PlayClick() {
+  if (soundManager) soundManager->PlaySound(SoundType::BUTTON_CLICK);
+}
