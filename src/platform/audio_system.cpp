@@ -127,7 +127,7 @@ AudioSystem::~AudioSystem() {
   for (auto& [source, player] : players) Release(player->voice);
   for (auto& voice : device->voices) Release(voice.source);
   for (auto& [name, clip] : clips)
-    if (clip->buffer) alDeleteBuffers(1, &clip->buffer);
+    if (clip && clip->buffer) alDeleteBuffers(1, &clip->buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(device->context);
   alcCloseDevice(device->handle);
