@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
 
 void RegisterPlatformComponents() {
@@ -38,6 +39,7 @@ void RegisterPlatformComponents() {
 
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings) {
   engine.SetScreenSize(settings.width, settings.height);
+  engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<AudioSystem>());
   return true;
 }

@@ -93,6 +93,10 @@ ScriptDriver::Status ScriptDriver::Fail(const Command& c, const std::string& why
 }
 
 ScriptDriver::Status ScriptDriver::BeforeFrame(Engine& engine) {
+  if (tapPending) {
+    engine.GetInput().QueuePointerUp(tapAt[0], tapAt[1]);
+    tapPending = false;
+  }
   while (next < commands.size()) {
     Status status = Status::Running;
     if (!Run(commands[next], engine, status)) return status;
@@ -117,7 +121,9 @@ bool ScriptDriver::Run(const Command& c, Engine& engine, Status& status) {
     for (size_t i = 1; i < c.args.size(); ++i) name += " " + c.args[i];
     engine.GetInput().QueueKey(name);
   } else if (c.verb == "tap") {
-    engine.GetInput().QueuePointerDown(std::strtof(c.args[0].c_str(), nullptr), std::strtof(c.args[1].c_str(), nullptr));
+    tapAt = {std::strtof(c.args[0].c_str(), nullptr), std::strtof(c.args[1].c_str(), nullptr)};
+    engine.GetInput().QueuePointerDown(tapAt[0], tapAt[1]);
+    tapPending = true;
   } else if (c.verb == "dump") {
     if (!WriteStateDump(engine, c.args[0])) status = Fail(c, "cannot write " + c.args[0]);
   } else if (c.verb == "screenshot") {

@@ -1,6 +1,7 @@
 // Runs an automation script between frames: waits, key presses, taps, button presses, dumps, screenshots.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,6 @@ class ScriptDriver {
   std::string error;
   double waitUntil = -1;
   long framesLeft = -1;
+  bool tapPending = false;  // a tap lifts the finger the frame after it went down
+  std::array<float, 2> tapAt{};
 };

@@ -1,0 +1,101 @@
+// Draws the canvases over the world: images, labels, the squeeze of a pressed button and the keyboard focus.
+#include "platform/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/sprite_cache.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+
+namespace {
+constexpr float HIDDEN_ALPHA = 0.002f;  // below one step of an 8-bit channel
+const Color FOCUS_COLOR{1.0f, 0.78f, 0.1f, 1};
+constexpr float FOCUS_WIDTH = 8;   // canvas units
+constexpr float FOCUS_MARGIN = 6;  // canvas units outside the button
+
+Color Faded(Color c, float alpha) {
+  c.a *= alpha;
+  return c;
+}
+
+// The picture's width over height as the renderer holds it; 0 when unknown.
+float PictureAspect(Renderer& renderer, const Sprite& sprite, const ScreenRect& rect) {
+  SDL_Texture* texture = renderer.Sprites().Get(sprite, rect.w, rect.h);
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || h <= 0) return 0;
+  return static_cast<float>(w) / static_cast<float>(h);
+}
+
+// The largest rectangle of that aspect inside `rect`, centred.
+ScreenRect FitInside(const ScreenRect& rect, float aspect) {
+  if (aspect <= 0 || rect.h <= 0) return rect;
+  float w = rect.w, h = rect.w / aspect;
+  if (h > rect.h) {
+    h = rect.h;
+    w = h * aspect;
+  }
+  return {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+}
+
+void DrawPicture(Renderer& renderer, const Sprite& sprite, const ScreenRect& rect, Color color, bool preserveAspect) {
+  if (color.a <= HIDDEN_ALPHA || rect.w <= 0 || rect.h <= 0) return;
+  if (sprite.Empty()) {
+    renderer.FillRect(rect, color);
+    return;
+  }
+  const ScreenRect dst = preserveAspect ? FitInside(rect, PictureAspect(renderer, sprite, rect)) : rect;
+  renderer.DrawSprite(sprite, dst, color);
+}
+
+void DrawLabel(Renderer& renderer, const Text& text, const UiNode& node, const ScreenRect& rect) {
+  const Color color = Faded(text.color, node.alpha);
+  if (text.text.empty() || color.a <= HIDDEN_ALPHA) return;
+  // fontSize is in canvas units; the canvas scale and any scaled parent shrink it with the panel.
+  const float pixels = node.canvasScale * node.scale.y;
+  TextStyle style;
+  style.size = text.fontSize * pixels;
+  style.minSize = text.minFontSize * pixels;
+  style.color = color;
+  style.alignment = text.alignment;
+  style.bold = text.bold;
+  style.bestFit = text.bestFit;
+  style.outlineColor = Faded(text.outlineColor, node.alpha);
+  style.outlineWidth = text.outlineWidth * pixels;
+  renderer.DrawText(text.text, style, rect);
+}
+
+void DrawNode(Renderer& renderer, const UiNode& node, const ScreenRect& rect) {
+  if (node.alpha <= HIDDEN_ALPHA) return;
+  if (const Image* image = node.image; image && image->enabled)
+    DrawPicture(renderer, image->sprite, rect, Faded(image->color, node.alpha), image->preserveAspect);
+  if (const RawImage* raw = node.rawImage; raw && raw->enabled)
+    DrawPicture(renderer, raw->texture, rect, Faded(raw->color, node.alpha), false);
+  if (const Text* text = node.text; text && text->enabled && node.hasRect) DrawLabel(renderer, *text, node, rect);
+}
+
+// A frame of four bars just outside `rect`.
+void DrawOutline(Renderer& renderer, const ScreenRect& rect, float width, float margin, Color color) {
+  const ScreenRect outer{rect.x - margin - width, rect.y - margin - width, rect.w + 2 * (margin + width),
+                         rect.h + 2 * (margin + width)};
+  renderer.FillRect({outer.x, outer.y, outer.w, width}, color);
+  renderer.FillRect({outer.x, outer.y + outer.h - width, outer.w, width}, color);
+  renderer.FillRect({outer.x, outer.y + width, width, outer.h - 2 * width}, color);
+  renderer.FillRect({outer.x + outer.w - width, outer.y + width, width, outer.h - 2 * width}, color);
+}
+}  // namespace
+
+void UiSystem::Draw(Renderer& renderer) {
+  const bool squeezing = pressed && engine.Time().unscaledTime - pressedAt < PRESS_TIME;
+  layout.Build(engine, squeezing ? pressed->gameObject : nullptr, PRESS_SCALE);
+  for (const UiNode& node : layout.Nodes()) DrawNode(renderer, node, ToScreen(node.box));
+  if (!focused) return;
+  const int index = layout.IndexOf(focused->gameObject);
+  if (index < 0 || layout.Nodes()[index].alpha <= VISIBLE_ALPHA) return;
+  const UiNode& node = layout.Nodes()[index];
+  DrawOutline(renderer, ToScreen(node.box), std::max(2.0f, FOCUS_WIDTH * node.canvasScale),
+              FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
+}

@@ -1,0 +1,158 @@
+// Pointer and keyboard input for the UI: clicks through hit-testing, slider drags, the keyboard focus.
+#include "platform/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/ui_widgets.h"
+
+namespace {
+bool AnyKeyDown(const Input& input, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (input.KeyDown(name)) return true;
+  return false;
+}
+
+// Input carries key presses only, so the held modifier comes from SDL (always "none" headless).
+bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine(engine) {}
+
+void UiSystem::HookOverlay() {
+  if (overlayHooked) return;
+  if (Renderer* renderer = engine.GetSubsystem<Renderer>()) {
+    renderer->SetOverlay([this](Renderer& r) { Draw(r); });
+    overlayHooked = true;
+  }
+}
+
+void UiSystem::BeginFrame() {
+  HookOverlay();
+  Input& input = engine.GetInput();
+  if (releasePending) {
+    input.QueuePointerUp(releaseAt.x, releaseAt.y);
+    releasePending = false;
+  }
+  layout.Build(engine);
+  if (input.PointerDown()) HandlePointerDown(input);
+  FollowDrag(input);
+  HandleKeys(input);
+}
+
+bool UiSystem::ScreenRectOf(const GameObject& object, ScreenRect& out) {
+  layout.Build(engine);
+  const int index = layout.IndexOf(&object);
+  if (index < 0) return false;
+  out = ToScreen(layout.Nodes()[index].box);
+  return true;
+}
+
+ScreenRect UiSystem::ToScreen(const UiBox& box) const {
+  return {box.x, static_cast<float>(engine.ScreenHeight()) - box.y - box.h, box.w, box.h};
+}
+
+// ---------------------------------------------------------------- pointer
+
+void UiSystem::HandlePointerDown(Input& input) {
+  focused = nullptr;  // the player went back to touch
+  const int hit = layout.HitTest(input.PointerPosition());
+  if (hit < 0) return;
+  input.pointerOverUi = true;
+  const UiNode& node = layout.Nodes()[layout.ClickTarget(hit)];
+  if (node.button && CanPress(node)) {
+    Click(*node.button);
+  } else if (node.slider && CanSlide(node)) {
+    dragging = node.slider;
+  }
+}
+
+void UiSystem::FollowDrag(const Input& input) {
+  Slider* slider = dragging.get();
+  if (!slider) return;
+  const int index = layout.IndexOf(slider->gameObject);
+  if (index < 0 || !CanSlide(layout.Nodes()[index]) || !(input.PointerHeld() || input.PointerUp())) {
+    dragging = nullptr;
+    return;
+  }
+  SlideTo(*slider, layout.Nodes()[index].box, input.PointerPosition().x);
+  if (input.PointerUp()) dragging = nullptr;
+}
+
+void UiSystem::SlideTo(Slider& slider, const UiBox& track, float pointerX) {
+  const float fraction = track.w > 0 ? (pointerX - track.x) / track.w : 0;
+  slider.SetValue(slider.ValueAt(fraction));
+}
+
+void UiSystem::Click(Button& button) {
+  pressed = &button;
+  pressedAt = engine.Time().unscaledTime;
+  button.Click();
+}
+
+bool UiSystem::CanPress(const UiNode& node) const {
+  return node.button && node.button->enabled && node.button->interactable && node.interactable &&
+         node.alpha > VISIBLE_ALPHA;
+}
+
+bool UiSystem::CanSlide(const UiNode& node) const {
+  return node.slider && node.slider->enabled && node.slider->interactable && node.interactable &&
+         node.alpha > VISIBLE_ALPHA;
+}
+
+bool UiSystem::CanReach(int index) const {
+  const UiNode& node = layout.Nodes()[index];
+  return CanPress(node) && layout.ClickTargetAt(node.box.Centre()) == index;
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+void UiSystem::HandleKeys(const Input& input) {
+  int step = 0;
+  if (input.KeyDown("Tab")) step = ShiftHeld() ? -1 : 1;
+  if (input.KeyDown("Down")) step = 1;
+  if (input.KeyDown("Up")) step = -1;
+  if (step != 0) {
+    MoveFocus(step);
+    return;
+  }
+  if (!focused || !AnyKeyDown(input, {"Return", "Keypad Enter", "Space"})) return;
+  const int index = layout.IndexOf(focused->gameObject);
+  if (index >= 0 && CanReach(index))
+    Click(*focused);
+  else
+    focused = nullptr;  // its panel went away; the next Tab starts afresh
+}
+
+void UiSystem::CollectFocusRing() {
+  focusRing.clear();
+  const auto& nodes = layout.Nodes();
+  int panel = -1;
+  for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
+    if (!nodes[i].button || !CanReach(i)) continue;
+    if (focusRing.empty())
+      panel = nodes[i].panel;
+    else if (nodes[i].panel != panel)
+      continue;
+    focusRing.push_back(i);
+  }
+  std::reverse(focusRing.begin(), focusRing.end());
+}
+
+void UiSystem::MoveFocus(int step) {
+  CollectFocusRing();
+  if (focusRing.empty()) {
+    focused = nullptr;
+    return;
+  }
+  const int count = static_cast<int>(focusRing.size());
+  const int current = focused ? layout.IndexOf(focused->gameObject) : -1;
+  const auto at = std::find(focusRing.begin(), focusRing.end(), current);
+  int next = step > 0 ? 0 : count - 1;
+  if (at != focusRing.end()) next = (static_cast<int>(at - focusRing.begin()) + step + count) % count;
+  focused = layout.Nodes()[focusRing[next]].button;
+}

@@ -1,0 +1,85 @@
+// The UI at run time: lays out and draws the canvases, turns taps into button clicks and slider drags,
+// moves a keyboard focus among buttons, and lets scripts press widgets by path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/automation.h"
+#include "platform/ref.h"
+#include "platform/subsystem.h"
+#include "platform/ui_layout.h"
+
+class Button;
+class Engine;
+class Input;
+class Renderer;
+class Slider;
+struct ScreenRect;
+
+class UiSystem : public Subsystem, public Automation {
+ public:
+  explicit UiSystem(Engine& engine);
+
+  // Hit-testing and keyboard focus for this frame's input.
+  void BeginFrame() override;
+
+  std::string Press(const std::string& path) override;
+  std::string Slide(const std::string& path, float value) override;
+
+  // Draws every canvas through the renderer (registered as its overlay).
+  void Draw(Renderer& renderer);
+
+  // The rectangle an object of a canvas has now, in the renderer's pixels (origin top left); false when not laid out.
+  bool ScreenRectOf(const GameObject& object, ScreenRect& out);
+  // The button the keyboard focus is on (shown with an outline), or null.
+  Button* FocusedButton() const { return focused.get(); }
+
+  // How long (real seconds) and how small a pressed button is drawn.
+  static constexpr float PRESS_TIME = 0.12f;
+  static constexpr float PRESS_SCALE = 0.94f;
+  // Below this a group's alpha counts as hidden.
+  static constexpr float VISIBLE_ALPHA = 0.01f;
+
+ private:
+  void HookOverlay();
+  // Layout pixels (origin bottom left) to the renderer's (origin top left).
+  ScreenRect ToScreen(const UiBox& box) const;
+  void HandlePointerDown(Input& input);
+  void FollowDrag(const Input& input);
+  void HandleKeys(const Input& input);
+
+  // Enabled, interactable, in interactable groups and visible (not checking what covers it).
+  bool CanPress(const UiNode& node) const;
+  bool CanSlide(const UiNode& node) const;
+  // Pressable and on top at its centre: what the keyboard may focus.
+  bool CanReach(int index) const;
+  void Click(Button& button);
+  void SlideTo(Slider& slider, const UiBox& track, float pointerX);
+
+  // The keyboard's buttons: the reachable buttons of the top-most panel that has any, in draw order.
+  void CollectFocusRing();
+  void MoveFocus(int step);
+
+  // Finds the unique widget of type T whose path is `path` or ends with "/" + path; "" or why not.
+  template <class T>
+  std::string FindUnique(const std::string& path, const char* kind, T*& found) const;
+  // Why the laid-out widget at `index` cannot be used (hidden, not interactable), or "".
+  // FindUnique, then lays out and checks it is visible and `usable`; `index` is its node.
+  template <class T>
+  std::string FindUsable(const std::string& path, const char* kind, bool (UiSystem::*usable)(const UiNode&) const,
+                         int& index);
+  std::string CheckUsable(const std::string& path, const UiNode* node, bool pressable) const;
+  std::string CheckOnTop(const std::string& path, int index) const;
+
+  Engine& engine;
+  UiLayout layout;
+  bool overlayHooked = false;
+  Ref<Button> pressed;  // drawn squeezed until pressedAt + PRESS_TIME
+  double pressedAt = -1;
+  Ref<Slider> dragging;
+  Ref<Button> focused;
+  std::vector<int> focusRing;
+  bool releasePending = false;  // a scripted press lifts the pointer the frame after it went down
+  Vector2 releaseAt;
+};
