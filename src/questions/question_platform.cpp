@@ -157,6 +157,7 @@ void QuestionPlatform::Initialize(int difficulty, CalculationType calculationTyp
   }
   this->difficulty = difficulty;
 
+  if (gameManager) choiceButtonTexts = gameManager->GetChoiceButtonsTexts();
   choiceButtonValues = {};
 
   text = LabelOf(gameObject->FindChild("Text"));
@@ -369,5 +370,5 @@ void QuestionPlatform::FixedUpdate() {
 }
 
 void QuestionPlatform::LeaveOpenList() {
-  (void)this;  // the open list of GameManager comes with its next header
+  if (GameManager* manager = gameManager.get()) manager->DeletePlatformFromList(this);
 }
