@@ -206,7 +206,8 @@ void AudioSystem::EndFrame() {
   float elapsed = Engine::Current().Time().unscaledDeltaTime;
   for (auto& [source, player] : players) player->seen = false;
   for (AudioSource* source : Engine::Current().FindObjectsOfType<AudioSource>()) {
-    if (!source->enabled) continue;
+    // From its first frame on: a scene's first-frame set-up (the stored mute switches) comes before any sound.
+    if (!source->enabled || !source->started) continue;
     Player& player = PlayerFor(*source);
     player.seen = true;
     UpdatePlayer(*source, player, elapsed);
