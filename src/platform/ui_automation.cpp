@@ -37,10 +37,10 @@ std::string UiSystem::FindUnique(const std::string& path, const char* kind, T*& 
   return "";
 }
 
-std::string UiSystem::CheckUsable(const std::string& path, const UiNode* node, bool pressable) const {
+std::string UiSystem::CheckUsable(const std::string& path, const UiNode* node, bool usable) const {
   if (!node) return Quoted(path) + " is hidden (inactive, or not on an active canvas)";
   if (node->alpha <= VISIBLE_ALPHA) return Quoted(path) + " is hidden (its panel is transparent)";
-  if (!pressable) return Quoted(path) + " is not interactable";
+  if (!usable) return Quoted(path) + " is not interactable";
   return "";
 }
 

@@ -38,6 +38,8 @@ void UiSystem::BeginFrame() {
     input.QueuePointerUp(releaseAt.x, releaseAt.y);
     releasePending = false;
   }
+  // Most frames bring no UI input; the layout is only needed (fresh) when one does.
+  if (!input.PointerDown() && !dragging && input.KeysDown().empty()) return;
   layout.Build(engine);
   if (input.PointerDown()) HandlePointerDown(input);
   FollowDrag(input);

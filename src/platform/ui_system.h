@@ -55,7 +55,7 @@ class UiSystem : public Subsystem, public Automation {
   // Pressable and on top at its centre: what the keyboard may focus.
   bool CanReach(int index) const;
   void Click(Button& button);
-  void SlideTo(Slider& slider, const UiBox& track, float pointerX);
+  static void SlideTo(Slider& slider, const UiBox& track, float pointerX);
 
   // The keyboard's buttons: the reachable buttons of the top-most panel that has any, in draw order.
   void CollectFocusRing();
@@ -64,12 +64,13 @@ class UiSystem : public Subsystem, public Automation {
   // Finds the unique widget of type T whose path is `path` or ends with "/" + path; "" or why not.
   template <class T>
   std::string FindUnique(const std::string& path, const char* kind, T*& found) const;
-  // Why the laid-out widget at `index` cannot be used (hidden, not interactable), or "".
   // FindUnique, then lays out and checks it is visible and `usable`; `index` is its node.
   template <class T>
   std::string FindUsable(const std::string& path, const char* kind, bool (UiSystem::*usable)(const UiNode&) const,
                          int& index);
-  std::string CheckUsable(const std::string& path, const UiNode* node, bool pressable) const;
+  // Why the laid-out widget (null: not laid out) cannot be used: hidden or not interactable; "" when it can.
+  std::string CheckUsable(const std::string& path, const UiNode* node, bool usable) const;
+  // Why a tap at the centre of the node at `index` would not reach it: off screen or covered; "" when it would.
   std::string CheckOnTop(const std::string& path, int index) const;
 
   Engine& engine;
