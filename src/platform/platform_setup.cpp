@@ -10,10 +10,12 @@
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
 #include "platform/registry.h"
+#include "platform/renderer.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
+#include "platform/window.h"
 
 void RegisterPlatformComponents() {
   Registry& r = Registry::Get();
@@ -39,6 +41,15 @@ void RegisterPlatformComponents() {
 
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings) {
   engine.SetScreenSize(settings.width, settings.height);
+  // The window first: its events and screen size come before everyone else's frame work.
+  WindowHandle window;
+  if (!settings.headless) {
+    auto windowSystem = std::make_unique<WindowSystem>(engine, settings.width, settings.height);
+    if (!windowSystem->Ok()) return false;
+    window = windowSystem->Window();
+    engine.AddSubsystem(std::move(windowSystem));
+  }
+  engine.AddSubsystem(std::make_unique<Renderer>(engine, window));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<AudioSystem>());
   return true;

@@ -1,54 +1,174 @@
 // Draws each frame: the world through its cameras, then the UI overlay; writes screenshots.
 #include "platform/renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/line_renderer.h"
 #include "platform/log.h"
+#include "platform/particle_emitter.h"
 #include "platform/sprite_cache.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text_renderer.h"
+#include "platform/ui_widgets.h"
 
 namespace {
 
+// Sorting layers in drawing order; any other layer comes after these, alphabetically.
+constexpr const char* LAYER_ORDER[] = {"Background", "Default", "Robot", "Foreground"};
+constexpr int OTHER_LAYERS = static_cast<int>(sizeof LAYER_ORDER / sizeof LAYER_ORDER[0]);
+constexpr Color NO_CAMERA_COLOUR{0.1f, 0.1f, 0.12f, 1};
+constexpr float RADIANS_TO_DEGREES = 57.2957795f;
+// OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
+constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+int LayerRank(const std::string& name) {
+  for (int i = 0; i < OTHER_LAYERS; ++i)
+    if (name == LAYER_ORDER[i]) return i;
+  return OTHER_LAYERS;
+}
+
+const char* BackendName(Renderer::Backend backend) {
+  switch (backend) {
+    case Renderer::Backend::Headless: return "headless";
+    case Renderer::Backend::Software: return "software";
+    default: return "accelerated";
+  }
+}
+
+// The OpenGL renderer string, from a hidden probe window; "" when there is no OpenGL.
+std::string OpenGlRendererName() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return "";
+  std::string name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr) name = reinterpret_cast<const char*>(text);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
+}
+
+Renderer::Backend ChooseBackend() {
+  if (const char* forced = std::getenv(Renderer::BACKEND_VARIABLE)) {
+    if (std::strcmp(forced, "software") == 0) return Renderer::Backend::Software;
+    if (std::strcmp(forced, "accelerated") == 0) return Renderer::Backend::Accelerated;
+    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement",
+                Renderer::BACKEND_VARIABLE, forced);
+  }
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+  return Renderer::Backend::Accelerated;  // a real GPU, and no second window to probe with
+#else
+  const std::string gl = OpenGlRendererName();
+  for (const char* soft : SOFTWARE_GL)
+    if (gl.find(soft) != std::string::npos) {
+      LOG_INFO("render", "OpenGL is %s (on the CPU)", gl.c_str());
+      return Renderer::Backend::Software;
+    }
+  if (gl.empty()) LOG_INFO("render", "no OpenGL found");
+  return gl.empty() ? Renderer::Backend::Software : Renderer::Backend::Accelerated;
+#endif
+}
+
+bool Between(float v, float low, float high) { return v >= low && v <= high; }
+
+// Whether anything of a rect turned about a point (px, py) can reach the viewport.
+bool MayBeVisible(float px, float py, float w, float h, const ScreenRect& viewport) {
+  const float reach = std::hypot(w, h);
+  return Between(px, viewport.x - reach, viewport.x + viewport.w + reach) &&
+         Between(py, viewport.y - reach, viewport.y + viewport.h + reach);
+}
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine, SDL_Window* window) : engine(engine), window(window) {
-  if (window)
+Renderer::Renderer(Engine& engine, WindowHandle window) : engine(engine), window(std::move(window)) {
+  if (this->window)
     CreateForWindow();
   else
     CreateHeadless();
-  sprites = std::make_unique<SpriteCache>(sdl);
-  texts = std::make_unique<TextRenderer>(sdl);
+  MakeCaches();
 }
 
 Renderer::~Renderer() {
   texts.reset();
   sprites.reset();
+  if (white) SDL_DestroyTexture(white);
   if (sdl) SDL_DestroyRenderer(sdl);
   if (offscreen) SDL_FreeSurface(offscreen);
 }
 
-void Renderer::CreateHeadless() {
-  offscreen = SDL_CreateRGBSurfaceWithFormat(0, engine.ScreenWidth(), engine.ScreenHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!offscreen) {
-    LOG_ERROR("render", "cannot make the offscreen surface: %s", SDL_GetError());
-    return;
-  }
-  sdl = SDL_CreateSoftwareRenderer(offscreen);
-  if (!sdl) LOG_ERROR("render", "cannot make the software renderer: %s", SDL_GetError());
+void Renderer::MakeCaches() {
+  texts.reset();
+  sprites.reset();
+  if (white) SDL_DestroyTexture(white);
+  white = nullptr;
+  sprites = std::make_unique<SpriteCache>(sdl);
+  texts = std::make_unique<TextRenderer>(sdl);
+  if (!sdl) return;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  const Uint32 pixel = 0xFFFFFFFFu;
+  if (white) {
+    SDL_UpdateTexture(white, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  }
+}
+
+void Renderer::CreateHeadless() {
+  backend = Backend::Headless;
+  offscreen = SDL_CreateRGBSurfaceWithFormat(0, engine.ScreenWidth(), engine.ScreenHeight(), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+  sdl = offscreen ? SDL_CreateSoftwareRenderer(offscreen) : nullptr;
+  if (!sdl) LOG_ERROR("render", "cannot make the offscreen renderer: %s; nothing is drawn", SDL_GetError());
+}
+
+// A headless screen that changed size gets a new surface (and so new textures).
+void Renderer::MatchOffscreenToScreen() {
+  if (offscreen && offscreen->w == engine.ScreenWidth() && offscreen->h == engine.ScreenHeight()) return;
+  texts.reset();
+  sprites.reset();
+  if (white) SDL_DestroyTexture(white);
+  white = nullptr;
+  if (sdl) SDL_DestroyRenderer(sdl);
+  if (offscreen) SDL_FreeSurface(offscreen);
+  sdl = nullptr;
+  offscreen = nullptr;
+  CreateHeadless();
+  MakeCaches();
 }
 
 void Renderer::CreateForWindow() {
-  backend = Backend::Accelerated;
-  sdl = SDL_CreateRenderer(window, -1, 0);
-  if (!sdl) LOG_ERROR("render", "cannot make a renderer for the window: %s", SDL_GetError());
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  const Backend wanted = ChooseBackend();
+  if (!CreateWindowRenderer(wanted) && wanted == Backend::Accelerated) CreateWindowRenderer(Backend::Software);
+  if (!sdl) {
+    LOG_ERROR("render", "cannot make a renderer for the window: %s; nothing is drawn", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl, &info);
+  LOG_INFO("render", "drawing with the %s renderer (SDL %s) at %dx%d", BackendName(backend), info.name,
+           OutputWidth(), OutputHeight());
+}
+
+bool Renderer::CreateWindowRenderer(Backend wanted) {
+  // Only this hint makes SDL draw straight into the window's surface instead of through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wanted == Backend::Software ? "0" : "1");
+  const Uint32 flags = wanted == Backend::Software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  sdl = SDL_CreateRenderer(window.get(), -1, flags);
+  if (sdl) backend = wanted;
+  return sdl != nullptr;
 }
 
 void Renderer::SetOverlay(std::function<void(Renderer&)> drawer) { overlay = std::move(drawer); }
@@ -68,62 +188,236 @@ int Renderer::OutputHeight() const {
 }
 
 void Renderer::Render() {
-  if (!sdl) return;
+  // Headless frames that nobody looks at are not drawn: that keeps test and soak runs fast.
   if (!window && engine.PendingScreenshot().empty()) return;
+  if (!window) MatchOffscreenToScreen();
+  if (!sdl) return;
   DrawFrame();
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
 }
 
 void Renderer::DrawFrame() {
+  if (!sdl) return;
   drawing = true;
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
+  SDL_RenderSetClipRect(sdl, nullptr);
   DrawWorld();
+  SDL_RenderSetClipRect(sdl, nullptr);
   if (overlay) overlay(*this);
+  SDL_RenderSetClipRect(sdl, nullptr);
   drawing = false;
 }
 
-void Renderer::DrawWorld() {}
-
 void Renderer::Present() {
-  if (window) SDL_RenderPresent(sdl);
+  if (window && sdl) SDL_RenderPresent(sdl);
 }
 
+// Pixels are read before presenting: afterwards the back buffer's content is undefined.
 void Renderer::WriteScreenshot() {
   const std::string path = engine.PendingScreenshot();
   engine.ClearScreenshotRequest();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, OutputWidth(), OutputHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0 ||
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, OutputWidth(), OutputHeight(), 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
       IMG_SavePNG(shot, path.c_str()) != 0)
     LOG_ERROR("render", "cannot write the screenshot %s: %s", path.c_str(), SDL_GetError());
   else
-    LOG_INFO("render", "screenshot written to %s", path.c_str());
+    LOG_INFO("render", "screenshot %dx%d written to %s", shot->w, shot->h, path.c_str());
   if (shot) SDL_FreeSurface(shot);
 }
 
+// ---------------------------------------------------------------- the world
+
+void Renderer::DrawWorld() {
+  Camera* main = Camera::Main();
+  if (!main) {
+    SDL_SetRenderDrawColor(sdl, Channel(NO_CAMERA_COLOUR.r), Channel(NO_CAMERA_COLOUR.g), Channel(NO_CAMERA_COLOUR.b), 255);
+    SDL_RenderClear(sdl);
+    return;
+  }
+  CollectDrawables();
+  DrawCamera(*main, true);
+  std::vector<Camera*> others;
+  for (Camera* camera : engine.FindObjectsOfType<Camera>())
+    if (camera->enabled && !camera->isMain) others.push_back(camera);
+  std::stable_sort(others.begin(), others.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : others) DrawCamera(*camera, false);
+}
+
+void Renderer::CollectDrawables() {
+  drawables.clear();
+  auto add = [this](Component* c, const std::string& layer, int order, Kind kind) {
+    drawables.push_back(Drawable{LayerRank(layer), &layer, order, drawables.size(), c, kind});
+  };
+  for (Component* c : engine.FindObjectsOfType<Component>()) {
+    if (!c->enabled) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(SpriteRenderer)) {
+      auto* s = static_cast<SpriteRenderer*>(c);
+      add(c, s->sortingLayer, s->sortingOrder, Kind::Sprite);
+    } else if (type == typeid(LineRenderer)) {
+      auto* l = static_cast<LineRenderer*>(c);
+      add(c, l->sortingLayer, l->sortingOrder, Kind::Line);
+    } else if (type == typeid(ParticleEmitter)) {
+      auto* p = static_cast<ParticleEmitter*>(c);
+      if (!p->Particles().empty()) add(c, p->sortingLayer, p->sortingOrder, Kind::Particles);
+    } else if (type == typeid(Text) && !c->gameObject->GetComponent<RectTransform>()) {
+      auto* t = static_cast<Text*>(c);
+      add(c, t->sortingLayer, t->sortingOrder, Kind::WorldText);
+    }
+  }
+  std::sort(drawables.begin(), drawables.end(), [](const Drawable& a, const Drawable& b) {
+    if (a.layerRank != b.layerRank) return a.layerRank < b.layerRank;
+    if (a.layerRank == OTHER_LAYERS && *a.layer != *b.layer) return *a.layer < *b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+}
+
+void Renderer::DrawCamera(const Camera& camera, bool isMain) {
+  const float screenW = static_cast<float>(OutputWidth()), screenH = static_cast<float>(OutputHeight());
+  const auto& vp = camera.viewport;
+  View view{};
+  view.viewport = {vp[0] * screenW, screenH - (vp[1] + vp[3]) * screenH, vp[2] * screenW, vp[3] * screenH};
+  if (view.viewport.w <= 0 || view.viewport.h <= 0 || !(camera.orthographicSize > 0)) return;
+  view.pixelsPerUnit = view.viewport.h / (2 * camera.orthographicSize);
+  view.eye = camera.gameObject->Position();
+  view.centreX = view.viewport.x + view.viewport.w / 2;
+  view.centreY = view.viewport.y + view.viewport.h / 2;
+  const Color& bg = camera.backgroundColor;
+  if (isMain) {
+    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(sdl);
+  }
+  SetClip(view.viewport);
+  if (!isMain && camera.clearBackground) FillRect(view.viewport, bg);
+  for (const Drawable& item : drawables) DrawItem(item, view);
+  SetClip({});
+}
+
+void Renderer::DrawItem(const Drawable& item, const View& view) {
+  switch (item.kind) {
+    case Kind::Sprite: DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), view); break;
+    case Kind::Line: DrawLine(*static_cast<LineRenderer*>(item.component), view); break;
+    case Kind::Particles: DrawParticles(*static_cast<ParticleEmitter*>(item.component), view); break;
+    case Kind::WorldText: DrawWorldText(*static_cast<Text*>(item.component), view); break;
+  }
+}
+
+namespace {
+Vector2 ToScreen(const Vector3& world, const Vector3& eye, float ppu, float centreX, float centreY) {
+  return {centreX + (world.x - eye.x) * ppu, centreY - (world.y - eye.y) * ppu};
+}
+}  // namespace
+
+void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view) {
+  if (sprite.sprite.Empty() || sprite.color.a <= 0) return;
+  const GameObject& object = *sprite.gameObject;
+  const Vector3 scale = object.LossyScale();
+  const float w = sprite.size.x * scale.x * view.pixelsPerUnit, h = sprite.size.y * scale.y * view.pixelsPerUnit;
+  const float aw = std::fabs(w), ah = std::fabs(h);
+  if (aw < 0.01f || ah < 0.01f) return;
+  const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+  if (!MayBeVisible(at.x, at.y, aw, ah, view.viewport)) return;
+  // The pivot counts from the picture's bottom left; a flipped picture keeps it on the same feature.
+  const float px = w < 0 ? 1 - sprite.pivot.x : sprite.pivot.x;
+  const float py = h < 0 ? sprite.pivot.y : 1 - sprite.pivot.y;
+  const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
+  DrawTexture(sprites->Get(sprite.sprite, aw, ah), {at.x - px * aw, at.y - py * ah, aw, ah}, sprite.color,
+              object.Rotation(), px, py, flip);
+}
+
+void Renderer::DrawLine(const LineRenderer& line, const View& view) {
+  const Vector3 from = line.positions[0], to = line.positions[1];
+  const float lengthWorld = std::hypot(to.x - from.x, to.y - from.y);
+  const float length = lengthWorld * view.pixelsPerUnit, width = line.width * view.pixelsPerUnit;
+  if (length < 0.01f || width < 0.01f || line.color.a <= 0) return;
+  const Vector3 middle = (from + to) * 0.5f;
+  const Vector2 at = ToScreen(middle, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+  if (!MayBeVisible(at.x, at.y, length, width, view.viewport)) return;
+  const float angle = std::atan2(to.y - from.y, to.x - from.x) * RADIANS_TO_DEGREES;
+  SDL_Texture* texture = line.texture.Empty() ? nullptr : sprites->Get(line.texture, length, width);
+  DrawTexture(texture, {at.x - length / 2, at.y - width / 2, length, width}, line.color, angle, 0.5f, 0.5f, 0);
+}
+
+void Renderer::DrawParticles(const ParticleEmitter& emitter, const View& view) {
+  const float side = emitter.particleSize * view.pixelsPerUnit;
+  if (side < 0.01f) return;
+  SDL_Texture* texture = emitter.sprite.Empty() ? nullptr : sprites->Get(emitter.sprite, side, side);
+  for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+    const float life = p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
+    if (life <= 0) continue;
+    const Vector2 at = ToScreen(p.position, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+    Color tint = emitter.color;
+    tint.a *= life;
+    DrawTexture(texture, {at.x - side / 2, at.y - side / 2, side, side}, tint, 0, 0.5f, 0.5f, 0);
+  }
+}
+
+void Renderer::DrawWorldText(const Text& text, const View& view) {
+  if (text.text.empty() || text.color.a <= 0) return;
+  const GameObject& object = *text.gameObject;
+  const Vector3 scale = object.LossyScale();
+  const float unitX = view.pixelsPerUnit * std::fabs(scale.x), unitY = view.pixelsPerUnit * std::fabs(scale.y);
+  TextStyle style;
+  style.size = text.fontSize * unitY;
+  if (style.size < 1) return;
+  style.minSize = text.minFontSize * unitY;
+  style.color = text.color;
+  style.alignment = text.alignment;
+  style.bold = text.bold;
+  style.outlineColor = text.outlineColor;
+  style.outlineWidth = text.outlineWidth * unitY;
+  const bool boxed = text.boxSize.x > 0 && text.boxSize.y > 0;
+  style.bestFit = text.bestFit && boxed;
+  style.wrap = boxed;
+  const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+  const float bw = boxed ? text.boxSize.x * unitX : 0, bh = boxed ? text.boxSize.y * unitY : 0;
+  texts->Draw(text.text, style, {at.x - bw / 2, at.y - bh / 2, bw, bh}, object.Rotation());
+}
+
+// ---------------------------------------------------------------- drawing calls
+
+void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
+                           float pivotY, int flip) {
+  if (!sdl || tint.a <= 0) return;
+  if (!texture) texture = white;
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+  if (angleDegrees == 0 && flip == 0) {
+    SDL_RenderCopyF(sdl, texture, nullptr, &r);
+    return;
+  }
+  const SDL_FPoint centre{dst.w * pivotX, dst.h * pivotY};
+  SDL_RenderCopyExF(sdl, texture, nullptr, &r, -angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
+                          float pivotY) {
+  if (!sdl) return;
+  // A negative width or height mirrors the picture within the same rectangle.
+  const int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
+  ScreenRect r = dst;
+  if (dst.w < 0) r.x += dst.w, r.w = -dst.w;
+  if (dst.h < 0) r.y += dst.h, r.h = -dst.h;
+  if (r.w <= 0 || r.h <= 0) return;
+  DrawTexture(sprites->Get(sprite, r.w, r.h), r, tint, angleDegrees, pivotX, pivotY, flip);
+}
+
 void Renderer::FillRect(const ScreenRect& dst, Color color) {
+  if (!sdl || color.a <= 0) return;
   SDL_SetRenderDrawColor(sdl, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderFillRectF(sdl, &r);
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
-                          float pivotY) {
-  SDL_Texture* texture = sprites->Get(sprite, std::fabs(dst.w), std::fabs(dst.h));
-  if (!texture) {
-    FillRect(dst, {1, 0, 1, tint.a});
-    return;
-  }
-  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-  const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
-  const SDL_FPoint centre{dst.w * pivotX, dst.h * pivotY};
-  SDL_RenderCopyExF(sdl, texture, nullptr, &r, -angleDegrees, &centre, SDL_FLIP_NONE);
+float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  return DrawText(utf8, style, box, 0);
 }
 
-float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
-  return texts->Draw(utf8, style, box);
+float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+  return texts->Draw(utf8, style, box, angleDegrees);
 }
 
 Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
@@ -131,11 +425,12 @@ Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style, f
 }
 
 void Renderer::SetClip(const ScreenRect& clip) {
+  if (!sdl) return;
   if (clip.w <= 0 || clip.h <= 0) {
     SDL_RenderSetClipRect(sdl, nullptr);
     return;
   }
-  const SDL_Rect r{static_cast<int>(clip.x), static_cast<int>(clip.y), static_cast<int>(std::ceil(clip.w)),
-                   static_cast<int>(std::ceil(clip.h))};
+  const int x = static_cast<int>(std::floor(clip.x)), y = static_cast<int>(std::floor(clip.y));
+  const SDL_Rect r{x, y, static_cast<int>(std::ceil(clip.x + clip.w)) - x, static_cast<int>(std::ceil(clip.y + clip.h)) - y};
   SDL_RenderSetClipRect(sdl, &r);
 }

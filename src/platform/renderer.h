@@ -4,16 +4,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math_types.h"
 #include "platform/subsystem.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
-struct SDL_Window;
+struct SDL_Texture;
+class Camera;
+class Component;
 class Engine;
+class LineRenderer;
+class ParticleEmitter;
 class SpriteCache;
+class SpriteRenderer;
 class TextRenderer;
 
 struct ScreenRect {
@@ -37,8 +44,12 @@ class Renderer : public Subsystem {
   // Which SDL renderer draws a window.
   enum class Backend { Headless, Software, Accelerated };
 
-  // window null: headless, drawing into an offscreen surface of the engine's screen size.
-  Renderer(Engine& engine, SDL_Window* window);
+  // Where the renderer choice can be forced: "software" or "accelerated".
+  static constexpr const char* BACKEND_VARIABLE = "ZIBBIT_RENDERER";
+
+  // No window: headless, drawing into an offscreen surface of the engine's screen size, and only the frames
+  // that are captured.
+  Renderer(Engine& engine, WindowHandle window);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -65,29 +76,63 @@ class Renderer : public Subsystem {
   int OutputWidth() const;
   int OutputHeight() const;
 
+  // DrawText turned CCW by angleDegrees about the box centre.
+  float DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees);
   // Limits drawing to a rectangle (UI masks); an empty rect (w or h <= 0) lifts the limit.
   void SetClip(const ScreenRect& clip);
 
-  // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests).
+  // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
+  void Present();
   SpriteCache& Sprites() { return *sprites; }
   TextRenderer& Texts() { return *texts; }
   SDL_Renderer* Sdl() { return sdl; }
 
  private:
+  enum class Kind { Sprite, Line, Particles, WorldText };
+  struct Drawable {
+    int layerRank;
+    const std::string* layer;
+    int order;
+    size_t sequence;
+    Component* component;
+    Kind kind;
+  };
+  // World-to-screen mapping of one camera.
+  struct View {
+    float pixelsPerUnit;
+    Vector3 eye;
+    float centreX, centreY;  // the viewport's centre, top-left pixels
+    ScreenRect viewport;
+  };
+
   void CreateHeadless();
   void CreateForWindow();
+  bool CreateWindowRenderer(Backend wanted);
+  void MakeCaches();
+  void MatchOffscreenToScreen();
   void DrawWorld();
+  void CollectDrawables();
+  void DrawCamera(const Camera& camera, bool isMain);
+  void DrawItem(const Drawable& item, const View& view);
+  void DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view);
+  void DrawLine(const LineRenderer& line, const View& view);
+  void DrawParticles(const ParticleEmitter& emitter, const View& view);
+  void DrawWorldText(const Text& text, const View& view);
+  // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as SDL's.
+  void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
+                   float pivotY, int flip);
   void WriteScreenshot();
-  void Present();
 
   Engine& engine;
-  SDL_Window* window;
+  WindowHandle window;
   SDL_Renderer* sdl = nullptr;
   SDL_Surface* offscreen = nullptr;
+  SDL_Texture* white = nullptr;  // one pixel, for plain quads
   Backend backend = Backend::Headless;
   std::unique_ptr<SpriteCache> sprites;
   std::unique_ptr<TextRenderer> texts;
   std::function<void(Renderer&)> overlay;
+  std::vector<Drawable> drawables;
   bool drawing = false;
 };

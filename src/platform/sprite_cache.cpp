@@ -1,8 +1,228 @@
 // Pictures by sprite name, rasterised from SVG (with colour sets) or loaded from PNG, cached as textures.
 #include "platform/sprite_cache.h"
 
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace {
+
+constexpr const char* PALETTE_FILE = "sprites/palettes.json";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The quoted strings of the JSON array that starts at text[open] == '['; `end` gets the index after its ']'.
+// Nested arrays are skipped, so this reads one flat list of colours.
+std::vector<std::string> QuotedStrings(const std::string& text, size_t open, size_t& end) {
+  std::vector<std::string> out;
+  end = std::string::npos;
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] == ']') {
+      end = i + 1;
+      return out;
+    }
+    if (text[i] != '"') continue;
+    size_t close = text.find('"', i + 1);
+    if (close == std::string::npos) break;
+    out.push_back(text.substr(i + 1, close - i - 1));
+    i = close;
+  }
+  return out;
+}
+
+bool ParsePalettes(const std::string& text, std::vector<std::string>& placeholders,
+                   std::vector<std::vector<std::string>>& sets) {
+  size_t key = text.find("\"placeholders\"");
+  size_t open = key == std::string::npos ? key : text.find('[', key);
+  if (open == std::string::npos) return false;
+  size_t end = 0;
+  placeholders = QuotedStrings(text, open, end);
+  size_t setsKey = text.find("\"sets\"");
+  size_t outer = setsKey == std::string::npos ? setsKey : text.find('[', setsKey);
+  if (end == std::string::npos || outer == std::string::npos) return false;
+  for (size_t i = outer + 1; i < text.size() && text[i] != ']'; ++i) {
+    if (text[i] != '[') continue;
+    sets.push_back(QuotedStrings(text, i, end));
+    if (end == std::string::npos || sets.back().size() != placeholders.size()) return false;
+    i = end - 1;
+  }
+  return !placeholders.empty() && !sets.empty();
+}
+
+// "robot_torso#3" -> {"robot_torso", 3}; no '#' -> set -1 (the picture as drawn).
+std::pair<std::string, int> SplitName(const std::string& name) {
+  size_t hash = name.rfind('#');
+  if (hash == std::string::npos) return {name, -1};
+  char* end = nullptr;
+  long set = std::strtol(name.c_str() + hash + 1, &end, 10);
+  if (end == name.c_str() + hash + 1 || *end != '\0' || set < 0) return {name.substr(0, hash), 0};
+  return {name.substr(0, hash), static_cast<int>(set)};
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t capacity) : renderer(renderer), textures(capacity) {
+  if (renderer) MakePlaceholder();
+}
+
+int SpriteCache::ScaleBucket(float scale) {
+  if (!(scale > 0) || !std::isfinite(scale)) return 0;
+  return static_cast<int>(std::ceil(std::log(scale) / std::log(BUCKET_STEP) - 1e-4f));
+}
+
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightPx) {
-  (void)sprite, (void)widthPx, (void)heightPx;
-  (void)renderer;
-  return nullptr;
+  if (!renderer) return nullptr;
+  const Source& source = SourceFor(sprite.name);
+  if (!source.ok) return placeholder.get();
+  int bucket = 0;
+  if (source.svg) {
+    float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
+                           std::fabs(heightPx) / static_cast<float>(source.height));
+    float largest = static_cast<float>(std::max(source.width, source.height));
+    bucket = std::min(ScaleBucket(scale), ScaleBucket(static_cast<float>(MAX_RASTER_SIDE) / largest));
+  }
+  const std::string key = sprite.name + "@" + std::to_string(bucket);
+  if (TexturePtr* found = textures.Find(key)) return found->get();
+  TexturePtr made = Rasterise(source, bucket);
+  if (!made) return placeholder.get();
+  return textures.Insert(key, std::move(made)).get();
+}
+
+const SpriteCache::Source& SpriteCache::SourceFor(const std::string& name) {
+  auto found = sources.find(name);
+  if (found == sources.end()) found = sources.emplace(name, Read(name)).first;
+  return found->second;
+}
+
+SpriteCache::Source SpriteCache::Read(const std::string& name) {
+  Source out;
+  auto [base, colourSet] = SplitName(name);
+  if (base.empty()) {
+    LOG_WARNING("sprite", "empty picture name \"%s\"; drawing a placeholder", name.c_str());
+    return out;
+  }
+  const bool png = EndsWith(Lower(base), ".png");
+  const bool hasSvgExtension = EndsWith(Lower(base), ".svg");
+  std::string file = "sprites/" + base;
+  if (!png && !hasSvgExtension) {
+    file += ".svg";
+    if (!Resources::Exists(file) && Resources::Exists("sprites/" + base + ".png")) return Read(base + ".png");
+  }
+  out.file = file;
+  out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out);
+  if (!out.ok) LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder", Resources::Path(file).c_str(), name.c_str());
+  return out;
+}
+
+bool SpriteCache::ReadSvg(const std::string& file, int colourSet, Source& out) {
+  std::string text;
+  if (!Resources::ReadText(file, text)) return false;
+  out.svg = true;
+  out.svgText = colourSet < 0 ? text : Recolour(text, colourSet);
+  SDL_RWops* rw = SDL_RWFromConstMem(out.svgText.data(), static_cast<int>(out.svgText.size()));
+  SDL_Surface* native = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!native) return false;
+  out.width = native->w;
+  out.height = native->h;
+  SDL_FreeSurface(native);
+  return out.width > 0 && out.height > 0;
+}
+
+bool SpriteCache::ReadPng(const std::string& file, Source& out) {
+  SDL_Surface* image = IMG_Load_RW(SDL_RWFromFile(Resources::Path(file).c_str(), "rb"), 1);
+  if (!image) return false;
+  out.width = image->w;
+  out.height = image->h;
+  SDL_FreeSurface(image);
+  return true;
+}
+
+const SpriteCache::Palettes& SpriteCache::GetPalettes() {
+  if (palettesRead) return palettes;
+  palettesRead = true;
+  std::string text;
+  if (!Resources::ReadText(PALETTE_FILE, text) || !ParsePalettes(text, palettes.placeholders, palettes.sets)) {
+    LOG_WARNING("sprite", "cannot read the colour sets in %s; pictures keep their own colours",
+                Resources::Path(PALETTE_FILE).c_str());
+    palettes = {};
+  }
+  for (auto& colour : palettes.placeholders) colour = Lower(colour);
+  return palettes;
+}
+
+// One pass over the text, so a set colour that equals another placeholder is never replaced twice.
+std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
+  const Palettes& p = GetPalettes();
+  if (p.sets.empty()) return svg;
+  if (colourSet >= static_cast<int>(p.sets.size())) {
+    LOG_WARNING("sprite", "colour set %d does not exist (%zu sets); using set 0", colourSet, p.sets.size());
+    colourSet = 0;
+  }
+  const std::vector<std::string>& set = p.sets[static_cast<size_t>(colourSet)];
+  std::string out;
+  out.reserve(svg.size());
+  for (size_t i = 0; i < svg.size(); ++i) {
+    bool replaced = false;
+    if (svg[i] == '#') {
+      for (size_t k = 0; k < p.placeholders.size() && !replaced; ++k) {
+        const std::string& from = p.placeholders[k];
+        if (Lower(svg.substr(i, from.size())) != from) continue;
+        out += set[k];
+        i += from.size() - 1;
+        replaced = true;
+      }
+    }
+    if (!replaced) out += svg[i];
+  }
+  return out;
+}
+
+TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
+  SDL_Surface* surface = nullptr;
+  if (source.svg) {
+    int width = std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket))));
+    SDL_RWops* rw = SDL_RWFromConstMem(source.svgText.data(), static_cast<int>(source.svgText.size()));
+    surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1);
+  }
+  if (!surface) {
+    LOG_WARNING("sprite", "cannot rasterise %s: %s", source.file.c_str(), SDL_GetError());
+    return nullptr;
+  }
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+  SDL_FreeSurface(surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+void SpriteCache::MakePlaceholder() {
+  constexpr int SIDE = 8;
+  SDL_Surface* checker = SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!checker) return;
+  auto* pixels = static_cast<Uint32*>(checker->pixels);
+  for (int y = 0; y < SIDE; ++y)
+    for (int x = 0; x < SIDE; ++x)
+      pixels[y * (checker->pitch / 4) + x] = ((x / 2 + y / 2) % 2) ? 0xFF000000u : 0xFFFF00FFu;
+  placeholder.reset(SDL_CreateTextureFromSurface(renderer, checker));
+  SDL_FreeSurface(checker);
+  if (placeholder) SDL_SetTextureScaleMode(placeholder.get(), SDL_ScaleModeNearest);
 }

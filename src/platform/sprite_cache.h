@@ -2,18 +2,58 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/lru_cache.h"
 #include "platform/math_types.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/texture_handle.h"
 
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer) : renderer(renderer) {}
-  // A texture for the sprite big enough for widthPx x heightPx; a placeholder checker when it cannot be loaded.
+  // Rasters grow in steps of this factor, so a shrinking or growing sprite re-rasterises only now and then.
+  static constexpr float BUCKET_STEP = 1.25f;
+  static constexpr int MAX_RASTER_SIDE = 4096;
+
+  explicit SpriteCache(SDL_Renderer* renderer, size_t capacity = 256);
+
+  // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
+  // cannot be loaded (warned once per file). Null only without a renderer.
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
+  SDL_Texture* Placeholder() const { return placeholder.get(); }
+  // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
+  static int ScaleBucket(float scale);
+  size_t CachedTextures() const { return textures.Size(); }
+  void SetCapacity(size_t entries) { textures.SetCapacity(entries); }
 
  private:
+  // One sprite name's file, read once: recoloured SVG text, or a PNG; with the picture's own size.
+  struct Source {
+    bool ok = false;
+    bool svg = false;
+    std::string svgText;
+    std::string file;
+    int width = 0;
+    int height = 0;
+  };
+  struct Palettes {
+    std::vector<std::string> placeholders;
+    std::vector<std::vector<std::string>> sets;
+  };
+
+  const Source& SourceFor(const std::string& name);
+  Source Read(const std::string& name);
+  bool ReadSvg(const std::string& file, int colourSet, Source& out);
+  bool ReadPng(const std::string& file, Source& out);
+  std::string Recolour(const std::string& svg, int colourSet);
+  const Palettes& GetPalettes();
+  TexturePtr Rasterise(const Source& source, int bucket);
+  void MakePlaceholder();
+
   SDL_Renderer* renderer;
+  std::unordered_map<std::string, Source> sources;
+  LruCache<TexturePtr> textures;
+  TexturePtr placeholder;
+  Palettes palettes;
+  bool palettesRead = false;
 };

@@ -1,14 +1,438 @@
 // Text: fonts chosen per glyph along a fallback chain, line layout, shrink to fit, cached rendered runs.
 #include "platform/text_renderer.h"
 
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/log.h"
 #include "platform/renderer.h"
 
-float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
-  (void)utf8, (void)box, (void)renderer;
-  return style.size;
+namespace {
+
+struct FaceFile {
+  const char* name;
+  const char* regular;  // relative to the font folder
+  const char* bold;     // null: the package has no bold face, so bold is synthesised
+  int index;            // face inside a collection file
+};
+
+// The fallback chain, in order: the first face that has a character draws it.
+constexpr FaceFile FACES[] = {
+    {"Andika", "truetype/andika/Andika-Regular.ttf", "truetype/andika/Andika-Bold.ttf", 0},
+    {"M+ 1", "opentype/mplus/Mplus1-Regular.otf", "opentype/mplus/Mplus1-Bold.otf", 0},
+    {"NanumGothic", "truetype/nanum/NanumGothic.ttf", "truetype/nanum/NanumGothicBold.ttf", 0},
+    {"WenQuanYi Micro Hei", "truetype/wqy/wqy-microhei.ttc", nullptr, 0},
+};
+constexpr int FACE_COUNT = static_cast<int>(sizeof FACES / sizeof FACES[0]);
+constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts";
+constexpr int PROBE_SIZE = 24;  // glyph coverage does not depend on size
+
+bool FileExists(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file) SDL_RWclose(file);
+  return file != nullptr;
+}
+
+// The file in the font folder, or directly inside it (a flat folder of copies); "" when missing.
+std::string FindFontFile(const char* relative) {
+  const char* env = std::getenv("ZIBBIT_FONT_DIR");
+  const std::string dir = env && *env ? env : DEFAULT_FONT_DIR;
+  const std::string rel = relative;
+  for (const std::string& candidate : {dir + "/" + rel, dir + "/" + rel.substr(rel.rfind('/') + 1)})
+    if (FileExists(candidate)) return candidate;
+  return "";
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+// Digits, punctuation and spaces: drawn in the face of the text around them where it has them.
+bool IsNeutral(char32_t c) {
+  return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+}
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x1100 && c <= 0x11FF);
+}
+
+// Characters that must not start a line (closing marks, small kana, the long vowel mark).
+bool NoLineStart(char32_t c) {
+  static constexpr char32_t LIST[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉',
+                                      U'》', U'ー', U'・', U'ゃ', U'ゅ', U'ょ', U'っ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ',
+                                      U'ャ', U'ュ', U'ョ', U'ッ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'々', U'：', U'；',
+                                      U',', U'.', U'!', U'?', U')', U']', U':', U';', U'%'};
+  return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
+}
+
+bool NoLineEnd(char32_t c) {
+  static constexpr char32_t LIST[] = {U'（', U'「', U'『', U'【', U'〔', U'〈', U'《', U'(', U'['};
+  return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
+}
+
+// A line may break before `cur`: after spaces, and between CJK characters unless punctuation forbids it.
+bool BreakBefore(char32_t prev, char32_t cur) {
+  if (IsSpace(cur)) return false;
+  if (IsSpace(prev)) return true;
+  if (NoLineStart(cur) || NoLineEnd(prev)) return false;
+  return IsCjk(prev) || IsCjk(cur);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+float Pitch(int size) { return (TextRenderer::LINE_ASCENT + TextRenderer::LINE_DESCENT) * static_cast<float>(size); }
+
+bool Fits(float width, float height, const ScreenRect& box) {
+  constexpr float SLACK = 0.5f;
+  return (box.w <= 0 || width <= box.w + SLACK) && (box.h <= 0 || height <= box.h + SLACK);
+}
+
+float HorizontalFraction(Text::Alignment a) {
+  switch (a) {
+    case Text::Alignment::UpperLeft: case Text::Alignment::MiddleLeft: case Text::Alignment::LowerLeft: return 0;
+    case Text::Alignment::UpperRight: case Text::Alignment::MiddleRight: case Text::Alignment::LowerRight: return 1;
+    default: return 0.5f;
+  }
+}
+
+float VerticalFraction(Text::Alignment a) {
+  switch (a) {
+    case Text::Alignment::UpperLeft: case Text::Alignment::UpperCenter: case Text::Alignment::UpperRight: return 0;
+    case Text::Alignment::LowerLeft: case Text::Alignment::LowerCenter: case Text::Alignment::LowerRight: return 1;
+    default: return 0.5f;
+  }
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+void TextRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer)
+    : renderer(renderer), fonts(MAX_OPEN_FONTS), textures(DEFAULT_TEXTURES), layouts(DEFAULT_LAYOUTS),
+      faceState(FACE_COUNT * 2, 0) {
+  ttfReady = TTF_Init() == 0;
+  if (!ttfReady) LOG_ERROR("text", "cannot start the font library: %s; text is not drawn", TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+  textures.Clear();
+  fonts.Clear();
+  if (ttfReady) TTF_Quit();
+}
+
+int TextRenderer::FaceCount() { return FACE_COUNT; }
+
+const char* TextRenderer::FaceName(int face) { return face >= 0 && face < FACE_COUNT ? FACES[face].name : "?"; }
+
+std::string TextRenderer::FacePath(int face, bool bold) const {
+  if (face < 0 || face >= FACE_COUNT) return "";
+  std::string boldPath = bold && FACES[face].bold ? FindFontFile(FACES[face].bold) : "";
+  return boldPath.empty() ? FindFontFile(FACES[face].regular) : boldPath;
+}
+
+std::vector<char32_t> TextRenderer::CodePoints(const std::string& utf8) {
+  std::vector<char32_t> out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    out.push_back(valid ? c : 0xFFFD);  // a broken byte becomes the replacement mark, not a crash
+    i += valid ? static_cast<size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- fonts
+
+TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
+  int& state = faceState[static_cast<size_t>(face * 2 + (bold ? 1 : 0))];
+  if (state < 0 || !ttfReady) return nullptr;
+  const std::string boldPath = bold && FACES[face].bold ? FindFontFile(FACES[face].bold) : "";
+  const std::string path = boldPath.empty() ? FindFontFile(FACES[face].regular) : boldPath;
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), sizePx, FACES[face].index);
+  if (!font) {
+    state = -1;
+    LOG_WARNING("text", "font %s (%s) %s; using the next font of the chain", FACES[face].name,
+                path.empty() ? FACES[face].regular : path.c_str(), path.empty() ? "not found" : TTF_GetError());
+    return nullptr;
+  }
+  state = 1;
+  if (bold && boldPath.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
+}
+
+TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {
+  if (face < 0 || face >= FACE_COUNT) return nullptr;
+  char key[64];
+  snprintf(key, sizeof key, "%d|%d|%d|%d", face, bold ? 1 : 0, sizePx, outlinePx);
+  if (FontPtr* found = fonts.Find(key)) return found->get();
+  TTF_Font* font = Open(face, bold, sizePx);
+  if (!font) return nullptr;
+  if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
+  return fonts.Insert(key, FontPtr(font)).get();
+}
+
+bool TextRenderer::AnyFont() {
+  for (int face = 0; face < FACE_COUNT; ++face)
+    if (Font(face, false, PROBE_SIZE, 0)) return true;
+  return false;
+}
+
+int TextRenderer::FaceFor(char32_t codePoint, bool bold) {
+  const uint64_t key = (static_cast<uint64_t>(codePoint) << 1) | (bold ? 1u : 0u);
+  if (auto found = faceOfCharacter.find(key); found != faceOfCharacter.end()) return found->second;
+  int chosen = -1;
+  for (int face = 0; face < FACE_COUNT && chosen < 0; ++face) {
+    TTF_Font* font = Font(face, bold, PROBE_SIZE, 0);
+    if (font && TTF_GlyphIsProvided32(font, codePoint)) chosen = face;
+  }
+  faceOfCharacter[key] = chosen;
+  return chosen;
+}
+
+// ---------------------------------------------------------------- layout
+
+std::vector<TextRenderer::Run> TextRenderer::Runs(const std::vector<char32_t>& text, size_t begin, size_t end,
+                                                  bool bold) {
+  std::vector<Run> runs;
+  for (size_t i = begin; i < end; ++i) {
+    const char32_t c = text[i];
+    int face = -1;
+    if (!runs.empty() && IsNeutral(c)) {
+      TTF_Font* current = Font(runs.back().face, bold, PROBE_SIZE, 0);
+      if (current && TTF_GlyphIsProvided32(current, c)) face = runs.back().face;
+    }
+    if (face < 0) face = FaceFor(c, bold);
+    if (face < 0) face = runs.empty() ? FaceFor(U'?', bold) : runs.back().face;  // drawn as the face's missing-glyph box
+    if (face < 0) continue;
+    if (runs.empty() || runs.back().face != face) runs.push_back(Run{face, {}, 0, 0});
+    AppendUtf8(runs.back().text, c);
+  }
+  return runs;
+}
+
+float TextRenderer::RunsWidth(std::vector<Run>& runs, int size, bool bold) {
+  float x = 0;
+  for (Run& run : runs) {
+    int w = 0, h = 0;
+    TTF_Font* font = Font(run.face, bold, size, 0);
+    if (font) TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
+    run.x = x;
+    run.width = static_cast<float>(w);
+    x += run.width;
+  }
+  return x;
+}
+
+void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
+                                  float maxWidth, std::vector<std::pair<size_t, size_t>>& lines) {
+  if (maxWidth <= 0 || begin == end) {
+    lines.emplace_back(begin, end);
+    return;
+  }
+  std::vector<Token> tokens;
+  for (size_t i = begin; i < end; ++i)
+    if (i == begin || BreakBefore(text[i - 1], text[i])) tokens.push_back(Token{i, end, 0, 0});
+  for (size_t k = 0; k + 1 < tokens.size(); ++k) tokens[k].end = tokens[k + 1].begin;
+  for (Token& token : tokens) {
+    size_t inkEnd = token.end;
+    while (inkEnd > token.begin && IsSpace(text[inkEnd - 1])) --inkEnd;
+    std::vector<Run> ink = Runs(text, token.begin, inkEnd, bold);
+    std::vector<Run> all = Runs(text, token.begin, token.end, bold);
+    token.inkWidth = RunsWidth(ink, size, bold);
+    token.advance = inkEnd == token.end ? token.inkWidth : RunsWidth(all, size, bold);
+  }
+  size_t lineBegin = begin;
+  float width = 0;
+  for (const Token& token : tokens) {
+    if (token.begin > lineBegin && width + token.inkWidth > maxWidth + 0.5f) {
+      lines.emplace_back(lineBegin, token.begin);
+      lineBegin = token.begin;
+      width = 0;
+    }
+    width += token.advance;
+  }
+  lines.emplace_back(lineBegin, end);
+}
+
+TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline,
+                                          float maxWidth) {
+  Layout layout;
+  layout.size = size;
+  if (text.empty()) return layout;
+  std::vector<std::pair<size_t, size_t>> ranges;
+  const float wrapWidth = maxWidth > 0 ? std::max(1.0f, maxWidth - 2 * outline) : 0;
+  size_t paragraph = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != U'\n') continue;
+    size_t stop = i > paragraph && text[i - 1] == U'\r' ? i - 1 : i;
+    BreakParagraph(text, paragraph, stop, size, bold, wrapWidth, ranges);
+    paragraph = i + 1;
+  }
+  for (auto [begin, end] : ranges) {
+    while (end > begin && IsSpace(text[end - 1])) --end;
+    Line line;
+    line.runs = Runs(text, begin, end, bold);
+    line.width = RunsWidth(line.runs, size, bold);
+    layout.width = std::max(layout.width, line.width);
+    layout.lines.push_back(std::move(line));
+  }
+  layout.width += 2 * outline;
+  layout.height = Pitch(size) * static_cast<float>(layout.lines.size()) + 2 * outline;
+  return layout;
+}
+
+TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box) {
+  const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+  const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
+  const float wrapWidth = style.wrap ? box.w : 0;
+  auto layOut = [&](int s) { return LayOut(text, s, style.bold, style.outlineWidth, wrapWidth); };
+  Layout layout = layOut(size);
+  if (!style.bestFit || Fits(layout.width, layout.height, box)) return layout;
+  // A first guess from the overflow (wrapped text gains lines as it narrows, hence the root), then single steps.
+  float ratio = 1;
+  if (box.w > 0 && layout.width > box.w) ratio = std::min(ratio, box.w / layout.width);
+  if (box.h > 0 && layout.height > box.h) {
+    const float h = box.h / layout.height;
+    ratio = std::min(ratio, wrapWidth > 0 ? std::sqrt(h) : h);
+  }
+  int guess = std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * ratio)), minSize, std::max(minSize, size - 1));
+  layout = layOut(guess);
+  if (Fits(layout.width, layout.height, box)) {
+    for (int s = guess + 1; s < size; ++s) {
+      Layout bigger = layOut(s);
+      if (!Fits(bigger.width, bigger.height, box)) break;
+      layout = std::move(bigger);
+    }
+    return layout;
+  }
+  for (int s = guess - 1; s >= minSize; --s) {
+    layout = layOut(s);
+    if (Fits(layout.width, layout.height, box)) break;
+  }
+  return layout;
+}
+
+const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, const TextStyle& style,
+                                                       const ScreenRect& box) {
+  char params[160];
+  snprintf(params, sizeof params, "\x1f%g|%g|%d|%d|%d|%g|%g|%g", style.size, style.minSize, style.bold ? 1 : 0,
+           style.bestFit ? 1 : 0, style.wrap ? 1 : 0, style.outlineWidth, std::round(box.w), std::round(box.h));
+  std::string key = utf8 + params;
+  if (const Layout* found = layouts.Find(key)) return *found;
+  ScreenRect rounded = box;
+  rounded.w = std::round(box.w);
+  rounded.h = std::round(box.h);
+  return layouts.Insert(key, Fit(CodePoints(utf8), style, rounded));
+}
+
+// ---------------------------------------------------------------- drawing
+
+SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8) {
+  if (utf8.empty() || !renderer) return nullptr;
+  char params[64];
+  snprintf(params, sizeof params, "%d|%d|%d|%d|", face, sizePx, bold ? 1 : 0, outlinePx);
+  std::string key = params + utf8;
+  if (TexturePtr* found = textures.Find(key)) return found->get();
+  TTF_Font* font = Font(face, bold, sizePx, outlinePx);
+  SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+  if (!surface) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return textures.Insert(key, std::move(texture)).get();
+}
+
+void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees,
+                            int outlinePx, Color color) {
+  const float outline = style.outlineWidth;
+  const float top = box.y + (box.h - layout.height) * VerticalFraction(style.alignment);
+  const SDL_FPoint pivot{box.x + box.w / 2, box.y + box.h / 2};
+  const float hAlign = HorizontalFraction(style.alignment);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const Line& line = layout.lines[i];
+    const float left = box.x + outline + (box.w - 2 * outline - line.width) * hAlign;
+    const float baseline = top + outline + Pitch(layout.size) * static_cast<float>(i) + LINE_ASCENT * layout.size;
+    for (const Run& run : line.runs) {
+      SDL_Texture* plain = RunTexture(run.face, layout.size, style.bold, 0, run.text);
+      SDL_Texture* texture = outlinePx > 0 ? RunTexture(run.face, layout.size, style.bold, outlinePx, run.text) : plain;
+      TTF_Font* font = Font(run.face, style.bold, layout.size, 0);
+      if (!plain || !texture || !font) continue;
+      int pw = 0, ph = 0, w = 0, h = 0;
+      SDL_QueryTexture(plain, nullptr, nullptr, &pw, &ph);
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+      // An outlined run is larger on every side; centre it on the plain run.
+      SDL_FRect dst{left + run.x - (w - pw) / 2.0f, baseline - TTF_FontAscent(font) - (h - ph) / 2.0f,
+                    static_cast<float>(w), static_cast<float>(h)};
+      dst.x = std::round(dst.x);  // whole pixels keep glyphs crisp when not turned
+      dst.y = std::round(dst.y);
+      SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+      SDL_SetTextureAlphaMod(texture, Channel(color.a));
+      if (angleDegrees == 0) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+      } else {
+        const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -angleDegrees, &centre, SDL_FLIP_NONE);
+      }
+    }
+  }
+}
+
+void TextRenderer::DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+  const int outlinePx = static_cast<int>(std::lround(style.outlineWidth));
+  if (outlinePx > 0 && style.outlineColor.a > 0)
+    DrawRuns(layout, style, box, angleDegrees, outlinePx, {style.outlineColor.r, style.outlineColor.g,
+                                                           style.outlineColor.b, style.outlineColor.a * style.color.a});
+  if (style.color.a > 0) DrawRuns(layout, style, box, angleDegrees, 0, style.color);
+}
+
+float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+  if (utf8.empty() || !renderer) return style.size;
+  if (!AnyFont()) {
+    if (!warnedNoFont) LOG_WARNING("text", "no font of the chain could be opened; text is not drawn");
+    warnedNoFont = true;
+    return style.size;
+  }
+  const Layout& layout = CachedLayout(utf8, style, box);
+  DrawLayout(layout, style, box, angleDegrees);
+  return static_cast<float>(layout.size);
+}
+
+float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  return static_cast<float>(CachedLayout(utf8, style, box).size);
 }
 
 Vector2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style, float maxWidth) {
-  (void)maxWidth;
-  return {style.size * 0.5f * static_cast<float>(utf8.size()), style.size};
+  const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+  const Layout layout = LayOut(CodePoints(utf8), size, style.bold, style.outlineWidth, style.wrap ? maxWidth : 0);
+  return {layout.width, layout.height};
 }

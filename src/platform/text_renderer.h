@@ -1,21 +1,103 @@
 // Text: fonts chosen per glyph along a fallback chain, line layout, shrink to fit, cached rendered runs.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/lru_cache.h"
 #include "platform/math_types.h"
+#include "platform/texture_handle.h"
 
-struct SDL_Renderer;
 struct ScreenRect;
 struct TextStyle;
+typedef struct _TTF_Font TTF_Font;
 
 class TextRenderer {
  public:
-  explicit TextRenderer(SDL_Renderer* renderer) : renderer(renderer) {}
-  // Draws the text laid out in box; returns the font size used.
-  float Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  static constexpr size_t DEFAULT_TEXTURES = 512;
+  static constexpr size_t DEFAULT_LAYOUTS = 512;
+  static constexpr size_t MAX_OPEN_FONTS = 48;
+  // Line box in units of the font size, the same for every face so mixed scripts share one baseline grid.
+  static constexpr float LINE_ASCENT = 0.95f;
+  static constexpr float LINE_DESCENT = 0.25f;
+
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Draws the text laid out in box, turned CCW by angleDegrees about the box centre; returns the size used.
+  float Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees = 0);
+  // Laid-out size at the style's size; maxWidth 0 = no wrapping.
   Vector2 Measure(const std::string& utf8, const TextStyle& style, float maxWidth);
+  // The size bestFit settles on for this box (the style's size when it fits or bestFit is off).
+  float FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+
+  // The first face of the chain that has this character; -1 when none has it.
+  int FaceFor(char32_t codePoint, bool bold = false);
+  static int FaceCount();
+  static const char* FaceName(int face);
+  // Where a face's file was found ("" when it is missing).
+  std::string FacePath(int face, bool bold) const;
+  // One run of text in one face, white (tinted when drawn); cached. Null for empty text or a missing font.
+  SDL_Texture* RunTexture(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8);
+  size_t CachedTextures() const { return textures.Size(); }
+  void SetTextureCapacity(size_t entries) { textures.SetCapacity(entries); }
+
+  static std::vector<char32_t> CodePoints(const std::string& utf8);
 
  private:
+  struct Run {
+    int face = 0;
+    std::string text;
+    float x = 0;
+    float width = 0;
+  };
+  struct Line {
+    std::vector<Run> runs;
+    float width = 0;
+  };
+  struct Layout {
+    int size = 0;
+    std::vector<Line> lines;
+    float width = 0;
+    float height = 0;
+  };
+  struct Token {
+    size_t begin = 0;
+    size_t end = 0;
+    float inkWidth = 0;  // without trailing spaces
+    float advance = 0;
+  };
+  struct FontCloser {
+    void operator()(TTF_Font* font) const;
+  };
+  using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+  const Layout& CachedLayout(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
+  Layout LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline, float maxWidth);
+  void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
+                      float maxWidth, std::vector<std::pair<size_t, size_t>>& lines);
+  std::vector<Run> Runs(const std::vector<char32_t>& text, size_t begin, size_t end, bool bold);
+  float RunsWidth(std::vector<Run>& runs, int size, bool bold);
+  void DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees);
+  void DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees,
+                int outlinePx, Color color);
+  // Null when the face cannot be opened (warned once).
+  TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
+  TTF_Font* Open(int face, bool bold, int sizePx);
+  bool AnyFont();
+
   SDL_Renderer* renderer;
+  bool ttfReady = false;
+  LruCache<FontPtr> fonts;
+  LruCache<TexturePtr> textures;
+  LruCache<Layout> layouts;
+  std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, bold) -> face
+  std::vector<int> faceState;                          // per face and weight: 0 unknown, 1 usable, -1 missing
+  bool warnedNoFont = false;
 };

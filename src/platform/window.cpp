@@ -1,0 +1,198 @@
+// The desktop or phone window: SDL video start-up, events into the engine's input, full screen, frame pacing.
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/store.h"
+
+namespace {
+
+constexpr Uint32 VIDEO_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr float DISPLAY_SHARE = 0.9f;  // leave room for the title bar and panels
+constexpr int ICON_SIZE = 128;
+
+void CloseWindow(SDL_Window* window) {
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(VIDEO_SYSTEMS);
+}
+
+// Shrinks a window that would not fit the display, keeping its shape.
+void FitToDisplay(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  float scale = std::min({1.0f, DISPLAY_SHARE * usable.w / width, DISPLAY_SHARE * usable.h / height});
+  if (scale >= 1) return;
+  LOG_INFO("window", "the display is %dx%d; window shrunk from %dx%d", usable.w, usable.h, width, height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
+}  // namespace
+
+WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engine) {
+  // Never SDL's audio: sound goes through OpenAL, and SDL's audio start-up slows quitting.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(VIDEO_SYSTEMS) != 0) {
+    LOG_ERROR("window", "cannot start SDL video: %s", SDL_GetError());
+    return;
+  }
+  FitToDisplay(width, height);
+  SDL_Window* made = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!made) {
+    LOG_ERROR("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+    SDL_QuitSubSystem(VIDEO_SYSTEMS);
+    return;
+  }
+  window = WindowHandle(made, CloseWindow);
+  SetIcon();
+  LOG_INFO("window", "window %dx%d on the %s video driver", width, height, SDL_GetCurrentVideoDriver());
+}
+
+WindowSystem::~WindowSystem() = default;
+
+void WindowSystem::SetIcon() {
+  SDL_RWops* file = SDL_RWFromFile(Resources::Path(ICON).c_str(), "rb");
+  SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, ICON_SIZE, ICON_SIZE) : nullptr;
+  if (file) SDL_RWclose(file);
+  if (!icon) {
+    LOG_WARNING("window", "cannot load the window icon %s; keeping the default", Resources::Path(ICON).c_str());
+    return;
+  }
+  SDL_SetWindowIcon(window.get(), icon);
+  SDL_FreeSurface(icon);
+}
+
+void WindowSystem::BeginFrame() {
+  if (window) UpdateScreenSize();
+}
+
+void WindowSystem::UpdateScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window.get()))
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+  else
+    SDL_GetWindowSizeInPixels(window.get(), &w, &h);
+  if (w > 0 && h > 0 && (w != engine.ScreenWidth() || h != engine.ScreenHeight())) {
+    engine.SetScreenSize(w, h);
+    LOG_DEBUG("window", "drawing at %dx%d pixels", w, h);
+  }
+}
+
+void WindowSystem::EndFrame() {
+  if (!window) return;
+  Pace();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// Sleeps to the next frame's deadline; the deadline advances by whole periods, so the average rate holds even
+// though SDL_Delay only counts milliseconds. A frame that ran late restarts the schedule instead of racing.
+void WindowSystem::Pace() {
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  uint64_t now = SDL_GetPerformanceCounter();
+  CountFrame(now);
+  const int fps = engine.Time().targetFrameRate;
+  if (fps <= 0) return;
+  const uint64_t period = frequency / static_cast<uint64_t>(fps);
+  if (nextFrameAt == 0 || now > nextFrameAt + period) nextFrameAt = now;
+  nextFrameAt += period;
+  if (now < nextFrameAt) SDL_Delay(static_cast<Uint32>((nextFrameAt - now) * 1000 / frequency));
+}
+
+void WindowSystem::CountFrame(uint64_t now) {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (fpsPeriodStart == 0) fpsPeriodStart = now;
+  ++fpsFrames;
+  const double seconds = static_cast<double>(now - fpsPeriodStart) / frequency;
+  if (seconds < FPS_LOG_SECONDS) return;
+  measuredFps = static_cast<double>(fpsFrames) / seconds;
+  LOG_DEBUG("window", "%.1f frames per second", measuredFps);
+  fpsPeriodStart = now;
+  fpsFrames = 0;
+}
+
+void WindowSystem::ToggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    LOG_WARNING("window", "cannot change full screen: %s", SDL_GetError());
+}
+
+void WindowSystem::ToOutput(float x, float y, float& outX, float& outY) const {
+  int pointsW = 1, pointsH = 1;
+  SDL_GetWindowSize(window.get(), &pointsW, &pointsH);
+  const float scaleX = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(std::max(1, pointsW));
+  const float scaleY = static_cast<float>(engine.ScreenHeight()) / static_cast<float>(std::max(1, pointsH));
+  outX = x * scaleX;
+  outY = static_cast<float>(engine.ScreenHeight()) - y * scaleY;
+}
+
+void WindowSystem::HandleEvent(const SDL_Event& event) {
+  Input& input = engine.GetInput();
+  float x = 0, y = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      engine.RequestQuit(0);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+      engine.GetStore().Flush();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.GetStore().Flush();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      if (event.key.keysym.sym == SDLK_F11)
+        ToggleFullscreen();
+      else
+        input.QueueKey(SDL_GetKeyName(event.key.keysym.sym));
+      break;
+    // Touches also arrive as synthetic mouse events (and mice as synthetic touches); each is taken once.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      ToOutput(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        input.QueuePointerDown(x, y);
+      else
+        input.QueuePointerUp(x, y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      ToOutput(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+      input.QueuePointerMove(x, y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      const bool down = event.type == SDL_FINGERDOWN;
+      if (down && !haveFinger) {
+        haveFinger = true;
+        fingerId = event.tfinger.fingerId;
+      } else if (!haveFinger || event.tfinger.fingerId != fingerId) {
+        break;
+      }
+      x = event.tfinger.x * static_cast<float>(engine.ScreenWidth());
+      y = (1 - event.tfinger.y) * static_cast<float>(engine.ScreenHeight());
+      if (event.type == SDL_FINGERUP) haveFinger = false;
+      if (down)
+        input.QueuePointerDown(x, y);
+      else if (event.type == SDL_FINGERUP)
+        input.QueuePointerUp(x, y);
+      else
+        input.QueuePointerMove(x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
