@@ -4,6 +4,26 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "presentation/floating_text.h"
+
+namespace {
+
+constexpr Vector3 FLOATING_TEXT_LIFT{0, 0.5f, 0};
+
+GameObject* PlatformLaser(GameObject* platform) {
+  GameObject* strip = platform ? platform->FindChild("TrueFalseLaser/Sprite") : nullptr;
+  if (!strip) LOG_WARNING("laser", "a wall platform has no \"TrueFalseLaser/Sprite\"; it carries no laser");
+  return strip;
+}
+
+void PutAtHeight(GameObject* object, float y) {
+  if (!object) return;
+  Vector3 at = object->Position();
+  object->SetPosition({at.x, y, at.z});
+}
+
+}  // namespace
 
 void Laser::Reflect(TypeBuilder<Laser>& t) {
   t.Field("gameMode", &Laser::gameMode)
@@ -16,15 +36,41 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
       .Field("floatingText", &Laser::floatingText)
       .Field("platformLaserTrue", &Laser::platformLaserTrue)
       .Field("platformLaserFalse", &Laser::platformLaserFalse)
-      .Field("diffYBetweenPlatformLasers", &Laser::diffYBetweenPlatformLasers);
+      .Field("diffYBetweenPlatformLasers", &Laser::diffYBetweenPlatformLasers)
+      .Method("SpawnFloatingText", &Laser::SpawnFloatingText);
 }
 
 void Laser::Start() { head = Scene::Find("Robot/Head"); }
-void Laser::FixedUpdate() {}
 
-void Laser::SetGameMode(GameMode mode, GameObject* trueOwner, GameObject* falseOwner) {
-  (void)trueOwner, (void)falseOwner;
+void Laser::FixedUpdate() {
+  if (gameMode == GameMode::CLASSIC) return;
+  float dt = Time::DeltaTime();
+  Vector3 at = gameObject->Position();
+  if (gameMode == GameMode::MULTIPLE_CHOICE) at.y += dt * SPEED_SLOW_Y;
+  if (fastMoving) {
+    at.y += dt * fastMoveCofactor * speedFast;
+    currentAnswerDistance += dt * speedFast;
+    if (currentAnswerDistance > std::fabs(answerDistanceToMove)) fastMoving = false;
+  }
+  if (at.y < FLOOR_Y) {
+    at.y = FLOOR_Y;
+  } else if (head && at.y > head->Position().y - HEAD_CLEARANCE) {
+    fastMoving = false;
+  }
+  gameObject->SetPosition(at);
+  if (gameMode != GameMode::TRUE_FALSE) return;
+  PutAtHeight(platformLaserTrue.get(), at.y - diffYBetweenPlatformLasers);
+  PutAtHeight(platformLaserFalse.get(), at.y - diffYBetweenPlatformLasers);
+}
+
+void Laser::SetGameMode(GameMode mode, GameObject* platformTrue, GameObject* platformFalse) {
   gameMode = mode;
+  if (mode == GameMode::MULTIPLE_CHOICE) speedFast = SPEED_FAST_MULTIPLE_CHOICES_Y;
+  if (mode != GameMode::TRUE_FALSE) return;
+  platformLaserTrue = PlatformLaser(platformTrue);
+  platformLaserFalse = PlatformLaser(platformFalse);
+  if (platformLaserTrue) diffYBetweenPlatformLasers = gameObject->Position().y - platformLaserTrue->Position().y;
+  speedFast = SPEED_FAST_TRUE_FALSE_Y;
 }
 
 void Laser::ChangeMoveDistanceBy(float y) {
@@ -34,4 +80,8 @@ void Laser::ChangeMoveDistanceBy(float y) {
   fastMoveCofactor = y < 0 ? -1.0f : 1.0f;
 }
 
-void Laser::SpawnFloatingText(std::string text) { (void)text; }
+void Laser::SpawnFloatingText(std::string text) {
+  if (!floatingText) return;
+  GameObject* copy = Engine::Current().Instantiate(*floatingText, gameObject->Position() + FLOATING_TEXT_LIFT, 0);
+  if (auto* label = copy->GetComponent<FloatingText>()) label->SetText(std::move(text));
+}

@@ -1,12 +1,19 @@
 // Robot: creation and first-frame steps, colours, the physics step and the contact handlers.
 #include "robot/robot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
+#include "platform/log.h"
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/blur_effect.h"
+#include "presentation/sound_manager.h"
 #include "run/game_manager.h"
 
 void Robot::Reflect(TypeBuilder<Robot>& t) {
@@ -48,6 +55,7 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("robot10", &Robot::robot10)
       .Field("floatingText", &Robot::floatingText)
       .Field("initialRotation", &Robot::initialRotation)
+      .Field("blurEffect", &Robot::blurEffect)
       .Field("slowTimeCofactorClassic", &Robot::slowTimeCofactorClassic)
       .Field("slowTimeCofactorMultipleChoice", &Robot::slowTimeCofactorMultipleChoice)
       .Field("slowTimeCofactorTrueFalse", &Robot::slowTimeCofactorTrueFalse)
@@ -56,6 +64,7 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("colliding", &Robot::colliding)
       .Field("oldDiffY", &Robot::oldDiffY)
       .Field("animator", &Robot::animator)
+      .Field("soundManager", &Robot::soundManager)
       .Field("gameMode", &Robot::gameMode)
       .Field("shootTimer", &Robot::shootTimer)
       .Field("seatTransform", &Robot::seatTransform)
@@ -70,40 +79,122 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("fallingDueToPlatformCut", &Robot::fallingDueToPlatformCut)
       .Field("askedToContinue", &Robot::askedToContinue)
       .Field("immuneToLaser", &Robot::immuneToLaser);
-  t.Method("GameOver", &Robot::GameOver).Method("DisableImmunity", &Robot::DisableImmunity).Method("Heal", &Robot::Heal);
+  t.Method("GameOver", &Robot::GameOver)
+      .Method("DisableImmunity", &Robot::DisableImmunity)
+      .Method("Heal", &Robot::Heal)
+      .Method("ClearSparkles", &Robot::ClearSparkles);
 }
 
-void Robot::Awake() {}
-void Robot::Start() {}
-void Robot::FixedUpdate() {}
-void Robot::OnTriggerEnter2D(BoxCollider2D& other) { (void)other; }
-void Robot::OnTriggerStay2D(BoxCollider2D& other) { (void)other; }
-void Robot::OnTriggerExit2D(BoxCollider2D& other) { (void)other; }
-void Robot::SetOrganSprite(Organ organ, int colorIndex) { (void)organ, (void)colorIndex; }
+namespace {
+
+constexpr std::array<const char*, 4> ARM_NAMES{"Arm1", "Arm2", "Arm3", "Arm4"};
+constexpr std::array<int, 4> ROPE_SORTING_ORDERS{15, 14, 13, 12};  // arm 1's rope on top
+constexpr float FAST_SNAPSHOT_SPEED = 3;  // units per second above which the ghost trails
+
+enum SetSlot { SET_TORSO = 0, SET_HEAD = 1, SET_ARM = 2, SET_ROPE = 3, SET_SIZE = 4 };
+
+float ColliderHeight(const GameObject* object) {
+  auto* collider = object ? object->GetComponent<BoxCollider2D>() : nullptr;
+  return collider ? collider->size.y : 0;
+}
+
+}  // namespace
+
+void Robot::Awake() {
+  allSpriteSets = {robot1, robot2, robot3, robot4, robot5, robot6, robot7, robot8, robot9, robot10};
+  torso = gameObject->FindChild("Torso");
+  head = gameObject->FindChild("Head");
+  for (size_t k = 0; k < arms.size(); ++k) arms[k] = gameObject->FindChild(ARM_NAMES[k]);
+  legsInitialY = arms[3] ? arms[3]->localPosition.y : 0;
+  for (size_t k = 0; k < arms.size(); ++k) ropeSpawners[k] = arms[k] ? arms[k]->FindChild("RopeSpawner") : nullptr;
+  for (size_t k = 0; k < arms.size(); ++k)
+    lineRenderers[k] = ropeSpawners[k] ? ropeSpawners[k]->GetComponent<LineRenderer>() : nullptr;
+  const std::array<ObjectRef, 6> organs = Organs();
+  for (size_t k = 0; k < organs.size(); ++k)
+    spriteRenderers[k] = organs[k] ? organs[k]->GetComponent<SpriteRenderer>() : nullptr;
+  seatTransform = gameObject->FindChild("Seat");
+  if (seatTransform) seatHalfHeight = seatTransform->localScale.y * ColliderHeight(seatTransform.get()) * 0.5f;
+  animator = GetComponent<Animator>();
+}
+
+void Robot::Start() {
+  initialRotation = gameObject->Rotation();
+  // The configured step, not the one in force: a reload during slow motion must not inherit a shrunken step.
+  initialFixedDeltaTime = TimeState{}.fixedDeltaTime;
+  Time::SetFixedDeltaTime(initialFixedDeltaTime);
+  layerDefault = Engine::Current().LayerFromName("Default");
+  GameObject* effect = gameObject->FindChild("Effect");
+  blurEffect = effect ? effect->GetComponent<BlurEffect>() : nullptr;
+  for (size_t k = 0; k < lineRenderers.size(); ++k)
+    if (lineRenderers[k]) lineRenderers[k]->sortingOrder = ROPE_SORTING_ORDERS[k];
+  joint = GetComponent<TargetJoint2D>();
+  GameObject* laser = Scene::Find("Laser");
+  laserCollider = laser ? laser->GetComponent<BoxCollider2D>() : nullptr;
+  GameObject* sparkleObject = torso ? torso->FindChild("Sparkles") : nullptr;
+  sparkles = sparkleObject ? sparkleObject->GetComponent<ParticleEmitter>() : nullptr;
+  torsoInitialHeight = gameObject->localScale.y * (torso ? torso->localScale.y : 0) * ColliderHeight(torso.get());
+  torsoCurrentHeight = torsoInitialHeight;
+  body = GetComponent<Rigidbody2D>();
+  if (sparkles) sparkles->Stop();
+  soundManager = Scene::FindObjectOfType<SoundManager>();
+  gameManager = Scene::FindObjectOfType<GameManager>();
+  if (!gameManager) return;
+  for (int organ = 0; organ < 6; ++organ)
+    SetOrganSprite(static_cast<Organ>(organ), gameManager->currentOrganColors[organ]);
+}
+
+void Robot::SetOrganSprite(Organ organ, int colorIndex) {
+  if (colorIndex < 0 || colorIndex >= NUMBER_OF_ROBOT_COLOR_SETS) {
+    LOG_WARNING("robot", "colour set %d is out of range; using %d", colorIndex,
+                std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1));
+    colorIndex = std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1);
+  }
+  const std::vector<Sprite>& set = allSpriteSets[colorIndex];
+  if (set.size() < SET_SIZE) {
+    LOG_WARNING("robot", "colour set %d holds %zu sprites, not %d; organ %d keeps its look", colorIndex + 1,
+                set.size(), SET_SIZE, static_cast<int>(organ));
+    return;
+  }
+  int index = static_cast<int>(organ);
+  if (index < 0 || index >= 6) return;
+  int slot = organ == Organ::TORSO ? SET_TORSO : organ == Organ::HEAD ? SET_HEAD : SET_ARM;
+  if (spriteRenderers[index]) spriteRenderers[index]->sprite = set[slot];
+  if (blurEffect) blurEffect->SetSprite(index, set[slot]);
+  if (slot == SET_ARM && lineRenderers[index - 2]) lineRenderers[index - 2]->SetMainTexture(set[SET_ROPE]);
+}
+
 void Robot::StartGame(bool started, GameMode mode) {
-  gameStarted = started;
   gameMode = mode;
+  gameStarted = started;
+  if (mode == GameMode::MULTIPLE_CHOICE || mode == GameMode::TRUE_FALSE) gameObject->SetPosition({0, 5, 0});
+  if (mode == GameMode::TRUE_FALSE) {
+    if (animator) animator->enabled = false;
+    for (const char* path : {"Platform-1", "Platform-1/BoxBackground", "Platform-2", "Platform-2/BoxBackground"})
+      if (GameObject* picture = gameObject->FindChild(path))
+        if (auto* sprite = picture->GetComponent<SpriteRenderer>()) sprite->enabled = false;
+  }
+  if (mode == GameMode::CLASSIC && body) body->velocity = {0, -1.25f};
+  if (GameObject* roboCam = gameObject->FindChild("RoboCam"))
+    if (auto* camera = roboCam->GetComponent<Camera>()) camera->enabled = false;
 }
-void Robot::UpdateOldOrganTransformations() {}
-Routine Robot::SnapshotRoutine() { co_return; }
-void Robot::SetTarget(GameObject* shootTarget, bool side) {
-  target = shootTarget;
-  leftSide = side;
+
+void Robot::UpdateOldOrganTransformations() { StartRoutine(SnapshotRoutine()); }
+
+std::array<ObjectRef, 6> Robot::Organs() const { return {torso, head, arms[0], arms[1], arms[2], arms[3]}; }
+
+Routine Robot::SnapshotRoutine() {
+  const std::array<ObjectRef, 6> organs = Organs();
+  std::array<Vector3, 6> positions{};
+  std::array<Vector3, 6> rotations{};
+  for (size_t k = 0; k < organs.size(); ++k) {
+    if (!organs[k]) continue;
+    positions[k] = organs[k]->Position();
+    rotations[k] = {0, 0, organs[k]->Rotation()};
+  }
+  const std::array<Vector3, 3> scales{torso ? torso->localScale : Vector3{1, 1, 1},
+                                      arms[2] ? arms[2]->localScale : Vector3{1, 1, 1},
+                                      arms[3] ? arms[3]->localScale : Vector3{1, 1, 1}};
+  Vector2 velocity = body ? body->velocity : Vector2{};
+  if (std::hypot(velocity.x, velocity.y) > FAST_SNAPSHOT_SPEED) co_await WaitForSeconds{2 * Time::FixedDeltaTime()};
+  if (blurEffect) blurEffect->SetEffectTransformations(positions, rotations, scales);
 }
-void Robot::ShootLaser(GameObject* shootTarget) { target = shootTarget; }
-void Robot::CutPlatformConnection() { target = nullptr; }
-void Robot::SetLines(int armIndex, bool enabled, Vector3 additionalPos) { (void)armIndex, (void)enabled, (void)additionalPos; }
-void Robot::LookAt(GameObject* trans, GameObject* lookTarget, Vector3 additionalPos) {
-  (void)trans, (void)lookTarget, (void)additionalPos;
-}
-void Robot::KeepBodyStraight() {}
-void Robot::ManageLegs() {}
-void Robot::ScaleLegs(int armIndex, bool shrink) { (void)armIndex, (void)shrink; }
-void Robot::SlowTime(bool slow) { (void)slow; }
-void Robot::Regenerate() {}
-void Robot::ManageHeadFly() {}
-void Robot::GameOver() {}
-void Robot::Heal() {}
-void Robot::DisableImmunity() { immuneToLaser = false; }
-void Robot::SpawnFloatingText(std::string text) { (void)text; }
-void Robot::ClearSparkles() {}

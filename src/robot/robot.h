@@ -119,4 +119,16 @@ class Robot : public Component {
 
  private:
   Routine SnapshotRoutine();
+  std::array<ObjectRef, 6> Organs() const;  // torso, head, arms 1 to 4
+  float HealthRatio() const;                 // 1 = whole torso
+  Vector2 TargetSize() const;                // world units
+  Vector3 HookOffset(int rope) const;        // from the target's position
+  float WallHookX() const;
+  void WallStep();
+  void ShotStep();
+  void PlayJumpSound();
+  bool IsBurning(const BoxCollider2D& other) const;
+  float SlowTimeCofactor() const;
+  void FailureTest(float b);
+  void LoseHead();
 };

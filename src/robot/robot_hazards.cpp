@@ -1,0 +1,190 @@
+// Robot: laser contacts and burns, slow motion, regrowth, the continue offer, the head flight and healing.
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particle_emitter.h"
+#include "platform/physics_components.h"
+#include "presentation/blur_effect.h"
+#include "presentation/floating_text.h"
+#include "presentation/sound_manager.h"
+#include "questions/question_platform.h"
+#include "robot/laser.h"
+#include "robot/robot.h"
+#include "run/game_manager.h"
+#include "shell/leaderboard.h"
+
+namespace {
+
+constexpr float REGEN_SPEED = 1 / Robot::FULL_REGEN_TIME;  // world units of torso per second
+constexpr float MAX_RED_MASK = 0.25f;
+constexpr float BURN_PITCH = 0.95f;
+constexpr float LOSS_RATIO = 0.11f;
+constexpr float HEAL_RATIO = 0.5f;
+constexpr float IMMUNITY_TIME = 0.75f;  // seconds
+constexpr float GAME_OVER_DELAY = 2.5f;  // seconds after the head flew off
+constexpr float MULTIPLE_CHOICE_ARM_SPREAD = 37;  // degrees
+constexpr Vector3 FLOATING_TEXT_LIFT{0, 0.5f, 0};
+
+float ContinueRatio(GameMode mode) {
+  switch (mode) {
+    case GameMode::TRUE_FALSE: return 0.35f;
+    case GameMode::MULTIPLE_CHOICE: return 0.2f;
+    case GameMode::CLASSIC: return 0.14f;
+  }
+  return 0.14f;
+}
+
+}  // namespace
+
+float Robot::HealthRatio() const { return torsoInitialHeight > 0 ? torsoCurrentHeight / torsoInitialHeight : 1; }
+
+bool Robot::IsBurning(const BoxCollider2D& other) const { return other.gameObject->layer == layerDefault; }
+
+void Robot::OnTriggerEnter2D(BoxCollider2D& other) {
+  if (!IsBurning(other)) return;
+  colliding = true;
+  // The reference is the torso as it is now, so a new contact never makes a burnt torso taller.
+  oldDiffY = torsoCurrentHeight;
+  switch (gameMode) {
+    case GameMode::MULTIPLE_CHOICE:
+      if (animator) animator->enabled = false;
+      if (arms[0]) arms[0]->localRotation = MULTIPLE_CHOICE_ARM_SPREAD;
+      if (arms[1]) arms[1]->localRotation = -MULTIPLE_CHOICE_ARM_SPREAD;
+      break;
+    case GameMode::TRUE_FALSE: CutPlatformConnection(); break;
+    case GameMode::CLASSIC:
+      if (animator) animator->enabled = true;
+      break;
+  }
+  if (other.gameObject->GetComponent<Laser>()) gameObject->localRotation = 0;
+  if (soundManager) {
+    soundManager->PlaySound(SoundType::BURN);
+    soundManager->SetPitch(BURN_PITCH);
+  }
+  if (gameManager) gameManager->ResetCorreectAnswerSpree(false);
+}
+
+void Robot::OnTriggerStay2D(BoxCollider2D& other) {
+  if (!IsBurning(other) || immuneToLaser || !torso || !laserCollider) return;
+  float laserY = laserCollider->gameObject->Position().y + laserCollider->offset.y;
+  float e = std::clamp(torso->Position().y - laserY, 0.0f, oldDiffY);
+  oldDiffY = e;
+  torso->localScale.y = torsoInitialHeight > 0 ? e / torsoInitialHeight : 0;
+  torsoCurrentHeight = e;
+  slowMotionActive = true;
+  if (gameManager) gameManager->SetRedMask((1 - HealthRatio()) * MAX_RED_MASK);
+  if (headFlying) return;
+  SlowTime(true);
+  if (sparkles) sparkles->Play();
+}
+
+void Robot::OnTriggerExit2D(BoxCollider2D& other) {
+  if (!IsBurning(other)) return;
+  if (sparkles) sparkles->Stop();
+  colliding = false;
+  if (gameManager) gameManager->SetRedMask(0);
+  if (soundManager) soundManager->StopLoopSound();
+  SlowTime(false);
+  slowMotionActive = false;
+}
+
+float Robot::SlowTimeCofactor() const {
+  switch (gameMode) {
+    case GameMode::MULTIPLE_CHOICE: return slowTimeCofactorMultipleChoice;
+    case GameMode::TRUE_FALSE: return slowTimeCofactorTrueFalse;
+    case GameMode::CLASSIC: return slowTimeCofactorClassic;
+  }
+  return slowTimeCofactorClassic;
+}
+
+void Robot::SlowTime(bool slow) {
+  if (Time::TimeScale() <= 0) {
+    // Stopped time stays stopped, but a slowed step must not outlive the slow motion that made it.
+    if (!slow) Time::SetFixedDeltaTime(initialFixedDeltaTime);
+    return;
+  }
+  float factor = slow ? SlowTimeCofactor() : 1;
+  Time::SetTimeScale(factor);
+  Time::SetFixedDeltaTime(initialFixedDeltaTime * factor);
+}
+
+void Robot::Regenerate() {
+  torsoCurrentHeight += Time::DeltaTime() * REGEN_SPEED;
+  if (torsoCurrentHeight >= torsoInitialHeight) {
+    regenActive = false;
+    torsoCurrentHeight = torsoInitialHeight;
+  }
+  if (torso) torso->localScale.y = HealthRatio();
+}
+
+void Robot::FailureTest(float b) {
+  if (b < ContinueRatio(gameMode) && !askedToContinue) {
+    askedToContinue = true;
+    if (gameManager) gameManager->AskToContinue();
+    if (gameMode == GameMode::TRUE_FALSE) LOG_INFO("robot", "Çok küçüldü");
+    return;
+  }
+  if (b >= LOSS_RATIO || immuneToLaser || !askedToContinue) return;
+  shrinkLegs = true;
+  if (animator) animator->enabled = false;
+  ScaleLegs(0, true);
+  ScaleLegs(1, true);
+  if (!headFlying) LoseHead();
+  torsoCurrentHeight = 0;
+}
+
+void Robot::LoseHead() {
+  if (gameMode == GameMode::TRUE_FALSE && head) head->localRotation = 0;
+  if (soundManager) soundManager->StopLoopSound();
+  headFlying = true;
+  SlowTime(false);
+  if (blurEffect) blurEffect->gameObject->SetActive(false);
+  if (soundManager) soundManager->PlaySound(SoundType::HEAD_FLY);
+  int high = gameManager ? gameManager->GetHighScore(gameMode) : 0;
+  int score = gameManager ? gameManager->currentScore : 0;
+  if (laserCollider)
+    if (auto* laser = laserCollider->gameObject->GetComponent<Laser>()) laser->enabled = false;
+  if (sparkles) sparkles->Stop();
+  for (QuestionPlatform* platform : Scene::FindObjectsOfType<QuestionPlatform>()) platform->RevealAnswer();
+  if (high < score)
+    if (auto* leaderboard = Scene::FindObjectOfType<Leaderboard>()) leaderboard->ReportScore(static_cast<int>(gameMode), score);
+  Invoke("GameOver", GAME_OVER_DELAY);
+}
+
+void Robot::ManageHeadFly() {
+  if (!headFlying || !head) return;
+  if (head->Parent()) head->SetParent(nullptr, true);
+  float dt = Time::DeltaTime();
+  headFlySpeed += dt * headFlyAcceleration;
+  headRotateSpeed += dt * headRotateAcceleration;
+  head->SetPosition(head->Position() + head->Up() * (dt * headFlySpeed));
+  head->SetRotation(head->Rotation() + dt * headRotateSpeed);
+}
+
+void Robot::GameOver() {
+  if (gameManager) gameManager->ClickRestart();
+}
+
+void Robot::Heal() {
+  immuneToLaser = true;
+  torsoCurrentHeight = torsoInitialHeight * HEAL_RATIO;
+  // A contact that outlasts the immunity burns on from the healed torso, not from the old depth.
+  oldDiffY = torsoCurrentHeight;
+  gameObject->localRotation = 0;
+  Invoke("DisableImmunity", IMMUNITY_TIME);
+  fallingDueToPlatformCut = false;
+}
+
+void Robot::DisableImmunity() { immuneToLaser = false; }
+
+void Robot::SpawnFloatingText(std::string text) {
+  if (!floatingText || !head) return;
+  GameObject* copy = Engine::Current().Instantiate(*floatingText, head->Position() + FLOATING_TEXT_LIFT, 0);
+  if (auto* label = copy->GetComponent<FloatingText>()) label->SetText(std::move(text));
+}
+
+void Robot::ClearSparkles() {
+  if (sparkles) sparkles->Clear();
+}
