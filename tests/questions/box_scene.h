@@ -14,10 +14,16 @@
 
 namespace box_scene {
 
-inline const char* const SCENE = R"({
+// With `withManager` the scene also holds the real GameManager and language tables.
+inline std::string SceneText(bool withManager) {
+  std::string managerObjects = withManager ? R"(
+    {"name": "GameManager", "components": [{"type": "GameManager"}]},
+    {"name": "XMLParser", "components": [{"type": "XMLParser"}]},)"
+                                           : "";
+  return R"({
   "layers": ["Default", "Robot", "Box", "UI", "Ignore"],
   "include": ["scenes/game_boxes.json"],
-  "objects": [
+  "objects": [)" + managerObjects + R"(
     {"name": "Robot", "position": [0, 5, 0], "layer": "Robot"},
     {"name": "Canvas", "children": [{"name": "GamePanel", "children": [
       {"name": "AnswerText", "components": [{"type": "Text"}]},
@@ -29,6 +35,7 @@ inline const char* const SCENE = R"({
       {"name": "QuestionText", "components": [{"type": "Text"}]}]}
   ]
 })";
+}
 
 inline const char* TemplateName(CalculationType operation, GameMode mode) {
   if (mode == GameMode::MULTIPLE_CHOICE) return "BoxMultipleChoice";
@@ -77,10 +84,12 @@ inline int QuestionMarks(const std::string& label) {
 class BoxScene : public testing::Test {
  protected:
   void SetUp() override {
-    engine.LoadSceneFromText("Game", SCENE, "box test scene");
+    engine.LoadSceneFromText("Game", SceneText(WithManager()), "box test scene");
     for (int k = 0; k < 4; ++k)
       choices[k] = Label("Canvas/GamePanel/Choice-" + std::to_string(k + 1) + "/Text");
   }
+
+  virtual bool WithManager() const { return false; }
 
   Text* Label(const std::string& path) const {
     GameObject* o = engine.Find(path);
