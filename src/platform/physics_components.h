@@ -17,6 +17,8 @@ class Rigidbody2D : public Component {
         .Field("angularDrag", &Rigidbody2D::angularDrag)
         .Field("freezeRotation", &Rigidbody2D::freezeRotation);
   }
+  // Hands the body to the physics subsystem, which makes it in Box2D before the next step.
+  void Awake() override;
   BodyType bodyType = BodyType::Dynamic;
   Vector2 velocity;           // world units per second
   float angularVelocity = 0;  // degrees per second, counter-clockwise
@@ -34,6 +36,8 @@ class BoxCollider2D : public Component {
   static void Reflect(TypeBuilder<BoxCollider2D>& t) {
     t.Field("size", &BoxCollider2D::size).Field("offset", &BoxCollider2D::offset).Field("isTrigger", &BoxCollider2D::isTrigger);
   }
+  // Hands the box to the physics subsystem; during a scene load a box without area refuses the scene.
+  void Awake() override;
   Vector2 size{1, 1};
   Vector2 offset;
   bool isTrigger = false;
@@ -49,6 +53,8 @@ class TargetJoint2D : public Component {
         .Field("dampingRatio", &TargetJoint2D::dampingRatio)
         .Field("maxForce", &TargetJoint2D::maxForce);
   }
+  // Hands the joint to the physics subsystem; it acts while enabled and the object carries a Rigidbody2D.
+  void Awake() override;
   Vector2 target;             // world
   Vector2 anchor;             // in the body's local space
   float frequency = 5;        // Hz

@@ -9,6 +9,7 @@
 #include "platform/line_renderer.h"
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
+#include "platform/physics_system.h"
 #include "platform/registry.h"
 #include "platform/renderer.h"
 #include "platform/sprite_renderer.h"
@@ -52,6 +53,7 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<AudioSystem>());
+  engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;
 }
 

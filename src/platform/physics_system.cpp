@@ -1,0 +1,625 @@
+// Box2D world upkeep: bodies, fixtures and joints made, moved, reshaped and removed to match the scene.
+#include "platform/physics_system.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics_contacts.h"
+
+namespace {
+
+constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
+constexpr float RAD_TO_DEG = 180.0f / 3.14159265358979f;
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+constexpr float RESHAPE_TOLERANCE = 1e-5f;
+// Box2D needs area to weigh a box; a thinner one (a torso burnt away) touches nothing.
+constexpr float MIN_HALF_EXTENT = 0.5f * b2_linearSlop;
+
+// An object made in code and then marked as a template was awake for a moment: it still gets no body.
+bool Live(const Component& c) {
+  const GameObject& o = *c.gameObject;
+  return c.enabled && o.ActiveInHierarchy() && !o.IsBeingDestroyed() && !o.IsTemplate();
+}
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+bool Near(float a, float b) { return std::fabs(a - b) <= RESHAPE_TOLERANCE; }
+bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+bool NonNegative(float v) { return v >= 0 && std::isfinite(v); }
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+
+Vector2 Rotate(Vector2 v, float degrees) {
+  if (degrees == 0) return v;
+  float c = std::cos(degrees * DEG_TO_RAD);
+  float s = std::sin(degrees * DEG_TO_RAD);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+b2BodyType ToB2(Rigidbody2D::BodyType type) {
+  switch (type) {
+    case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
+    case Rigidbody2D::BodyType::Static: return b2_staticBody;
+    case Rigidbody2D::BodyType::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
+
+// An object's place in the frame of a body's object: world-unit offset, degrees, and its full scale.
+struct Frame {
+  Vector2 position;
+  float rotation = 0;
+  Vector2 scale{1, 1};
+};
+
+// Composed from local transforms, not from world differences, so a body turning does not jitter its fixtures.
+Frame RelativeFrame(const GameObject& object, const GameObject& top) {
+  if (&object == &top || !object.Parent()) {
+    Vector3 s = object.LossyScale();
+    return {{0, 0}, 0, {s.x, s.y}};
+  }
+  Frame p = RelativeFrame(*object.Parent(), top);
+  Vector2 step{p.scale.x * object.localPosition.x, p.scale.y * object.localPosition.y};
+  Vector2 turned = Rotate(step, p.rotation);
+  return {{p.position.x + turned.x, p.position.y + turned.y},
+          p.rotation + object.localRotation,
+          {p.scale.x * object.localScale.x, p.scale.y * object.localScale.y}};
+}
+
+int Depth(const GameObject& object) {
+  int depth = 0;
+  for (const GameObject* p = object.Parent(); p; p = p->Parent()) ++depth;
+  return depth;
+}
+
+std::string Numbers(Vector2 v) {
+  char text[64];
+  snprintf(text, sizeof text, "[%g, %g]", v.x, v.y);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the components' way in
+
+void Rigidbody2D::Awake() {
+  if (auto* physics = Engine::Current().GetSubsystem<PhysicsSystem>()) physics->Register(*this);
+}
+void BoxCollider2D::Awake() {
+  if (auto* physics = Engine::Current().GetSubsystem<PhysicsSystem>()) physics->Register(*this);
+}
+void TargetJoint2D::Awake() {
+  if (auto* physics = Engine::Current().GetSubsystem<PhysicsSystem>()) physics->Register(*this);
+}
+
+// ---------------------------------------------------------------- world and configuration
+
+PhysicsSystem::PhysicsSystem(Engine& e)
+    : engine(e), recorder(std::make_unique<ContactRecorder>(events)), filter(std::make_unique<LayerFilter>(config)) {}
+
+PhysicsSystem::~PhysicsSystem() { world.reset(); }
+
+bool PhysicsSystem::Config::Touch(int layerA, int layerB) const {
+  if (layerA < 0 || layerB < 0 || layerA >= layerCount || layerB >= layerCount) return true;
+  return !ignored[static_cast<size_t>(layerA * layerCount + layerB)];
+}
+
+void PhysicsSystem::EnsureConfig() {
+  if (!configDirty && world) return;
+  Config parsed;
+  std::string problem = ParseConfig(engine.SceneSection("physics"), engine.Layers(), parsed);
+  if (!problem.empty()) {
+    std::string message = engine.SceneName() + ": physics: " + problem;
+    if (sceneLoading) throw SceneError(message);
+    LOG_ERROR("physics", "%s", message.c_str());
+    engine.RequestQuit(1);
+    parsed = Config{};
+    parsed.layerCount = 0;
+  }
+  configDirty = false;
+  config = parsed;
+  world = std::make_unique<b2World>(ToB2(config.gravity));
+  // A teleported box or a new sensor must still meet a body at rest, so nothing sleeps.
+  world->SetAllowSleeping(false);
+  world->SetContactListener(recorder.get());
+  world->SetContactFilter(filter.get());
+  b2BodyDef groundDef;
+  ground = world->CreateBody(&groundDef);
+}
+
+void PhysicsSystem::DestroyWorld() {
+  for (auto& j : joints) {
+    j->joint = nullptr;
+    j->body = nullptr;
+  }
+  for (auto& c : colliders) {
+    c->fixture = nullptr;
+    c->ownBody = nullptr;
+    c->owner = nullptr;
+  }
+  for (auto& b : bodies) b->body = nullptr;
+  world.reset();
+  ground = nullptr;
+  events.clear();
+  pairs.clear();
+}
+
+void PhysicsSystem::BeginFrame() { sceneLoading = false; }
+
+void PhysicsSystem::BeforeSceneUnload() {
+  sceneLoading = true;
+  configDirty = true;
+  DestroyWorld();
+}
+
+void PhysicsSystem::ScanExistingComponents() {
+  scanned = true;
+  for (auto* c : engine.FindObjectsOfType<Rigidbody2D>()) Register(*c);
+  for (auto* c : engine.FindObjectsOfType<BoxCollider2D>()) Register(*c);
+  for (auto* c : engine.FindObjectsOfType<TargetJoint2D>()) Register(*c);
+}
+
+// ---------------------------------------------------------------- registration and removal
+
+template <class T>
+void PhysicsSystem::Guard(T& field, const T& lastGood, bool usable, const GameObject& object, const char* name,
+                          const char* rule) {
+  if (usable) return;
+  if (sceneLoading) SceneFault(object, std::string(name) + ": " + rule);
+  LOG_WARNING("physics", "%s: %s refused (%s); the last good value is kept", object.Path().c_str(), name, rule);
+  field = lastGood;
+}
+
+void PhysicsSystem::SceneFault(const GameObject& object, const std::string& problem) const {
+  throw SceneError(engine.SceneName() + ": " + object.Path() + ": " + problem);
+}
+
+void PhysicsSystem::Register(Rigidbody2D& component) {
+  if (registered.count(&component)) return;
+  EnsureConfig();
+  GameObject* object = component.gameObject;
+  if (bodyByObject.count(object)) {
+    LOG_WARNING("physics", "%s: a second Rigidbody2D on one object is ignored", object->Path().c_str());
+    return;
+  }
+  auto body = std::make_unique<Body>();
+  body->component = &component;
+  body->object = object;
+  SanitizeBody(*body);
+  StoreBodySettings(*body);
+  registered.insert(&component);
+  bodyByObject[object] = body.get();
+  bodies.push_back(std::move(body));
+  pullOrderDirty = true;
+}
+
+void PhysicsSystem::Register(BoxCollider2D& component) {
+  if (registered.count(&component)) return;
+  EnsureConfig();
+  std::string problem = ColliderFieldsProblem(component);
+  if (!problem.empty() && sceneLoading) SceneFault(*component.gameObject, problem);
+  auto collider = std::make_unique<Collider>();
+  collider->id = nextColliderId++;
+  collider->component = &component;
+  collider->object = component.gameObject;
+  registered.insert(&component);
+  colliderById[collider->id] = collider.get();
+  colliders.push_back(std::move(collider));
+}
+
+void PhysicsSystem::Register(TargetJoint2D& component) {
+  if (registered.count(&component)) return;
+  EnsureConfig();
+  auto joint = std::make_unique<Joint>();
+  joint->component = &component;
+  joint->object = component.gameObject;
+  SanitizeJoint(*joint);
+  registered.insert(&component);
+  joints.push_back(std::move(joint));
+}
+
+void PhysicsSystem::OnObjectDestroyed(GameObject& object) {
+  bool any = false;
+  for (auto& c : object.Components()) any = any || registered.count(c.get()) > 0;
+  if (!any) return;
+  for (auto& j : joints)
+    if (j->object == &object) RemoveJoint(*j);
+  for (auto& c : colliders)
+    if (c->object == &object) RemoveCollider(*c);
+  for (auto& b : bodies)
+    if (b->object == &object) RemoveBody(*b);
+  std::erase_if(joints, [&](const auto& j) { return j->object == &object; });
+  std::erase_if(colliders, [&](const auto& c) { return c->object == &object; });
+  std::erase_if(bodies, [&](const auto& b) { return b->object == &object; });
+}
+
+void PhysicsSystem::RemoveJoint(Joint& joint) {
+  DestroyJoint(joint);
+  registered.erase(joint.component);
+}
+
+void PhysicsSystem::RemoveCollider(Collider& collider) {
+  // A scene being torn down reports nothing: the other side is going too.
+  EndContactsOf(collider, !sceneLoading);
+  DetachCollider(collider);
+  colliderById.erase(collider.id);
+  registered.erase(collider.component);
+}
+
+void PhysicsSystem::RemoveBody(Body& body) {
+  if (body.body) DestroyBody(body);
+  bodyByObject.erase(body.object);
+  registered.erase(body.component);
+  pullOrderDirty = true;
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsSystem::SanitizeBody(Body& b) {
+  Rigidbody2D& c = *b.component;
+  const GameObject& o = *b.object;
+  int type = static_cast<int>(c.bodyType);
+  Guard(c.bodyType, b.type, type >= 0 && type <= 2, o, "Rigidbody2D.bodyType", "0 dynamic, 1 kinematic or 2 static");
+  Guard(c.velocity, b.velocity, Finite(c.velocity), o, "Rigidbody2D.velocity", "not a finite vector");
+  Guard(c.angularVelocity, b.angularVelocity, std::isfinite(c.angularVelocity), o, "Rigidbody2D.angularVelocity",
+        "not a finite number");
+  Guard(c.mass, b.mass, c.mass > 0 && std::isfinite(c.mass), o, "Rigidbody2D.mass", "must be a positive number");
+  Guard(c.gravityScale, b.gravityScale, std::isfinite(c.gravityScale), o, "Rigidbody2D.gravityScale",
+        "not a finite number");
+  Guard(c.linearDrag, b.linearDrag, NonNegative(c.linearDrag), o, "Rigidbody2D.linearDrag", "must be 0 or more");
+  Guard(c.angularDrag, b.angularDrag, NonNegative(c.angularDrag), o, "Rigidbody2D.angularDrag", "must be 0 or more");
+}
+
+void PhysicsSystem::StoreBodySettings(Body& b) {
+  const Rigidbody2D& c = *b.component;
+  b.type = c.bodyType;
+  b.velocity = c.velocity;
+  b.angularVelocity = c.angularVelocity;
+  b.mass = c.mass;
+  b.gravityScale = c.gravityScale;
+  b.linearDrag = c.linearDrag;
+  b.angularDrag = c.angularDrag;
+  b.freezeRotation = c.freezeRotation;
+}
+
+void PhysicsSystem::SyncBodyLifecycle(Body& b) {
+  bool wanted = Live(*b.component);
+  if (wanted && !b.body) CreateBody(b);
+  if (!wanted && b.body) DestroyBody(b);
+}
+
+void PhysicsSystem::CreateBody(Body& b) {
+  SanitizeBody(b);
+  ReadPlacement(*b.object, b.placement);
+  const Rigidbody2D& c = *b.component;
+  b2BodyDef def;
+  def.type = ToB2(c.bodyType);
+  def.position = ToB2(b.placement.position);
+  def.angle = b.placement.rotation * DEG_TO_RAD;
+  def.linearVelocity = ToB2(c.velocity);
+  def.angularVelocity = c.angularVelocity * DEG_TO_RAD;
+  def.gravityScale = c.gravityScale;
+  def.linearDamping = c.linearDrag;
+  def.angularDamping = c.angularDrag;
+  def.fixedRotation = c.freezeRotation;
+  b.body = world->CreateBody(&def);
+  StoreBodySettings(b);
+  b.massDirty = true;
+  pullOrderDirty = true;
+}
+
+void PhysicsSystem::DestroyBody(Body& b) {
+  for (auto& j : joints)
+    if (j->body == &b) DestroyJoint(*j);
+  for (auto& c : colliders)
+    if (c->owner == &b) DetachCollider(*c);
+  world->DestroyBody(b.body);
+  b.body = nullptr;
+  pullOrderDirty = true;
+}
+
+void PhysicsSystem::PushBody(Body& b) {
+  if (!b.body) return;
+  SanitizeBody(b);
+  const Rigidbody2D& c = *b.component;
+  b2Body& body = *b.body;
+  if (c.bodyType != b.type) {
+    body.SetType(ToB2(c.bodyType));
+    b.massDirty = true;
+  }
+  if (c.gravityScale != b.gravityScale) body.SetGravityScale(c.gravityScale);
+  if (c.linearDrag != b.linearDrag) body.SetLinearDamping(c.linearDrag);
+  if (c.angularDrag != b.angularDrag) body.SetAngularDamping(c.angularDrag);
+  if (c.freezeRotation != b.freezeRotation) {
+    body.SetFixedRotation(c.freezeRotation);
+    b.massDirty = true;
+  }
+  if (c.mass != b.mass) b.massDirty = true;
+  if (!Same(c.velocity, b.velocity)) body.SetLinearVelocity(ToB2(c.velocity));
+  if (c.angularVelocity != b.angularVelocity) body.SetAngularVelocity(c.angularVelocity * DEG_TO_RAD);
+  StoreBodySettings(b);
+  PushPlacement(*b.object, body, b.placement);
+}
+
+bool PhysicsSystem::ReadPlacement(GameObject& object, Placement& last) {
+  Vector3 p = object.Position();
+  float r = object.Rotation();
+  if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) {
+    bool moved = p.x != last.position.x || p.y != last.position.y || r != last.rotation;
+    last = {{p.x, p.y}, r};
+    return moved;
+  }
+  LOG_WARNING("physics", "%s: position or rotation refused (not finite); the last good one is kept",
+              object.Path().c_str());
+  object.SetPosition({last.position.x, last.position.y, std::isfinite(p.z) ? p.z : 0});
+  object.SetRotation(last.rotation);
+  return false;
+}
+
+void PhysicsSystem::PushPlacement(GameObject& object, b2Body& body, Placement& last) {
+  // Only a real move resets the transform, so contacts stay warm.
+  if (ReadPlacement(object, last)) body.SetTransform(ToB2(last.position), last.rotation * DEG_TO_RAD);
+}
+
+void PhysicsSystem::ApplyMass(Body& b) {
+  if (!b.massDirty || !b.body) return;
+  b.massDirty = false;
+  b.mass = b.component->mass;
+  b2Body& body = *b.body;
+  if (body.GetType() != b2_dynamicBody) return;
+  float area = 0;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    b2MassData unit;
+    f->GetShape()->ComputeMass(&unit, 1);
+    area += unit.mass;
+  }
+  if (area <= 0) {
+    b2MassData data;
+    data.mass = b.mass;
+    data.center.SetZero();
+    data.I = 0;
+    body.SetMassData(&data);
+    return;
+  }
+  // Spread the mass over the boxes by area, so the centre of mass follows the shapes.
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->SetDensity(b.mass / area);
+  body.ResetMassData();
+}
+
+void PhysicsSystem::PullBodies() {
+  if (pullOrderDirty) {
+    pullOrder.clear();
+    for (auto& b : bodies) pullOrder.push_back(b.get());
+    std::stable_sort(pullOrder.begin(), pullOrder.end(),
+                     [](const Body* x, const Body* y) { return Depth(*x->object) < Depth(*y->object); });
+    pullOrderDirty = false;
+  }
+  for (Body* b : pullOrder) {
+    if (!b->body || b->body->GetType() == b2_staticBody) continue;
+    const b2Vec2& p = b->body->GetPosition();
+    GameObject& object = *b->object;
+    object.SetPosition({p.x, p.y, object.Position().z});
+    object.SetRotation(b->body->GetAngle() * RAD_TO_DEG);
+    Vector3 now = object.Position();
+    b->placement = {{now.x, now.y}, object.Rotation()};
+    Rigidbody2D& c = *b->component;
+    const b2Vec2& v = b->body->GetLinearVelocity();
+    c.velocity = {v.x, v.y};
+    c.angularVelocity = b->body->GetAngularVelocity() * RAD_TO_DEG;
+    b->velocity = c.velocity;
+    b->angularVelocity = c.angularVelocity;
+  }
+}
+
+// ---------------------------------------------------------------- colliders
+
+std::string PhysicsSystem::ColliderFieldsProblem(const BoxCollider2D& c) const {
+  if (!(c.size.x > 0 && c.size.y > 0 && Finite(c.size)))
+    return "BoxCollider2D.size: must be two positive numbers, got " + Numbers(c.size);
+  if (!Finite(c.offset)) return "BoxCollider2D.offset: must be two finite numbers, got " + Numbers(c.offset);
+  return "";
+}
+
+PhysicsSystem::Body* PhysicsSystem::FindOwner(const GameObject& object) const {
+  for (const GameObject* o = &object; o; o = o->Parent()) {
+    auto it = bodyByObject.find(o);
+    if (it != bodyByObject.end() && it->second->body) return it->second;
+  }
+  return nullptr;
+}
+
+void PhysicsSystem::SyncColliderLifecycle(Collider& c) {
+  if (!Live(*c.component)) {
+    DetachCollider(c);
+    return;
+  }
+  Body* owner = FindOwner(*c.object);
+  bool attached = c.owner ? c.owner == owner : (c.ownBody && !owner);
+  if (!attached) {
+    DetachCollider(c);
+    c.owner = owner;
+    if (!owner) {
+      ReadPlacement(*c.object, c.ownPlacement);
+      b2BodyDef def;
+      def.position = ToB2(c.ownPlacement.position);
+      def.angle = c.ownPlacement.rotation * DEG_TO_RAD;
+      c.ownBody = world->CreateBody(&def);
+    }
+  }
+  if (!c.fixture) UpdateFixture(c);
+}
+
+void PhysicsSystem::DetachCollider(Collider& c) {
+  DestroyFixture(c);
+  if (c.ownBody) world->DestroyBody(c.ownBody);
+  c.ownBody = nullptr;
+  c.owner = nullptr;
+}
+
+void PhysicsSystem::DestroyFixture(Collider& c) {
+  if (!c.fixture) return;
+  c.fixture->GetBody()->DestroyFixture(c.fixture);
+  c.fixture = nullptr;
+  if (c.owner) c.owner->massDirty = true;
+}
+
+std::string PhysicsSystem::ComputeBox(const Collider& c, Box& box) const {
+  const BoxCollider2D& bc = *c.component;
+  std::string problem = ColliderFieldsProblem(bc);
+  if (!problem.empty()) return problem;
+  Frame f = RelativeFrame(*c.object, c.owner ? *c.owner->object : *c.object);
+  box.halfSize = {std::fabs(bc.size.x * f.scale.x) / 2, std::fabs(bc.size.y * f.scale.y) / 2};
+  Vector2 offset = Rotate({bc.offset.x * f.scale.x, bc.offset.y * f.scale.y}, f.rotation);
+  box.center = {f.position.x + offset.x, f.position.y + offset.y};
+  box.angle = f.rotation;
+  if (!Finite(box.halfSize) || !Finite(box.center) || !std::isfinite(box.angle))
+    return "its object's transform is not finite";
+  if (box.halfSize.x < MIN_HALF_EXTENT || box.halfSize.y < MIN_HALF_EXTENT) return "its object's scale leaves no area";
+  return "";
+}
+
+void PhysicsSystem::UpdateFixture(Collider& c) {
+  b2Body* body = c.owner ? c.owner->body : c.ownBody;
+  if (!body) return;
+  Box box;
+  std::string problem = ComputeBox(c, box);
+  if (!problem.empty()) {
+    if (!c.reportedBad) LOG_WARNING("physics", "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
+    c.reportedBad = true;
+    DestroyFixture(c);
+    return;
+  }
+  c.reportedBad = false;
+  bool sameShape = Near(box.halfSize, c.box.halfSize) && Near(box.center, c.box.center) && Near(box.angle, c.box.angle);
+  // A new layer also makes a new fixture: Box2D pairs a refiltered one only a step later, a new one at once.
+  if (c.fixture && sameShape && c.isTrigger == c.component->isTrigger && c.layer == c.object->layer) return;
+  DestroyFixture(c);
+  c.layer = c.object->layer;
+  c.isTrigger = c.component->isTrigger;
+  c.box = box;
+  b2PolygonShape shape;
+  shape.SetAsBox(box.halfSize.x, box.halfSize.y, ToB2(box.center), box.angle * DEG_TO_RAD);
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.isSensor = c.isTrigger;
+  def.density = 1;  // the body's mass is spread over its boxes afterwards
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.fixture = body->CreateFixture(&def);
+  if (c.owner) c.owner->massDirty = true;
+}
+
+// ---------------------------------------------------------------- target joints
+
+void PhysicsSystem::SanitizeJoint(Joint& j) {
+  TargetJoint2D& c = *j.component;
+  const GameObject& o = *j.object;
+  Guard(c.target, j.target, Finite(c.target), o, "TargetJoint2D.target", "not a finite point");
+  Guard(c.anchor, j.anchor, Finite(c.anchor), o, "TargetJoint2D.anchor", "not a finite point");
+  Guard(c.frequency, j.frequency, NonNegative(c.frequency), o, "TargetJoint2D.frequency", "must be 0 or more");
+  Guard(c.dampingRatio, j.dampingRatio, NonNegative(c.dampingRatio), o, "TargetJoint2D.dampingRatio",
+        "must be 0 or more");
+  Guard(c.maxForce, j.maxForce, NonNegative(c.maxForce), o, "TargetJoint2D.maxForce", "must be 0 or more");
+  if (!j.joint) {
+    j.target = c.target;
+    j.anchor = c.anchor;
+    j.frequency = c.frequency;
+    j.dampingRatio = c.dampingRatio;
+    j.maxForce = c.maxForce;
+  }
+}
+
+void PhysicsSystem::SyncJoint(Joint& j) {
+  Body* body = nullptr;
+  if (Live(*j.component)) {
+    auto it = bodyByObject.find(j.object);
+    if (it != bodyByObject.end()) body = it->second->body ? it->second : nullptr;
+    if (it == bodyByObject.end() && !j.reportedNoBody)
+      LOG_WARNING("physics", "%s: TargetJoint2D needs a Rigidbody2D on its object", j.object->Path().c_str());
+    j.reportedNoBody = it == bodyByObject.end();
+  }
+  SanitizeJoint(j);
+  if (j.joint && (j.body != body || !Same(j.component->anchor, j.anchor))) DestroyJoint(j);
+  if (!body) return;
+  if (j.joint) {
+    PushJointSettings(j);
+  } else {
+    CreateJoint(j, *body);
+  }
+}
+
+void PhysicsSystem::CreateJoint(Joint& j, Body& body) {
+  const TargetJoint2D& c = *j.component;
+  b2MouseJointDef def;
+  def.bodyA = ground;
+  def.bodyB = body.body;
+  // The joint grips the body where its target starts, so the anchor is where it starts.
+  def.target = body.body->GetWorldPoint(ToB2(c.anchor));
+  def.maxForce = c.maxForce;
+  b2LinearStiffness(def.stiffness, def.damping, c.frequency, c.dampingRatio, ground, body.body);
+  j.joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
+  j.joint->SetTarget(ToB2(c.target));
+  j.body = &body;
+  j.target = c.target;
+  j.anchor = c.anchor;
+  j.frequency = c.frequency;
+  j.dampingRatio = c.dampingRatio;
+  j.maxForce = c.maxForce;
+  j.bodyMass = body.body->GetMass();
+}
+
+void PhysicsSystem::PushJointSettings(Joint& j) {
+  const TargetJoint2D& c = *j.component;
+  b2MouseJoint& joint = *j.joint;
+  if (!Same(c.target, j.target)) joint.SetTarget(ToB2(c.target));
+  if (c.maxForce != j.maxForce) joint.SetMaxForce(c.maxForce);
+  float mass = j.body->body->GetMass();
+  if (c.frequency != j.frequency || c.dampingRatio != j.dampingRatio || mass != j.bodyMass) {
+    float stiffness = 0;
+    float damping = 0;
+    b2LinearStiffness(stiffness, damping, c.frequency, c.dampingRatio, ground, j.body->body);
+    joint.SetStiffness(stiffness);
+    joint.SetDamping(damping);
+  }
+  j.target = c.target;
+  j.maxForce = c.maxForce;
+  j.frequency = c.frequency;
+  j.dampingRatio = c.dampingRatio;
+  j.bodyMass = mass;
+}
+
+void PhysicsSystem::DestroyJoint(Joint& j) {
+  if (j.joint) world->DestroyJoint(j.joint);
+  j.joint = nullptr;
+  j.body = nullptr;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::BeforePhysicsStep() {
+  EnsureConfig();
+  if (!scanned) ScanExistingComponents();
+  for (auto& b : bodies) SyncBodyLifecycle(*b);
+  for (auto& c : colliders) SyncColliderLifecycle(*c);
+}
+
+void PhysicsSystem::PhysicsStep(float dt) {
+  EnsureConfig();
+  // FixedUpdate has just run and may have moved, turned or reshaped things (the robot straightens itself
+  // there), so the push comes here; pushed any earlier, the pull below would undo those writes.
+  for (auto& b : bodies) PushBody(*b);
+  for (auto& c : colliders) {
+    if (c->ownBody) PushPlacement(*c->object, *c->ownBody, c->ownPlacement);
+    UpdateFixture(*c);
+  }
+  for (auto& b : bodies) ApplyMass(*b);
+  for (auto& j : joints) SyncJoint(*j);
+  world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+  PullBodies();
+  ApplyContactEvents();
+  DeliverReports();
+}
