@@ -95,27 +95,52 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
   t.JsonField("controller", &Animator::controller).Field("currentState", &Animator::currentState);
 }
 
-void Animator::Awake() {
-  impl = std::make_shared<Impl>();
-  if (controller.empty()) return;
-  json doc = json::parse(controller, nullptr, false);
-  if (!doc.is_object()) {
-    LOG_ERROR("animation", "%s: the controller is not a JSON object", gameObject->Path().c_str());
-    return;
-  }
-  impl->defaultState = doc.value("default", "");
-  for (auto& [name, s] : doc.value("states", json::object()).items()) {
-    Impl::State state{s.value("duration", 0.0f), s.value("loop", false), {}};
-    for (auto& t : s.value("tracks", json::array())) {
-      Impl::Track track{t.value("path", ""), t.value("property", ""), {}};
-      for (auto& k : t.value("keys", json::array())) track.keys.push_back(k.get<std::vector<float>>());
+namespace {
+// Reads a controller document; throws json errors on a malformed one.
+void ReadController(const json& doc, Animator::Impl& impl) {
+  impl.defaultState = doc.value("default", "");
+  const json states = doc.value("states", json::object());
+  for (const auto& [name, s] : states.items()) {
+    Animator::Impl::State state{s.value("duration", 0.0f), s.value("loop", false), {}};
+    const json tracks = s.value("tracks", json::array());
+    for (const auto& t : tracks) {
+      Animator::Impl::Track track{t.value("path", ""), t.value("property", ""), {}};
+      const json keys = t.value("keys", json::array());
+      for (const auto& k : keys) track.keys.push_back(k.get<std::vector<float>>());
       state.tracks.push_back(std::move(track));
     }
-    impl->states[name] = std::move(state);
+    impl.states[name] = std::move(state);
   }
-  for (auto& t : doc.value("transitions", json::array()))
-    impl->transitions.push_back({t.value("from", "Any"), t.value("to", ""), t.value("trigger", ""),
-                                 t.value("integer", ""), t.value("equals", 0), t.value("atEnd", false)});
+  const json transitions = doc.value("transitions", json::array());
+  for (const auto& t : transitions)
+    impl.transitions.push_back({t.value("from", "Any"), t.value("to", ""), t.value("trigger", ""),
+                                t.value("integer", ""), t.value("equals", 0), t.value("atEnd", false)});
+}
+}  // namespace
+
+std::string Animator::ControllerError() const {
+  if (controller.empty()) return "";
+  try {
+    json doc = json::parse(controller);
+    if (!doc.is_object()) return "the controller is not a JSON object";
+    Impl probe;
+    ReadController(doc, probe);
+    for (const auto& tr : probe.transitions)
+      if (!probe.states.count(tr.to)) return "a transition goes to the unknown state \"" + tr.to + "\"";
+  } catch (const json::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void Animator::Awake() {
+  impl = std::make_shared<Impl>();
+  std::string error = ControllerError();
+  if (!error.empty()) {
+    LOG_ERROR("animation", "%s: Animator.controller: %s; the animation is off", gameObject->Path().c_str(), error.c_str());
+    return;
+  }
+  if (!controller.empty()) ReadController(json::parse(controller), *impl);
   if (currentState.empty()) currentState = impl->defaultState;
 }
 

@@ -27,11 +27,15 @@ class Animator : public Component {
   const std::string& CurrentState() const { return currentState; }
   float StateTime() const { return stateTime; }
 
+  // Empty when the controller document can be used, else what is wrong with it.
+  std::string ControllerError() const;
+
   std::string controller;  // JSON
   std::string currentState;
 
- private:
   struct Impl;
+
+ private:
   std::shared_ptr<Impl> impl;
   std::map<std::string, int> integers;
   std::set<std::string> triggers;
