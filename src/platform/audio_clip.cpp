@@ -31,6 +31,11 @@ bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  if (length == 0) {
+    SDL_FreeWAV(buffer);
+    error = "holds no samples";
+    return false;
+  }
   // Whatever the file holds (8-bit, float, 5.1, ...) becomes 16-bit mono or stereo at its own rate.
   int channels = spec.channels > 1 ? 2 : 1;
   SDL_AudioCVT cvt;
