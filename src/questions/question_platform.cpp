@@ -184,14 +184,13 @@ void QuestionPlatform::CheckAndAskIfSameAnswer() {
 void QuestionPlatform::AskAgain() { AskUntilFits(calculationType, true); }
 
 // Rejection by redrawing, in a bounded loop: at the lowest difficulty a few boxes can use up every answer.
-bool QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAnswer) {
+void QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAnswer) {
   for (int draw = 0; draw < MAX_QUESTION_DRAWS; ++draw) {
     const bool choicesFit = PoseQuestion(operation);
-    if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) return true;
+    if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) return;
   }
   LOG_WARNING("questions", "no %s question at difficulty %d fit in %d draws; keeping answer %d",
               OperationName(Normalized(operation)), difficulty, MAX_QUESTION_DRAWS, answer);
-  return false;
 }
 
 bool QuestionPlatform::PoseQuestion(CalculationType operation) {

@@ -76,8 +76,8 @@ class QuestionPlatform : public Component {
     int result = 0;
   };
 
-  // Asks questions of `operation` until one fits; false when none did within MAX_QUESTION_DRAWS.
-  bool AskUntilFits(CalculationType operation, bool avoidSameAnswer);
+  // Asks questions of `operation` until one fits; after MAX_QUESTION_DRAWS keeps the last, with a warning.
+  void AskUntilFits(CalculationType operation, bool avoidSameAnswer);
   // One question; false when its options could not be made distinct.
   bool PoseQuestion(CalculationType operation);
   Terms DrawTerms(CalculationType operation) const;

@@ -131,6 +131,19 @@ TEST_F(BoxScene, ClassicQuestionsGoOnTheBoxAndMultipleChoiceOnTheAnswerLabel) {
   EXPECT_EQ(Shown(*choice), "");
 }
 
+TEST_F(BoxScene, EachAskAsksItsOwnOperationWhateverTheBoxWasMadeFor) {
+  QuestionPlatform* box = Spawn(CalculationType::SUMMATION, 4);
+  using Ask = void (QuestionPlatform::*)();
+  const std::pair<Ask, const char*> asks[] = {{&QuestionPlatform::AskSubtraction, "-"},
+                                              {&QuestionPlatform::AskMultiplication, "x"},
+                                              {&QuestionPlatform::AskDivision, "\u00F7"},
+                                              {&QuestionPlatform::AskSummation, "+"}};
+  for (auto [ask, sign] : asks) {
+    (box->*ask)();
+    EXPECT_EQ(box_scene::Parse(Shown(*box), box->GetAnswer()).sign, sign) << Shown(*box);
+  }
+}
+
 TEST_F(BoxScene, ADifficultyBelowOneIsAskedAtOneWithAWarning) {
   for (int low : {0, -3}) {
     Log::ClearCaptured();
