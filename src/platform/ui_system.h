@@ -1,5 +1,4 @@
-// The UI at run time: lays out and draws the canvases, turns taps into button clicks and slider drags,
-// moves a keyboard focus among buttons, and lets scripts press widgets by path.
+// The UI at run time: draws the canvases, turns taps and keys into clicks and slider drags, presses by path.
 #pragma once
 
 #include <string>
