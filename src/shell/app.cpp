@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
+#include "shell/auto_player.h"
 #include "shell/command_line.h"
 #include "shell/component_registration.h"
 #include "shell/script_driver.h"
@@ -76,6 +77,7 @@ int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
         script = nullptr;
       }
     }
+    if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
     if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
     if (!engine.RunFrame()) break;
   }
