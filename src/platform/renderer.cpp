@@ -27,6 +27,7 @@ constexpr const char* LAYER_ORDER[] = {"Background", "Default", "Robot", "Foregr
 constexpr int OTHER_LAYERS = static_cast<int>(sizeof LAYER_ORDER / sizeof LAYER_ORDER[0]);
 constexpr Color NO_CAMERA_COLOUR{0.1f, 0.1f, 0.12f, 1};
 constexpr float RADIANS_TO_DEGREES = 57.2957795f;
+constexpr float WORLD_TEXT_MIN_SHARE = 0.25f;
 // OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
 constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
 
@@ -361,7 +362,9 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
   TextStyle style;
   style.size = text.fontSize * unitY;
   if (style.size < 1) return;
-  style.minSize = text.minFontSize * unitY;
+  // The minimum shares the size's unit; one not below the size (the UI default left on a world label) means a quarter.
+  const float minimum = text.minFontSize < text.fontSize ? text.minFontSize : text.fontSize * WORLD_TEXT_MIN_SHARE;
+  style.minSize = minimum * unitY;
   style.color = text.color;
   style.alignment = text.alignment;
   style.bold = text.bold;

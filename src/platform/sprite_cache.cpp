@@ -123,7 +123,8 @@ SpriteCache::Source SpriteCache::Read(const std::string& name) {
   }
   out.file = file;
   out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out);
-  if (!out.ok) LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder", Resources::Path(file).c_str(), name.c_str());
+  if (!out.ok && warnedFiles.insert(file).second)
+    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder", Resources::Path(file).c_str(), name.c_str());
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/lru_cache.h"
@@ -55,5 +56,6 @@ class SpriteCache {
   LruCache<TexturePtr> textures;
   TexturePtr placeholder;
   Palettes palettes;
+  std::unordered_set<std::string> warnedFiles;  // colour sets of one missing file warn once
   bool palettesRead = false;
 };

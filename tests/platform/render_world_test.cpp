@@ -1,0 +1,345 @@
+// Checks what the headless renderer puts on screen for small world scenes: cameras, sprites, order, lines, text.
+#include "platform/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/line_renderer.h"
+#include "platform/log.h"
+#include "platform/particle_emitter.h"
+#include "platform/resources.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+struct Rgb {
+  int r, g, b;
+};
+
+constexpr int WIDTH = 90;
+constexpr int HEIGHT = 160;
+constexpr float UNIT = HEIGHT / 10.0f;  // pixels per world unit with the camera's half height of 5
+constexpr int CX = WIDTH / 2;
+constexpr int CY = HEIGHT / 2;
+constexpr Color SKY{0, 0, 1, 1};
+constexpr Color RED{1, 0, 0, 1};
+constexpr Color GREEN{0, 1, 0, 1};
+
+void ExpectColour(const Rgb& got, Color want, const std::string& where) {
+  EXPECT_NEAR(got.r, want.r * 255, 3) << where;
+  EXPECT_NEAR(got.g, want.g * 255, 3) << where;
+  EXPECT_NEAR(got.b, want.b * 255, 3) << where;
+}
+
+Rgb Pixel(const SurfacePtr& shot, int x, int y) {
+  const auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 3;
+  return {p[0], p[1], p[2]};
+}
+
+// A resource folder of our own, so the pictures under test never change with the game's art.
+class RenderWorldTest : public testing::Test {
+ protected:
+  RenderWorldTest() : engine(Engine::Options{true, 1, WIDTH, HEIGHT}) {}
+
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-render-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    fs::create_directories(folder + "/sprites");
+    Write("sprites/square.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ffffff"/></svg>)");
+    Write("sprites/swatch.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF00FF"/></svg>)");
+    Write("sprites/palettes.json", R"({"placeholders": ["#ff00ff"], "sets": [["#00ff00"], ["#ffff00"]]})");
+    savedRoot = Resources::Root();
+    Resources::SetRoot(folder);
+    Log::ClearCaptured();
+    engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
+    camera = engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = SKY;
+  }
+
+  void TearDown() override {
+    Resources::SetRoot(savedRoot);
+    fs::remove_all(folder);
+  }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder + "/" + name) << text; }
+
+  SpriteRenderer* AddSprite(const std::string& picture, Color colour, Vector2 size = {2, 2}, Vector3 at = {}) {
+    GameObject* object = engine.CreateObject(picture);
+    object->localPosition = at;
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite{picture};
+    sprite->color = colour;
+    sprite->size = size;
+    return sprite;
+  }
+
+  SurfacePtr Shoot() {
+    const std::string path = folder + "/shot.png";
+    engine.RequestScreenshot(path);
+    engine.RunFrame();
+    SurfacePtr loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    if (!loaded) return loaded;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0), SDL_FreeSurface);
+  }
+
+  Engine engine;
+  Camera* camera = nullptr;
+  std::string folder;
+  std::string savedRoot;
+};
+
+TEST_F(RenderWorldTest, ScreenshotIsAScreenSizedPictureOfTheCameraView) {
+  AddSprite("square", RED);
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->w, WIDTH);
+  EXPECT_EQ(shot->h, HEIGHT);
+  ExpectColour(Pixel(shot, CX, CY), RED, "centre");
+  ExpectColour(Pixel(shot, 0, 0), SKY, "corner");
+  EXPECT_TRUE(engine.PendingScreenshot().empty());
+}
+
+TEST_F(RenderWorldTest, CameraPositionAndSizeDecideWhatIsSeen) {
+  AddSprite("square", RED, {1, 1}, {3, 0, 0});
+  camera->gameObject->localPosition = {3, 0, -10};
+  camera->orthographicSize = 2.5f;  // twice the zoom: the unit square is 32 pixels wide
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX + 14, CY - 14), RED, "inside the zoomed square");
+  ExpectColour(Pixel(shot, CX + 18, CY), SKY, "outside it");
+}
+
+TEST_F(RenderWorldTest, TintAndAlphaBlendWithWhatIsBehind) {
+  AddSprite("square", {1, 0, 0, 0.5f});
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), {0.5f, 0, 0.5f, 1}, "half red over blue");
+}
+
+struct PlacementCase {
+  const char* what;
+  Vector2 pivot;
+  Vector3 scale;
+  float rotation;
+  Vector2 inside;   // offsets from the screen centre in pixels (y down) that the sprite covers
+  Vector2 outside;  // and one it must leave alone
+};
+
+class SpritePlacementTest : public RenderWorldTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SpritePlacementTest, PivotScaleAndRotationPlaceThePicture) {
+  const PlacementCase& c = GetParam();
+  SpriteRenderer* sprite = AddSprite("square", RED, {2, 0.5f});
+  sprite->pivot = c.pivot;
+  sprite->gameObject->localScale = c.scale;
+  sprite->gameObject->localRotation = c.rotation;
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX + static_cast<int>(c.inside.x), CY + static_cast<int>(c.inside.y)), RED, c.what);
+  ExpectColour(Pixel(shot, CX + static_cast<int>(c.outside.x), CY + static_cast<int>(c.outside.y)), SKY, c.what);
+}
+
+// The bar is 2 x 0.5 units (32 x 8 pixels); its left-middle pivot sits on the object.
+INSTANTIATE_TEST_SUITE_P(Cases, SpritePlacementTest,
+                         testing::Values(PlacementCase{"pivot left", {0, 0.5f}, {1, 1, 1}, 0, {20, 0}, {-20, 0}},
+                                         PlacementCase{"pivot bottom", {0.5f, 0}, {1, 1, 1}, 0, {0, -3}, {0, 3}},
+                                         PlacementCase{"mirrored", {0, 0.5f}, {-1, 1, 1}, 0, {-20, 0}, {20, 0}},
+                                         PlacementCase{"turned counter-clockwise", {0, 0.5f}, {1, 1, 1}, 90, {0, -20}, {0, 20}},
+                                         PlacementCase{"turned clockwise", {0, 0.5f}, {1, 1, 1}, -90, {0, 20}, {0, -20}},
+                                         PlacementCase{"scaled", {0, 0.5f}, {1.5f, 1, 1}, 0, {40, 0}, {-5, 0}}));
+
+struct OrderCase {
+  const char* firstLayer;
+  int firstOrder;
+  const char* secondLayer;
+  int secondOrder;
+  bool firstOnTop;
+};
+
+class SortingTest : public RenderWorldTest, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SortingTest, LayerThenOrderThenCreationDecideWhatIsOnTop) {
+  const OrderCase& c = GetParam();
+  SpriteRenderer* first = AddSprite("square", RED);
+  SpriteRenderer* second = AddSprite("square", GREEN);
+  first->sortingLayer = c.firstLayer;
+  first->sortingOrder = c.firstOrder;
+  second->sortingLayer = c.secondLayer;
+  second->sortingOrder = c.secondOrder;
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), c.firstOnTop ? RED : GREEN,
+               std::string(c.firstLayer) + " " + std::to_string(c.firstOrder) + " vs " + c.secondLayer + " " +
+                   std::to_string(c.secondOrder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortingTest,
+                         testing::Values(OrderCase{"Default", 0, "Default", 0, false},
+                                         OrderCase{"Default", 1, "Default", 0, true},
+                                         OrderCase{"Robot", 0, "Default", 9, true},
+                                         OrderCase{"Background", 9, "Default", -9, false},
+                                         OrderCase{"Foreground", -5, "Robot", 50, true},
+                                         OrderCase{"Zeta", 0, "Alpha", 3, true},
+                                         OrderCase{"Alpha", -9, "Foreground", 9, true}));
+
+TEST_F(RenderWorldTest, DisabledOrInactiveSpritesAreNotDrawn) {
+  AddSprite("square", RED)->enabled = false;
+  AddSprite("square", GREEN)->gameObject->SetActive(false);
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), SKY, "centre");
+}
+
+TEST_F(RenderWorldTest, ColourSetsReplaceThePlaceholderColours) {
+  AddSprite("swatch#1", {1, 1, 1, 1}, {1, 1}, {-1, 0, 0});
+  AddSprite("swatch#0", {1, 1, 1, 1}, {1, 1}, {1, 0, 0});
+  AddSprite("swatch", {1, 1, 1, 1}, {1, 1}, {0, 2, 0});
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX - static_cast<int>(UNIT), CY), {1, 1, 0, 1}, "set 1");
+  ExpectColour(Pixel(shot, CX + static_cast<int>(UNIT), CY), GREEN, "set 0");
+  ExpectColour(Pixel(shot, CX, CY - static_cast<int>(2 * UNIT)), {1, 0, 1, 1}, "as drawn");
+}
+
+TEST_F(RenderWorldTest, MissingPictureDrawsThePlaceholderAndWarnsOnce) {
+  AddSprite("no_such_picture", {1, 1, 1, 1}, {4, 4});
+  AddSprite("no_such_picture#2", {1, 1, 1, 1}, {1, 1}, {0, 3, 0});  // same file, other colours
+  engine.RunFrame();
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  const Rgb centre = Pixel(shot, CX, CY);
+  const bool magenta = centre.r > 200 && centre.g < 40 && centre.b > 200;
+  const bool black = centre.r < 40 && centre.g < 40 && centre.b < 40;
+  EXPECT_TRUE(magenta || black) << centre.r << "," << centre.g << "," << centre.b;
+  const std::string& log = Log::Captured();
+  const std::string file = "sprites/no_such_picture.svg";
+  ASSERT_NE(log.find(file), std::string::npos) << log;
+  EXPECT_EQ(log.find(file), log.rfind(file)) << log;
+}
+
+TEST_F(RenderWorldTest, BrokenPictureFileIsAPlaceholderNotACrash) {
+  Write("sprites/broken.svg", "<svg this is not <<< svg");
+  Write("sprites/broken_png.png", "not a png at all");
+  AddSprite("broken", {1, 1, 1, 1}, {2, 2}, {-1, 0, 0});
+  AddSprite("broken_png.png", {1, 1, 1, 1}, {2, 2}, {1, 0, 0});
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  for (int x : {CX - static_cast<int>(UNIT), CX + static_cast<int>(UNIT)}) {
+    const Rgb p = Pixel(shot, x, CY);
+    EXPECT_FALSE(p.b > 200 && p.r < 40) << "sky shows through at x " << x;
+  }
+  EXPECT_NE(Log::Captured().find("broken_png.png"), std::string::npos);
+}
+
+TEST_F(RenderWorldTest, PngPicturesLoadToo) {
+  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(green, (folder + "/sprites/tile.png").c_str()), 0);
+  SDL_FreeSurface(green);
+  AddSprite("tile", {1, 1, 1, 1});
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), GREEN, "centre");
+}
+
+TEST_F(RenderWorldTest, LineIsAQuadBetweenItsPointsAndNothingWhenEmpty) {
+  auto* line = engine.CreateObject("Rope")->AddComponent<LineRenderer>();
+  line->positions = {Vector3{-1, -1, 0}, Vector3{1, 1, 0}};
+  line->width = 0.3f;
+  line->color = RED;
+  auto* empty = engine.CreateObject("Slack")->AddComponent<LineRenderer>();
+  empty->positions = {Vector3{0, -3, 0}, Vector3{0, -3, 0}};
+  empty->width = 1;
+  empty->color = GREEN;
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  const int reach = static_cast<int>(UNIT * 0.9f);
+  ExpectColour(Pixel(shot, CX, CY), RED, "middle");
+  ExpectColour(Pixel(shot, CX + reach, CY - reach), RED, "near the upper end");
+  ExpectColour(Pixel(shot, CX + reach, CY + reach), SKY, "across");
+  ExpectColour(Pixel(shot, CX + 2 * reach, CY - 2 * reach), SKY, "past the end");
+  ExpectColour(Pixel(shot, CX, CY + static_cast<int>(3 * UNIT)), SKY, "zero-length line");
+}
+
+TEST_F(RenderWorldTest, ParticlesAreDrawnWhereTheyAre) {
+  auto* emitter = engine.CreateObject("Sparks")->AddComponent<ParticleEmitter>();
+  emitter->speed = 0;
+  emitter->gravity = 0;
+  emitter->particleSize = 1;
+  emitter->lifetime = 10;
+  emitter->color = RED;
+  emitter->Play();
+  for (int i = 0; i < 5; ++i) engine.RunFrame();
+  ASSERT_FALSE(emitter->Particles().empty());
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), RED, "on the emitter");
+  ExpectColour(Pixel(shot, CX, CY - static_cast<int>(UNIT)), SKY, "away from it");
+}
+
+TEST_F(RenderWorldTest, SecondaryCameraDrawsIntoItsViewport) {
+  AddSprite("square", RED, {20, 20});
+  auto* inset = engine.CreateObject("Inset Camera")->AddComponent<Camera>();
+  inset->isMain = false;
+  inset->viewport = {0, 0, 0.5f, 0.5f};  // bottom left quarter
+  inset->backgroundColor = GREEN;
+  inset->gameObject->localPosition = {100, 0, 0};  // looks at empty space
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, WIDTH / 4, HEIGHT * 3 / 4), GREEN, "inside the inset");
+  ExpectColour(Pixel(shot, WIDTH * 3 / 4, HEIGHT / 4), RED, "outside the inset");
+}
+
+// Dark pixels in the middle of the screen: a label drawn there in black shows up as some.
+int DarkPixelsNearCentre(const SurfacePtr& shot) {
+  int dark = 0;
+  for (int y = CY - 20; y < CY + 20; ++y)
+    for (int x = CX - 30; x < CX + 30; ++x) {
+      const Rgb p = Pixel(shot, x, y);
+      dark += p.r + p.g + p.b < 150;
+    }
+  return dark;
+}
+
+TEST_F(RenderWorldTest, WorldTextIsDrawnButUiTextIsLeftToTheUi) {
+  camera->backgroundColor = {1, 1, 1, 1};
+  auto* label = engine.CreateObject("Label")->AddComponent<Text>();
+  label->text = "H";
+  label->fontSize = 2;
+  label->color = {0, 0, 0, 1};
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  EXPECT_GT(DarkPixelsNearCentre(shot), 20);
+  label->gameObject->AddComponent<RectTransform>();
+  shot = Shoot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(DarkPixelsNearCentre(shot), 0);
+}
+
+TEST_F(RenderWorldTest, HeadlessScreenFollowsAScreenSizeChange) {
+  AddSprite("square", RED);
+  engine.SetScreenSize(WIDTH * 2, HEIGHT * 2);
+  SurfacePtr shot = Shoot();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->w, WIDTH * 2);
+  ExpectColour(Pixel(shot, WIDTH, HEIGHT), RED, "centre");
+}
+
+}  // namespace
