@@ -422,7 +422,7 @@ std::string PhysicsSystem::ColliderFieldsProblem(const BoxCollider2D& c) const {
   if (!(c.size.x > 0 && c.size.y > 0 && Finite(c.size)))
     return "BoxCollider2D.size: must be two positive numbers, got " + Numbers(c.size);
   if (!Finite(c.offset)) return "BoxCollider2D.offset: must be two finite numbers, got " + Numbers(c.offset);
-  return "";
+  return {};
 }
 
 PhysicsSystem::Body* PhysicsSystem::FindOwner(const GameObject& object) const {
@@ -468,27 +468,29 @@ void PhysicsSystem::DestroyFixture(Collider& c) {
   if (c.owner) c.owner->massDirty = true;
 }
 
-std::string PhysicsSystem::ComputeBox(const Collider& c, Box& box) const {
+bool PhysicsSystem::ComputeBox(const Collider& c, Box& box, std::string& problem) const {
   const BoxCollider2D& bc = *c.component;
-  std::string problem = ColliderFieldsProblem(bc);
-  if (!problem.empty()) return problem;
+  problem = ColliderFieldsProblem(bc);
+  if (!problem.empty()) return false;
   Frame f = RelativeFrame(*c.object, c.owner ? *c.owner->object : *c.object);
   box.halfSize = {std::fabs(bc.size.x * f.scale.x) / 2, std::fabs(bc.size.y * f.scale.y) / 2};
   Vector2 offset = Rotate({bc.offset.x * f.scale.x, bc.offset.y * f.scale.y}, f.rotation);
   box.center = {f.position.x + offset.x, f.position.y + offset.y};
   box.angle = f.rotation;
-  if (!Finite(box.halfSize) || !Finite(box.center) || !std::isfinite(box.angle))
-    return "its object's transform is not finite";
-  if (box.halfSize.x < MIN_HALF_EXTENT || box.halfSize.y < MIN_HALF_EXTENT) return "its object's scale leaves no area";
-  return "";
+  if (!Finite(box.halfSize) || !Finite(box.center) || !std::isfinite(box.angle)) {
+    problem = "its object's transform is not finite";
+  } else if (box.halfSize.x < MIN_HALF_EXTENT || box.halfSize.y < MIN_HALF_EXTENT) {
+    problem = "its object's scale leaves no area";
+  }
+  return problem.empty();
 }
 
 void PhysicsSystem::UpdateFixture(Collider& c) {
   b2Body* body = c.owner ? c.owner->body : c.ownBody;
   if (!body) return;
   Box box;
-  std::string problem = ComputeBox(c, box);
-  if (!problem.empty()) {
+  std::string problem;
+  if (!ComputeBox(c, box, problem)) {
     if (!c.reportedBad) LOG_WARNING("physics", "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
     c.reportedBad = true;
     DestroyFixture(c);

@@ -163,7 +163,8 @@ class PhysicsSystem : public Subsystem {
   void SyncColliderLifecycle(Collider& collider);
   void DetachCollider(Collider& collider);
   void DestroyFixture(Collider& collider);
-  std::string ComputeBox(const Collider& collider, Box& box) const;
+  // The box in its body's frame; false, with the reason, when it has no usable area.
+  bool ComputeBox(const Collider& collider, Box& box, std::string& problem) const;
   void UpdateFixture(Collider& collider);
 
   void SanitizeJoint(Joint& joint);
