@@ -1,11 +1,11 @@
 // Decoding stays here so the audio system only ever sees mono or stereo 16-bit samples.
 #include "platform/audio_clip.h"
 
-#include <SDL2/SDL.h>
-#include <vorbis/vorbisfile.h>
-
 #include <cstring>
 #include <memory>
+
+#include <SDL2/SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include "platform/resources.h"
 
@@ -16,7 +16,9 @@ struct RwCloser {
 };
 using RwHandle = std::unique_ptr<SDL_RWops, RwCloser>;
 
-RwHandle OpenBytes(const std::string& bytes) { return RwHandle(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))); }
+RwHandle OpenBytes(const std::string& bytes) {
+  return RwHandle(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+}
 
 bool StartsWith(const std::string& bytes, const char* magic) {
   size_t n = std::strlen(magic);

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct ClipData {
-  int channels = 0;    // 1 or 2
-  int sampleRate = 0;  // frames per second
+  int channels = 0;              // 1 or 2
+  int sampleRate = 0;            // frames per second
   std::vector<int16_t> samples;  // interleaved
 
   size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }

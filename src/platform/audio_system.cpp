@@ -3,11 +3,11 @@
 // headless run, a silent run and a run with a sound card all report the same `playing`.
 #include "platform/audio_system.h"
 
+#include <cmath>
+
 #include <AL/al.h>
 #include <AL/alc.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "platform/audio_clip.h"
 #include "platform/audio_source.h"
@@ -87,7 +87,9 @@ struct AudioSystem::Device {
 
 namespace {
 
-float SafePitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, AudioSystem::MIN_PITCH, AudioSystem::MAX_PITCH) : 1; }
+float SafePitch(float pitch) {
+  return std::isfinite(pitch) ? std::clamp(pitch, AudioSystem::MIN_PITCH, AudioSystem::MAX_PITCH) : 1;
+}
 
 float SafeGain(const AudioSource& source) {
   if (source.mute || !std::isfinite(source.volume)) return 0;
@@ -149,8 +151,9 @@ const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
   if (device) {
     alGetError();
     alGenBuffers(1, &slot->buffer);
-    alBufferData(slot->buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data(),
-                 static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)), data.sampleRate);
+    alBufferData(slot->buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                 data.samples.data(), static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)),
+                 data.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
       LOG_WARNING("audio", "the sound device refused sound \"%s\"; it stays silent", clip.name.c_str());
       alDeleteBuffers(1, &slot->buffer);
@@ -206,7 +209,7 @@ void AudioSystem::EndFrame() {
   float elapsed = Engine::Current().Time().unscaledDeltaTime;
   for (auto& [source, player] : players) player->seen = false;
   for (AudioSource* source : Engine::Current().FindObjectsOfType<AudioSource>()) {
-    // From its first frame on: a scene's first-frame set-up (the stored mute switches) comes before any sound.
+    // From its first frame on, so a scene's first-frame set-up (stored mute switches) precedes any sound.
     if (!source->enabled || !source->started) continue;
     Player& player = PlayerFor(*source);
     player.seen = true;

@@ -20,7 +20,8 @@ void FloatingText::Awake() {
 void FloatingText::Update() {
   timer += Time::UnscaledDeltaTime();
   if (timer > fadeTime) {
-    if (Text* label = textMesh.get()) label->color.a = 1 - Clamp01((timer - fadeTime) / (destroyTime - fadeTime));
+    if (Text* label = textMesh.get())
+      label->color.a = 1 - Clamp01((timer - fadeTime) / (destroyTime - fadeTime));
   }
   if (timer > destroyTime) Scene::Destroy(gameObject);
   Vector3 position = gameObject->Position();
@@ -34,6 +35,7 @@ void FloatingText::SetText(std::string message) {
   if (Text* label = textMesh.get()) {
     label->text = std::move(message);
   } else {
-    LOG_WARNING("floating-text", "%s has no Text to show \"%s\"", gameObject->Path().c_str(), message.c_str());
+    LOG_WARNING("floating-text", "%s has no Text to show \"%s\"", gameObject->Path().c_str(),
+                message.c_str());
   }
 }

@@ -26,9 +26,9 @@ class FloatingText : public Component {
   // Called once, right after creation: moves the text to world x = 0, z = 0 and shows `message`.
   void SetText(std::string message);
 
-  float speedY = 1.5f;      // world units per second of game time, upwards
+  float speedY = 1.5f;       // world units per second of game time, upwards
   float destroyTime = 1.0f;  // seconds of real time after which the text is removed
   float fadeTime = 0.5f;     // seconds of real time after which it starts to fade
-  float timer = 0;          // age in seconds of real time
+  float timer = 0;           // age in seconds of real time
   Ref<Text> textMesh;
 };

@@ -16,18 +16,29 @@ void SoundManager::Awake() {
 
 void SoundManager::PlaySound(SoundType soundType) {
   switch (soundType) {
-    case SoundType::BUTTON_CLICK: PlayEffect(buttonClick); break;
+    case SoundType::BUTTON_CLICK:
+      PlayEffect(buttonClick);
+      break;
     case SoundType::BURN:
       if (AudioSource* player = loopPlayer.get()) {
         player->clip = burn;
         player->Play();
       }
       break;
-    case SoundType::JUMP: PlayRandom(jumps); break;
-    case SoundType::JUMP_SLOW: PlayEffect(jumpSlow); break;
-    case SoundType::HEAD_FLY: PlayEffect(headFly); break;
-    case SoundType::WRONG: PlayEffect(wrong); break;
-    case SoundType::NUMBERS: break;  // digits come through PlayNumberSound
+    case SoundType::JUMP:
+      PlayRandom(jumps);
+      break;
+    case SoundType::JUMP_SLOW:
+      PlayEffect(jumpSlow);
+      break;
+    case SoundType::HEAD_FLY:
+      PlayEffect(headFly);
+      break;
+    case SoundType::WRONG:
+      PlayEffect(wrong);
+      break;
+    case SoundType::NUMBERS:
+      break;  // digits come through PlayNumberSound
   }
 }
 

@@ -1,12 +1,12 @@
 // Checks that sound files decode to the right samples, rates and lengths, and that broken ones are refused.
 #include "platform/audio_clip.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/resources.h"
@@ -56,8 +56,7 @@ constexpr const char* STEREO_OGG_BASE64 =
     "zdgQAQAAAID5vAUA4SQ5uN5JoMHBj60HrtnpC9uC1oyJCAAKAAC43+UlQMfAA33zy6YYaISxEQCm2WbPtqA1YyICAAAAAN4PAP5t"
     "c7LwXKDBJY9dCq7Z6QvbgtaMDREAAAAAuP9yBegZaJt/20y6TYAG6/6/HqLZvrItaM2YiACgAACA5XkToCPe2rP1pSeBsRuoHwCq"
     "2SZmW9CaMREBAAAAgOv9LgHQescdc/DLlgbx0XVfCqLZvmVb0JqxIQIAAAAA8/4LQE+Y4qQvy4FlQINZv3U+mtoFwbOgmf8ORAAA"
-    "AABgOfsE6MQ4pdn9v3QZUL/BbfUBktqq0tHOzPcmnJGXn/0CoNVRAAB4XoPv+yqVyrP1AQDnVQI="
-    ;
+    "AABgOfsE6MQ4pdn9v3QZUL/BbfUBktqq0tHOzPcmnJGXn/0CoNVRAAB4XoPv+yqVyrP1AQDnVQI=";
 constexpr int OGG_FRAMES = 2205;
 
 std::string DecodeBase64(const std::string& text) {
@@ -89,7 +88,8 @@ uint32_t GetLittleEndian(const std::string& in, size_t at, int bytes) {
 }
 
 // A WAV file whose every sample holds `sampleBytes` (one sample's encoding).
-std::string MakeWav(int formatTag, int channels, int rate, int bits, int frames, const std::string& sampleBytes) {
+std::string MakeWav(int formatTag, int channels, int rate, int bits, int frames,
+                    const std::string& sampleBytes) {
   std::string data;
   for (int i = 0; i < frames * channels; ++i) data += sampleBytes;
   int blockAlign = channels * bits / 8;
@@ -146,7 +146,8 @@ TEST_P(WavFormats, BecomeSixteenBitMonoOrStereoAtTheirOwnRate) {
   constexpr int FRAMES = 441;
   ClipData clip;
   std::string error;
-  ASSERT_TRUE(DecodeClip(MakeWav(c.formatTag, c.channels, 22050, c.bits, FRAMES, c.sample), clip, error)) << error;
+  ASSERT_TRUE(DecodeClip(MakeWav(c.formatTag, c.channels, 22050, c.bits, FRAMES, c.sample), clip, error))
+      << error;
   EXPECT_EQ(clip.channels, c.expectedChannels);
   EXPECT_EQ(clip.sampleRate, 22050);
   EXPECT_EQ(clip.Frames(), static_cast<size_t>(FRAMES));

@@ -79,7 +79,8 @@ TEST_P(AudioSystemTest, AClipPlaysForItsLengthInRealTimeScaledOnlyByPitch) {
     float pitch;
     float timeScale;
   };
-  const Row rows[] = {{"click.wav", 1, 1}, {"burn_loop.wav", 2, 1}, {"burn_loop.wav", 0.5f, 0}, {"burn_loop.wav", 1, 0.165f}};
+  const Row rows[] = {
+      {"click.wav", 1, 1}, {"burn_loop.wav", 2, 1}, {"burn_loop.wav", 0.5f, 0}, {"burn_loop.wav", 1, 0.165f}};
   int n = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.clip) + " pitch " + std::to_string(row.pitch) + " time scale " +
@@ -216,7 +217,8 @@ TEST_P(AudioSystemTest, DestroyedPlayersStopAndMorePlaysThanVoicesAreAllServed) 
     Scene::Destroy(source.gameObject);
     engine.RunFrame();
   }
-  EXPECT_EQ(audio->History().size(), AudioSystem::HISTORY_LENGTH) << "the history keeps only the latest plays";
+  EXPECT_EQ(audio->History().size(), AudioSystem::HISTORY_LENGTH)
+      << "the history keeps only the latest plays";
 
   AudioSource& after = MakePlayer("After", "click.wav");
   after.PlayOneShot({"digit3.wav"});

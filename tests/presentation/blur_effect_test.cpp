@@ -1,4 +1,4 @@
-// Checks that the ghost takes each snapshot's pose exactly, scales only the parts it should, and wears sprites.
+// Checks that the ghost takes each snapshot's pose exactly, keeps the right scales and wears sprites.
 #include "presentation/blur_effect.h"
 
 #include <array>
@@ -63,7 +63,8 @@ TEST_F(BlurEffectTest, EachSnapshotPutsEveryPartExactlyIntoItsPose) {
       positions[k] = {shift + 0.7f * k, 3 - 0.4f * k, -0.5f * k};
       rotations[k] = {0, 0, shift * 10 - 40 + 25.0f * k};
     }
-    const std::array<Vector3, 3> scales{Vector3{1, 0.5f + shift / 20, 1}, Vector3{1, 0.3f, 1}, Vector3{1, 0.6f, 1}};
+    const std::array<Vector3, 3> scales{Vector3{1, 0.5f + shift / 20, 1}, Vector3{1, 0.3f, 1},
+                                        Vector3{1, 0.6f, 1}};
     ghost->SetEffectTransformations(positions, rotations, scales);
     for (int k = 0; k < 6; ++k) {
       ExpectNear(Part(k).Position(), positions[k], PART_NAMES[k]);

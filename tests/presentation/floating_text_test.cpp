@@ -91,7 +91,8 @@ TEST_F(FloatingTextTest, ATemplateThatCannotFadeIsReportedAndItsCopiesRemoved) {
   };
   for (const Row& row : {Row{0.5f, 1, true}, Row{0, 0.5f, true}, Row{1, 1, false}, Row{1.5f, 1, false},
                          Row{NOT_A_NUMBER, 1, false}}) {
-    SCOPED_TRACE("fadeTime " + std::to_string(row.fadeTime) + " destroyTime " + std::to_string(row.destroyTime));
+    SCOPED_TRACE("fadeTime " + std::to_string(row.fadeTime) + " destroyTime " +
+                 std::to_string(row.destroyTime));
     GameObject* pattern = engine.FindTemplate("PointsText");
     pattern->GetComponent<FloatingText>()->fadeTime = row.fadeTime;
     pattern->GetComponent<FloatingText>()->destroyTime = row.destroyTime;

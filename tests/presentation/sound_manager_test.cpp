@@ -131,7 +131,8 @@ TEST_F(SoundManagerTest, TheSoundsSwitchMutesEffectsAndTheLoopAndTheMusicSwitchO
     bool musicMuted;
     bool effectsMuted;
   };
-  const Row rows[] = {{0, false, false, true}, {1, false, true, false}, {2, false, true, false}, {0, true, false, false}};
+  const Row rows[] = {
+      {0, false, false, true}, {1, false, true, false}, {2, false, true, false}, {0, true, false, false}};
   manager->PlaySound(SoundType::BURN);
   engine.RunFrame();
   for (const Row& row : rows) {
