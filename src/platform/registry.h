@@ -120,13 +120,15 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Method(const char* name, void (T::*method)(int)) {
-    MethodInfo m{MethodInfo::Argument::Int};
+    MethodInfo m;
+    m.argument = MethodInfo::Argument::Int;
     m.call = [method](Component& c, int arg, const std::string&) { (static_cast<T&>(c).*method)(arg); };
     info.methods[name] = std::move(m);
     return *this;
   }
   TypeBuilder& Method(const char* name, void (T::*method)(std::string)) {
-    MethodInfo m{MethodInfo::Argument::String};
+    MethodInfo m;
+    m.argument = MethodInfo::Argument::String;
     m.call = [method](Component& c, int, const std::string& arg) { (static_cast<T&>(c).*method)(arg); };
     info.methods[name] = std::move(m);
     return *this;
