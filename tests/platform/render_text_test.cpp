@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,15 @@ struct ScriptCase {
   const char* face;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "U+" << std::hex << static_cast<unsigned>(c.character); }
+
 class FontChainTest : public RenderTextTest, public testing::WithParamInterface<ScriptCase> {};
 
 // Each script gets its own font: the reading font for Latin and Cyrillic, Japanese-style kanji for Japanese.
 TEST_P(FontChainTest, ScriptsGetTheirFont) {
   const int face = Texts().FaceFor(GetParam().character);
   ASSERT_GE(face, 0);
-  EXPECT_STREQ(TextRenderer::FaceName(face), GetParam().face) << "U+" << std::hex << static_cast<unsigned>(GetParam().character);
+  EXPECT_STREQ(TextRenderer::FaceName(face), GetParam().face) << testing::PrintToString(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontChainTest,
@@ -156,6 +159,8 @@ struct WrapCase {
   float maxWidth;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.text; }
+
 class WrapTest : public RenderTextTest, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapTest, LinesBreakToFitTheWidth) {
@@ -189,6 +194,8 @@ struct AlignCase {
   float column;  // 0 left, 0.5 centre, 1 right: where the ink's middle sits
   float row;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << "alignment " << static_cast<int>(c.alignment); }
 
 class AlignmentTest : public RenderTextTest, public testing::WithParamInterface<AlignCase> {};
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/camera.h"
@@ -142,6 +143,8 @@ struct PlacementCase {
   Vector2 outside;  // and one it must leave alone
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.what; }
+
 class SpritePlacementTest : public RenderWorldTest, public testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(SpritePlacementTest, PivotScaleAndRotationPlaceThePicture) {
@@ -173,6 +176,10 @@ struct OrderCase {
   bool firstOnTop;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << c.firstLayer << " " << c.firstOrder << " vs " << c.secondLayer << " " << c.secondOrder;
+}
+
 class SortingTest : public RenderWorldTest, public testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SortingTest, LayerThenOrderThenCreationDecideWhatIsOnTop) {
@@ -185,9 +192,7 @@ TEST_P(SortingTest, LayerThenOrderThenCreationDecideWhatIsOnTop) {
   second->sortingOrder = c.secondOrder;
   SurfacePtr shot = Shoot();
   ASSERT_TRUE(shot);
-  ExpectColour(Pixel(shot, CX, CY), c.firstOnTop ? RED : GREEN,
-               std::string(c.firstLayer) + " " + std::to_string(c.firstOrder) + " vs " + c.secondLayer + " " +
-                   std::to_string(c.secondOrder));
+  ExpectColour(Pixel(shot, CX, CY), c.firstOnTop ? RED : GREEN, testing::PrintToString(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SortingTest,
