@@ -37,3 +37,5 @@ void Input::QueueKey(const std::string& name) { queuedKeys.push_back(name); }
 bool Input::KeyDown(const std::string& name) const {
   return std::find(keys.begin(), keys.end(), name) != keys.end();
 }
+
+void Input::ConsumeKey(const std::string& name) { std::erase(keys, name); }

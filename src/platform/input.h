@@ -25,6 +25,8 @@ class Input {
   bool PointerUp() const { return pointerUp; }
   Vector2 PointerPosition() const { return pointerPosition; }
   bool KeyDown(const std::string& name) const;
+  // A key that the UI used (a focused button pressed with Return) is hidden from the game for this frame.
+  void ConsumeKey(const std::string& name);
   const std::vector<std::string>& KeysDown() const { return keys; }
   // Escape or the Android back key.
   bool BackKeyDown() const { return KeyDown("Escape") || KeyDown("AC Back"); }

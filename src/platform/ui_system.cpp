@@ -113,7 +113,7 @@ bool UiSystem::CanReach(int index) const {
 
 // ---------------------------------------------------------------- keyboard focus
 
-void UiSystem::HandleKeys(const Input& input) {
+void UiSystem::HandleKeys(Input& input) {
   int step = 0;
   if (input.KeyDown("Tab")) step = ShiftHeld() ? -1 : 1;
   if (input.KeyDown("Down")) step = 1;
@@ -124,9 +124,10 @@ void UiSystem::HandleKeys(const Input& input) {
   }
   if (!focused || !AnyKeyDown(input, {"Return", "Keypad Enter", "Space"})) return;
   const int index = layout.IndexOf(focused->gameObject);
-  if (index >= 0 && CanReach(index))
+  if (index >= 0 && CanReach(index)) {
     Click(*focused);
-  else
+    for (const char* key : {"Return", "Keypad Enter", "Space"}) input.ConsumeKey(key);
+  } else
     focused = nullptr;  // its panel went away; the next Tab starts afresh
 }
 

@@ -46,7 +46,7 @@ class UiSystem : public Subsystem, public Automation {
   ScreenRect ToScreen(const UiBox& box) const;
   void HandlePointerDown(Input& input);
   void FollowDrag(const Input& input);
-  void HandleKeys(const Input& input);
+  void HandleKeys(Input& input);
 
   // Enabled, interactable, in interactable groups and visible (not checking what covers it).
   bool CanPress(const UiNode& node) const;
