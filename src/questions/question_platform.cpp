@@ -64,6 +64,30 @@ void Write(const Ref<Text>& label, const std::string& value, const char* what) {
 
 Text* LabelOf(GameObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
 
+// The question with one term replaced by "?", and the value of that term.
+std::pair<std::string, int> HideTerm(QuestionType hidden, const std::string& sign, int left, int right, int result) {
+  const std::string l = std::to_string(left);
+  const std::string r = std::to_string(right);
+  const std::string total = std::to_string(result);
+  switch (hidden) {
+    case QuestionType::LEFT_HAND: return {"?" + sign + r + " = " + total, left};
+    case QuestionType::RIGHT_HAND: return {l + sign + "? = " + total, right};
+    case QuestionType::RESULT: break;
+  }
+  return {l + sign + r + " = ?", result};
+}
+
+// What the ranges of the wrong options are built from, by operation.
+std::pair<int, int> ChoiceBounds(CalculationType operation, int left, int right, int result) {
+  switch (operation) {
+    case CalculationType::SUMMATION: return {0, 0};
+    case CalculationType::SUBTRACTION: return {result, left};  // the difference and the minuend
+    case CalculationType::MULTIPLICATION: return {std::max(left, right), 0};
+    case CalculationType::DIVISION: break;
+  }
+  return {(right - 1) * (result - 1), (right + 1) * (result + 1)};  // around the dividend
+}
+
 // The range [min, max) that the wrong options are drawn from; the answer itself may lie outside it.
 std::pair<int, int> ChoiceRange(CalculationType operation, int d, QuestionType hidden, int minValue, int maxValue) {
   const int lowest = QuestionPlatform::MIN_NUMBER;
@@ -241,26 +265,8 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
 
 bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& terms) {
   const int questionType = Scene::Rng().Int(0, 5);
-  const std::string sign = Sign(operation);
-  const std::string left = std::to_string(terms.left);
-  const std::string right = std::to_string(terms.right);
-  const std::string result = std::to_string(terms.result);
-  std::string question;
-  switch (HiddenTerm(questionType)) {
-    case QuestionType::LEFT_HAND:
-      question = "?" + sign + right + " = " + result;
-      answer = terms.left;
-      break;
-    case QuestionType::RIGHT_HAND:
-      question = left + sign + "? = " + result;
-      answer = terms.right;
-      break;
-    case QuestionType::RESULT:
-      question = left + sign + right + " = ?";
-      answer = terms.result;
-      break;
-  }
-
+  auto [question, hiddenValue] = HideTerm(HiddenTerm(questionType), Sign(operation), terms.left, terms.right, terms.result);
+  answer = hiddenValue;
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
     Write(text, question, "question");
     const bool worthTheMinuendOrDividend =
@@ -268,18 +274,10 @@ bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& te
     points = worthTheMinuendOrDividend ? terms.left : answer;
     return true;
   }
-
   Write(answerText, question, "answer");
   points = 2 * difficulty;
-  switch (operation) {
-    case CalculationType::SUMMATION: return FillChoices(operation, questionType, 0, 0);
-    case CalculationType::SUBTRACTION: return FillChoices(operation, questionType, terms.result, terms.left);
-    case CalculationType::MULTIPLICATION:
-      return FillChoices(operation, questionType, std::max(terms.left, terms.right), 0);
-    case CalculationType::DIVISION: break;
-  }
-  return FillChoices(operation, questionType, (terms.right - 1) * (terms.result - 1),
-                     (terms.right + 1) * (terms.result + 1));
+  auto [minValue, maxValue] = ChoiceBounds(operation, terms.left, terms.right, terms.result);
+  return FillChoices(operation, questionType, minValue, maxValue);
 }
 
 void QuestionPlatform::GenerateChoices(int questionType, int minValue, int maxValue) {
