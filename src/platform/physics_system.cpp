@@ -77,6 +77,14 @@ int Depth(const GameObject& object) {
   return depth;
 }
 
+template <class Record>
+std::vector<Record*> RecordsOf(const std::vector<std::unique_ptr<Record>>& records, const GameObject& object) {
+  std::vector<Record*> out;
+  for (auto& r : records)
+    if (r->object == &object) out.push_back(r.get());
+  return out;
+}
+
 std::string Numbers(Vector2 v) {
   char text[64];
   snprintf(text, sizeof text, "[%g, %g]", v.x, v.y);
@@ -109,20 +117,26 @@ bool PhysicsSystem::Config::Touch(int layerA, int layerB) const {
   return !ignored[static_cast<size_t>(layerA * layerCount + layerB)];
 }
 
-void PhysicsSystem::EnsureConfig() {
-  if (!configDirty && world) return;
-  Config parsed;
+std::string PhysicsSystem::SectionProblem(Config& parsed) const {
   std::string problem = ParseConfig(engine.SceneSection("physics"), engine.Layers(), parsed);
+  return problem.empty() ? problem : engine.SceneName() + ": physics: " + problem;
+}
+
+void PhysicsSystem::RefuseBadSection() const {
+  Config parsed;
+  std::string problem = SectionProblem(parsed);
+  if (!problem.empty()) throw SceneError(problem);
+}
+
+// The world is made at the first step after a load, when the scene's section is final.
+void PhysicsSystem::EnsureWorld() {
+  if (world) return;
+  std::string problem = SectionProblem(config);
   if (!problem.empty()) {
-    std::string message = engine.SceneName() + ": physics: " + problem;
-    if (sceneLoading) throw SceneError(message);
-    LOG_ERROR("physics", "%s", message.c_str());
+    LOG_ERROR("physics", "%s", problem.c_str());
     engine.RequestQuit(1);
-    parsed = Config{};
-    parsed.layerCount = 0;
+    config = Config{};
   }
-  configDirty = false;
-  config = parsed;
   world = std::make_unique<b2World>(ToB2(config.gravity));
   // A teleported box or a new sensor must still meet a body at rest, so nothing sleeps.
   world->SetAllowSleeping(false);
@@ -153,7 +167,6 @@ void PhysicsSystem::BeginFrame() { sceneLoading = false; }
 
 void PhysicsSystem::BeforeSceneUnload() {
   sceneLoading = true;
-  configDirty = true;
   DestroyWorld();
 }
 
@@ -181,7 +194,7 @@ void PhysicsSystem::SceneFault(const GameObject& object, const std::string& prob
 
 void PhysicsSystem::Register(Rigidbody2D& component) {
   if (registered.count(&component)) return;
-  EnsureConfig();
+  if (sceneLoading) RefuseBadSection();
   GameObject* object = component.gameObject;
   if (bodyByObject.count(object)) {
     LOG_WARNING("physics", "%s: a second Rigidbody2D on one object is ignored", object->Path().c_str());
@@ -200,7 +213,7 @@ void PhysicsSystem::Register(Rigidbody2D& component) {
 
 void PhysicsSystem::Register(BoxCollider2D& component) {
   if (registered.count(&component)) return;
-  EnsureConfig();
+  if (sceneLoading) RefuseBadSection();
   std::string problem = ColliderFieldsProblem(component);
   if (!problem.empty() && sceneLoading) SceneFault(*component.gameObject, problem);
   auto collider = std::make_unique<Collider>();
@@ -214,11 +227,12 @@ void PhysicsSystem::Register(BoxCollider2D& component) {
 
 void PhysicsSystem::Register(TargetJoint2D& component) {
   if (registered.count(&component)) return;
-  EnsureConfig();
+  if (sceneLoading) RefuseBadSection();
   auto joint = std::make_unique<Joint>();
   joint->component = &component;
   joint->object = component.gameObject;
   SanitizeJoint(*joint);
+  StoreJointSettings(*joint);
   registered.insert(&component);
   joints.push_back(std::move(joint));
 }
@@ -227,12 +241,10 @@ void PhysicsSystem::OnObjectDestroyed(GameObject& object) {
   bool any = false;
   for (auto& c : object.Components()) any = any || registered.count(c.get()) > 0;
   if (!any) return;
-  for (auto& j : joints)
-    if (j->object == &object) RemoveJoint(*j);
-  for (auto& c : colliders)
-    if (c->object == &object) RemoveCollider(*c);
-  for (auto& b : bodies)
-    if (b->object == &object) RemoveBody(*b);
+  // Exit handlers run in here and may make new colliders, so walk copies of the lists.
+  for (Joint* j : RecordsOf(joints, object)) RemoveJoint(*j);
+  for (Collider* c : RecordsOf(colliders, object)) RemoveCollider(*c);
+  for (Body* b : RecordsOf(bodies, object)) RemoveBody(*b);
   std::erase_if(joints, [&](const auto& j) { return j->object == &object; });
   std::erase_if(colliders, [&](const auto& c) { return c->object == &object; });
   std::erase_if(bodies, [&](const auto& b) { return b->object == &object; });
@@ -526,32 +538,38 @@ void PhysicsSystem::SanitizeJoint(Joint& j) {
   Guard(c.dampingRatio, j.dampingRatio, NonNegative(c.dampingRatio), o, "TargetJoint2D.dampingRatio",
         "must be 0 or more");
   Guard(c.maxForce, j.maxForce, NonNegative(c.maxForce), o, "TargetJoint2D.maxForce", "must be 0 or more");
-  if (!j.joint) {
-    j.target = c.target;
-    j.anchor = c.anchor;
-    j.frequency = c.frequency;
-    j.dampingRatio = c.dampingRatio;
-    j.maxForce = c.maxForce;
-  }
+}
+
+void PhysicsSystem::StoreJointSettings(Joint& j) {
+  const TargetJoint2D& c = *j.component;
+  j.target = c.target;
+  j.anchor = c.anchor;
+  j.frequency = c.frequency;
+  j.dampingRatio = c.dampingRatio;
+  j.maxForce = c.maxForce;
+  j.bodyMass = j.body ? j.body->body->GetMass() : 0;
+}
+
+PhysicsSystem::Body* PhysicsSystem::JointBody(Joint& j) {
+  if (!Live(*j.component)) return nullptr;
+  auto it = bodyByObject.find(j.object);
+  bool found = it != bodyByObject.end();
+  if (!found && !j.reportedNoBody)
+    LOG_WARNING("physics", "%s: TargetJoint2D needs a Rigidbody2D on its object", j.object->Path().c_str());
+  j.reportedNoBody = !found;
+  return found && it->second->body ? it->second : nullptr;
 }
 
 void PhysicsSystem::SyncJoint(Joint& j) {
-  Body* body = nullptr;
-  if (Live(*j.component)) {
-    auto it = bodyByObject.find(j.object);
-    if (it != bodyByObject.end()) body = it->second->body ? it->second : nullptr;
-    if (it == bodyByObject.end() && !j.reportedNoBody)
-      LOG_WARNING("physics", "%s: TargetJoint2D needs a Rigidbody2D on its object", j.object->Path().c_str());
-    j.reportedNoBody = it == bodyByObject.end();
-  }
+  Body* body = JointBody(j);
   SanitizeJoint(j);
   if (j.joint && (j.body != body || !Same(j.component->anchor, j.anchor))) DestroyJoint(j);
-  if (!body) return;
   if (j.joint) {
     PushJointSettings(j);
-  } else {
+  } else if (body) {
     CreateJoint(j, *body);
   }
+  StoreJointSettings(j);
 }
 
 void PhysicsSystem::CreateJoint(Joint& j, Body& body) {
@@ -566,12 +584,6 @@ void PhysicsSystem::CreateJoint(Joint& j, Body& body) {
   j.joint = static_cast<b2MouseJoint*>(world->CreateJoint(&def));
   j.joint->SetTarget(ToB2(c.target));
   j.body = &body;
-  j.target = c.target;
-  j.anchor = c.anchor;
-  j.frequency = c.frequency;
-  j.dampingRatio = c.dampingRatio;
-  j.maxForce = c.maxForce;
-  j.bodyMass = body.body->GetMass();
 }
 
 void PhysicsSystem::PushJointSettings(Joint& j) {
@@ -579,19 +591,13 @@ void PhysicsSystem::PushJointSettings(Joint& j) {
   b2MouseJoint& joint = *j.joint;
   if (!Same(c.target, j.target)) joint.SetTarget(ToB2(c.target));
   if (c.maxForce != j.maxForce) joint.SetMaxForce(c.maxForce);
-  float mass = j.body->body->GetMass();
-  if (c.frequency != j.frequency || c.dampingRatio != j.dampingRatio || mass != j.bodyMass) {
+  if (c.frequency != j.frequency || c.dampingRatio != j.dampingRatio || j.body->body->GetMass() != j.bodyMass) {
     float stiffness = 0;
     float damping = 0;
     b2LinearStiffness(stiffness, damping, c.frequency, c.dampingRatio, ground, j.body->body);
     joint.SetStiffness(stiffness);
     joint.SetDamping(damping);
   }
-  j.target = c.target;
-  j.maxForce = c.maxForce;
-  j.frequency = c.frequency;
-  j.dampingRatio = c.dampingRatio;
-  j.bodyMass = mass;
 }
 
 void PhysicsSystem::DestroyJoint(Joint& j) {
@@ -603,14 +609,14 @@ void PhysicsSystem::DestroyJoint(Joint& j) {
 // ---------------------------------------------------------------- the step
 
 void PhysicsSystem::BeforePhysicsStep() {
-  EnsureConfig();
+  EnsureWorld();
   if (!scanned) ScanExistingComponents();
   for (auto& b : bodies) SyncBodyLifecycle(*b);
   for (auto& c : colliders) SyncColliderLifecycle(*c);
 }
 
 void PhysicsSystem::PhysicsStep(float dt) {
-  EnsureConfig();
+  EnsureWorld();
   // FixedUpdate has just run and may have moved, turned or reshaped things (the robot straightens itself
   // there), so the push comes here; pushed any earlier, the pull below would undo those writes.
   for (auto& b : bodies) PushBody(*b);

@@ -135,7 +135,10 @@ class PhysicsSystem : public Subsystem {
   };
 
   // physics_system.cpp: configuration, lifecycle, pushing and pulling state.
-  void EnsureConfig();
+  // The scene's section with its problem (naming scene and section) or an empty string.
+  std::string SectionProblem(Config& parsed) const;
+  void RefuseBadSection() const;
+  void EnsureWorld();
   void DestroyWorld();
   void ScanExistingComponents();
   // A refused value is put back to `lastGood` with a log line; while a scene loads it refuses the scene.
@@ -168,6 +171,9 @@ class PhysicsSystem : public Subsystem {
   void UpdateFixture(Collider& collider);
 
   void SanitizeJoint(Joint& joint);
+  void StoreJointSettings(Joint& joint);
+  // The body on the joint's object, if it is in the world now.
+  Body* JointBody(Joint& joint);
   void SyncJoint(Joint& joint);
   void CreateJoint(Joint& joint, Body& body);
   void PushJointSettings(Joint& joint);
@@ -183,7 +189,6 @@ class PhysicsSystem : public Subsystem {
 
   Engine& engine;
   Config config;
-  bool configDirty = true;
   bool sceneLoading = false;  // from the start of a scene unload until the next frame begins
   bool scanned = false;
   std::unique_ptr<b2World> world;

@@ -134,6 +134,13 @@ TEST_F(TriggerTest, ChangingALayerStartsAndEndsTheContact) {
 
 // ---------------------------------------------------------------- handlers that change the scene
 
+void SpawnSpark(Engine& engine, Vector3 at) {
+  GameObject* spark = engine.CreateObject("Spark");
+  spark->localPosition = at;
+  spark->AddComponent<Rigidbody2D>();
+  spark->AddComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+}
+
 struct ReactionCase {
   const char* name;
   std::function<void(ContactLog& ballLog, Engine& engine)> onEnter;
@@ -153,6 +160,10 @@ TEST_P(TriggerReactions, TheOtherSideHearsItsExitAndNothingBreaks) {
   ballLog->react = [&c, e](ContactLog& log, char kind) {
     if (kind == 'E') c.onEnter(log, *e);
   };
+  // The gate's exit may come while the ball is being freed; new colliders made then must not upset the removal.
+  gate->react = [e](ContactLog&, char kind) {
+    if (kind == 'X') SpawnSpark(*e, {20, 0, 0});
+  };
   Frames(150);
   EXPECT_EQ(gate->Count('E'), 1) << gate->Kinds();
   EXPECT_EQ(gate->Count('X'), 1) << gate->Kinds();
@@ -168,12 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReactionCase{"DisablesItsCollider",
                      [](ContactLog& log, Engine&) { log.GetComponent<BoxCollider2D>()->enabled = false; }, true},
         ReactionCase{"SpawnsABody",
-                     [](ContactLog& log, Engine& e) {
-                       GameObject* spark = e.CreateObject("Spark");
-                       spark->localPosition = log.gameObject->Position() + Vector3{10, 0, 0};
-                       spark->AddComponent<Rigidbody2D>();
-                       spark->AddComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
-                     },
+                     [](ContactLog& log, Engine& e) { SpawnSpark(e, log.gameObject->Position() + Vector3{10, 0, 0}); },
                      true}),
     [](const ::testing::TestParamInfo<ReactionCase>& info) { return std::string(info.param.name); });
 

@@ -141,4 +141,44 @@ TEST_F(RuntimeRefusal, AnInstantiatedBadBoxIsLoggedNotThrown) {
   EXPECT_NE(Log::Captured().find("Crate: box left out"), std::string::npos) << Log::Captured();
 }
 
+
+TEST_F(PhysicsTest, ASceneLoadStartsAFreshWorldAndAKeptBodyCarriesOn) {
+  ASSERT_EQ(LoadError(engine, SceneWith("", BOX)), "");
+  GameObject* keeper = Object("Keeper", {5, 0, 0});
+  AddBody(keeper);
+  AddBox(keeper, {1, 1}, false);
+  engine.DontDestroyOnLoad(keeper);
+  Frames(10);
+  float fallen = keeper->Position().y;
+  ASSERT_LT(fallen, -0.05f);
+
+  ASSERT_EQ(LoadError(engine, SceneWith(R"("physics": {"gravity": [0, 9.81]}, )", BOX)), "");
+  Frames(60);
+  EXPECT_GT(keeper->Position().y, fallen + 1) << "the kept body falls up under the new scene's gravity";
+  EXPECT_GT(engine.Find("Robot")->Position().y, 1.0f);
+}
+
+
+TEST_F(PhysicsTest, ABadSectionInASceneWithoutBodiesStillStopsTheGame) {
+  Log::ClearCaptured();
+  std::string scene = R"({"layers": ["Default", "Robot"], "physics": {"ignore": [["Robot", "Boxes"]]},
+                          "objects": [{"name": "Nothing"}]})";
+  ASSERT_EQ(LoadError(engine, scene), "");
+  engine.RunFrame();
+  EXPECT_TRUE(engine.QuitRequested());
+  EXPECT_EQ(engine.ExitCode(), 1);
+  EXPECT_NE(Log::Captured().find("Game: physics: ignore: unknown layer \"Boxes\""), std::string::npos)
+      << Log::Captured();
+}
+
+TEST(PhysicsLateInstall, BodiesMadeBeforeTheSubsystemStillFall) {
+  Engine engine;
+  GameObject* ball = engine.CreateObject("Ball");
+  ball->AddComponent<Rigidbody2D>();
+  ball->AddComponent<BoxCollider2D>();
+  engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
+  for (int i = 0; i < 30; ++i) engine.RunFrame();
+  EXPECT_LT(ball->Position().y, -0.5f);
+}
+
 }  // namespace
