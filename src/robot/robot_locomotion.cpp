@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
 #include "platform/log.h"
@@ -24,10 +25,21 @@ constexpr float RIDE_CLEARANCE = 0.6f;         // above the box's centre the pul
 constexpr float TILT_LIMIT = 75;               // degrees; beyond it the spin is stopped
 constexpr float CUT_FALL_SPEED = 2;            // units per second, downward
 constexpr Vector3 ROPE_DEPTH{0, 0, 1};         // ropes are drawn behind the parts they join
+constexpr float SCREEN_MARGIN = 0.5f;          // the robot's half width and a little air, world units
 
 // The four hooks on a wall platform, top to bottom, from its position before the slide.
 constexpr std::array<float, 4> WALL_HOOKS_LEFT{4.5f, 2.5f, 2, 0.5f};
 constexpr std::array<float, 4> WALL_HOOKS_RIGHT{2.5f, 4.5f, 0.5f, 2};
+
+// A box still sliding in from beyond the screen's edge must not fling the robot off screen after it.
+Vector2 OnScreen(Vector2 point) {
+  Camera* camera = Camera::Main();
+  if (!camera || Screen::Height() <= 0) return point;
+  float halfWidth = camera->orthographicSize * Screen::Width() / Screen::Height() - SCREEN_MARGIN;
+  float centre = camera->gameObject->Position().x;
+  if (halfWidth > 0) point.x = std::clamp(point.x, centre - halfWidth, centre + halfWidth);
+  return point;
+}
 
 float MoveTowardsAngle(float current, float wanted, float maxStep) {
   float delta = SignedAngle(wanted - current);
@@ -55,7 +67,7 @@ void Robot::FixedUpdate() {
   }
   if (gameMode == GameMode::CLASSIC && joint) {
     Vector3 at = target->Position();
-    if (gameObject->Position().y > at.y + RIDE_CLEARANCE) joint->target = {at.x, at.y + 0.5f * TargetSize().y};
+    if (gameObject->Position().y > at.y + RIDE_CLEARANCE) joint->target = OnScreen({at.x, at.y + 0.5f * TargetSize().y});
   }
 }
 
@@ -136,7 +148,7 @@ void Robot::SetTarget(GameObject* shootTarget, bool side) {
   Vector3 at = shootTarget->Position();
   if (joint) {
     joint->enabled = true;
-    joint->target = {at.x, at.y + JUMP_LIFT};
+    joint->target = OnScreen({at.x, at.y + JUMP_LIFT});
     joint->frequency = JUMP_FREQUENCY;
   }
   targetBoxCollider = shootTarget->GetComponent<BoxCollider2D>();

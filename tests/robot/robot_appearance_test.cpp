@@ -149,6 +149,17 @@ TEST_F(RobotAppearanceTest, StartGamePlacesTheRobotByMode) {
   }
 }
 
+TEST_F(RobotAppearanceTest, WhileAnimatedTheGhostTakesTheRobotsPose) {
+  for (int mode : {0, 1, 2}) {
+    robot->animator->SetInteger("GameMode", mode);
+    RunFor(0.7);
+    for (int organ = 1; organ < 6; ++organ) {
+      std::string ghost = std::string("Effect/") + ORGAN_PATHS[organ];
+      EXPECT_NEAR(Part(ghost.c_str()).Rotation(), Part(ORGAN_PATHS[organ]).Rotation(), 1e-4f) << ghost << " pose " << mode;
+    }
+  }
+}
+
 TEST_F(RobotAppearanceTest, InTheMenuThePhysicsStepLeavesTheRobotAlone) {
   Vector3 armRotation{0, 0, Part("Arm1").Rotation()};
   FixedSteps(30);

@@ -94,7 +94,9 @@ TEST_F(RobotLocomotionTest, WallHooksSitInARowAndSlideDown) {
     GameObject* wall = MakeWall(c.left);
     robot->SetTarget(wall, c.left);
     FixedSteps(1);
-    float x = wall->Position().x + (c.left ? 0.9f : -0.9f);  // the collider's centre line, inside the play area
+    // The platform stands turned by 90 degrees: its collider's local y offset lies along world -x.
+    float x = wall->Position().x - wall->localScale.y * wall->GetComponent<BoxCollider2D>()->offset.y;
+    EXPECT_LT(std::fabs(x), std::fabs(wall->Position().x)) << "the hooks sit on the wall's inner side";
     for (int k = 0; k < 4; ++k)
       ExpectNear(RopeEnd(k), Vector3{x, 5 + c.heights[k], 1}, 1e-4f, "hook " + std::to_string(k));
     ExpectNear(Joint(), {x, 5 + 2.375f - robot->torsoInitialHeight, 0}, 1e-4f,
