@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/ui_system.h"
 #include "run/game_manager.h"
 
 namespace {
@@ -11,6 +12,12 @@ int DigitOfKey(const std::string& key) {
   static const std::string keypad = "Keypad ";
   std::string digit = key.compare(0, keypad.size(), keypad) == 0 ? key.substr(keypad.size()) : key;
   return digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9' ? digit[0] - '0' : -1;
+}
+
+// Return belongs to the button the keyboard focus is on, when there is one.
+bool ReturnBelongsToFocus() {
+  UiSystem* ui = Engine::Current().GetSubsystem<UiSystem>();
+  return ui && ui->FocusedButton();
 }
 
 }  // namespace
@@ -23,7 +30,7 @@ void GameManager::HandleKeys() {
 
 void GameManager::HandleKey(const std::string& key) {
   if (!gameStarted) {
-    if (key == "Return" || key == "Keypad Enter") ClickStart();
+    if ((key == "Return" || key == "Keypad Enter") && !ReturnBelongsToFocus()) ClickStart();
     return;
   }
   if (IsContinueOffered()) {

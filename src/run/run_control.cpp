@@ -143,13 +143,14 @@ void GameManager::HandleTrueFalseTap() {
   const Input& input = Engine::Current().GetInput();
   // A tap on a widget, or while the offer waits for its own buttons, is not an answer.
   if (!input.PointerDown() || paused || input.pointerOverUi || IsContinueOffered()) return;
+  // As fractions of the screen, so a tap exactly on an edge compares equal to it and does nothing.
   Vector2 p = input.PointerPosition();
-  float width = static_cast<float>(Screen::Width());
-  float height = static_cast<float>(Screen::Height());
-  if (!(p.y > TAP_BAND_BOTTOM * height && p.y < TAP_BAND_TOP * height)) return;
-  if (p.x < TAP_LEFT_EDGE * width) {
+  float fx = p.x / static_cast<float>(Screen::Width());
+  float fy = p.y / static_cast<float>(Screen::Height());
+  if (!(fy > TAP_BAND_BOTTOM && fy < TAP_BAND_TOP)) return;
+  if (fx < TAP_LEFT_EDGE) {
     CheckAnswerTrueFalse(true, false);
-  } else if (p.x > TAP_RIGHT_EDGE * width) {
+  } else if (fx > TAP_RIGHT_EDGE) {
     CheckAnswerTrueFalse(false, false);
   }
 }

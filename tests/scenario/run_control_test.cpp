@@ -1,0 +1,214 @@
+// The run's frame on the real scene: start, back key, restart and the scene that comes back, slow motion leftovers.
+#include "scenario/game_scene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/sound_manager.h"
+
+namespace game_scene {
+namespace {
+
+class RunControlTest : public GameSceneTest {
+ protected:
+  std::string CanvasState() { return Scene::Find("Canvas")->GetComponent<Animator>()->CurrentState(); }
+};
+
+TEST_F(RunControlTest, TheSceneComesUpWithTheMenuAloneAtNormalSpeed) {
+  Load();
+  EXPECT_TRUE(Shown("MenuPanel"));
+  for (const char* hidden : {"PausePanel", "CustomizationPanel", "GamePanel", "ContinuePanel"})
+    EXPECT_EQ(Panel(hidden).alpha, 0) << hidden;
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(Label("GamePanel/Score"), Caption(12, 0));
+  EXPECT_FALSE(Scene::Find("Laser")->GetComponent<SpriteRenderer>()->enabled);
+  EXPECT_EQ(Camera::Main()->orthographicSize, 5);
+  EXPECT_EQ(Scene::Find("LeaderboardButton"), nullptr);
+  EXPECT_EQ(Scene::Find("AchievementButton"), nullptr);
+}
+
+TEST_F(RunControlTest, PlayShowsTheGameViewWithTheSlidersDifficultyAndTheLaser) {
+  LoadMode(GameMode::CLASSIC, {{"Difficulty", 12}});
+  Press("MenuPanel/PlayButton");
+  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Shown("GamePanel"));
+  EXPECT_FALSE(Shown("MenuPanel"));
+  EXPECT_EQ(Game().difficulty, 12);
+  EXPECT_EQ(Label("GamePanel/Difficulty"), Caption(6, 12));
+  EXPECT_TRUE(Scene::Find("Laser")->GetComponent<SpriteRenderer>()->enabled);
+  EXPECT_TRUE(TheLaser().enabled);
+  EXPECT_EQ(TheLaser().gameMode, GameMode::CLASSIC);
+}
+
+TEST_F(RunControlTest, TheReturnKeyStartsARunFromTheMenu) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  Key("Return");
+  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_NE(Game().onlyPlatform.get(), nullptr);
+}
+
+TEST_F(RunControlTest, TheBackKeyInTheMenuWithTheViewClosedDoesNothing) {
+  Load();
+  std::string state = CanvasState();
+  Key("Escape");
+  RunFor(1);
+  EXPECT_EQ(CanvasState(), state);
+  EXPECT_TRUE(Shown("MenuPanel"));
+  EXPECT_FALSE(Game().IsGamePaused());
+}
+
+TEST_F(RunControlTest, TheBackKeyLeavesTheCustomizationViewOnceAndNeverAgain) {
+  Load();
+  Press("MenuPanel/CustomizationButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_EQ(CanvasState(), "ToCustomization");
+  Key("Escape");
+  RunFor(SLIDE_TIME);
+  EXPECT_EQ(CanvasState(), "ToMenu");
+  EXPECT_FALSE(Game().IsCustomizationOpen());
+  Key("Escape");
+  RunFor(SLIDE_TIME);
+  EXPECT_EQ(CanvasState(), "ToMenu") << "a second back key must not slide the view in again";
+}
+
+TEST_F(RunControlTest, TheBackKeyPausesAndResumesARun) {
+  StartRun(GameMode::CLASSIC);
+  Key("Escape");
+  EXPECT_TRUE(Game().IsGamePaused());
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_EQ(Time::TimeScale(), 0);
+  Key("Escape");
+  EXPECT_FALSE(Game().IsGamePaused());
+  EXPECT_TRUE(Shown("GamePanel"));
+  EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(RunControlTest, TheBackKeyDuringTheOfferPausesAndHidesItAndResumingGoesOnWithoutIt) {
+  StartRun(GameMode::MULTIPLE_CHOICE);
+  Game().AskToContinue();
+  Key("Escape");
+  EXPECT_TRUE(Game().IsGamePaused());
+  EXPECT_FALSE(Shown("ContinuePanel"));
+  Key("Escape");
+  EXPECT_FALSE(Game().IsContinueOffered());
+  EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(RunControlTest, KeysWhileTheOfferShowsReachOnlyItsOwnButtons) {
+  StartRun(GameMode::MULTIPLE_CHOICE);
+  Game().AskToContinue();
+  Key("1");
+  Key("P");
+  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_FALSE(Game().IsGamePaused());
+  EXPECT_TRUE(Game().IsContinueOffered());
+  Key("C");
+  EXPECT_FALSE(Game().IsContinueOffered());
+  EXPECT_EQ(Game().currentScore, 1) << "the continue's first forced answer";
+}
+
+struct RestartCase {
+  int storedHigh;
+  int score;
+  int expectedHigh;
+};
+
+class RestartTest : public RunControlTest, public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartTest, RestartStoresTheHighScoreOnlyWhenBeatenAndAlwaysTheLastScore) {
+  const RestartCase& c = GetParam();
+  StartRun(GameMode::MULTIPLE_CHOICE, {{"HighScoreMultipleChoice", c.storedHigh}, {"LastScoreMultipleChoice", 77}});
+  Game().currentScore = c.score;
+  Press("GamePanel/PauseButton");
+  Press("PausePanel/RestartButton");
+  FinishReload();
+  EXPECT_EQ(Store().GetInt("HighScoreMultipleChoice"), c.expectedHigh);
+  EXPECT_EQ(Store().GetInt("LastScoreMultipleChoice"), c.score);
+  EXPECT_FALSE(Game().gameStarted);
+  EXPECT_TRUE(Shown("MenuPanel"));
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, c.expectedHigh));
+  EXPECT_EQ(Label("MenuPanel/LastScore"), Caption(1, c.score));
+  EXPECT_EQ(Label("GamePanel/Score"), Caption(12, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, RestartTest,
+                         testing::Values(RestartCase{50, 30, 50}, RestartCase{30, 30, 30}, RestartCase{10, 30, 30},
+                                         RestartCase{0, 0, 0}));
+
+TEST_F(RunControlTest, RestartFlushesTheLastScoreToTheFileAtOnce) {
+  std::string path = testing::TempDir() + "zibbit-restart-store.txt";
+  std::remove(path.c_str());
+  engine.SetStore(std::make_unique<::Store>(path));
+  StartRun(GameMode::CLASSIC, {{"HighScoreClassic", 100}});
+  Game().currentScore = 40;
+  Game().ClickRestart();  // as the robot's game over calls it, in the middle of a frame
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_NE(content.str().find("LastScoreClassic=40"), std::string::npos) << content.str();
+  EXPECT_NE(content.str().find("HighScoreClassic=100"), std::string::npos) << content.str();
+  std::remove(path.c_str());
+}
+
+TEST_F(RunControlTest, RestartDuringSlowMotionBringsBackTheStepTheSpeedAndSilence) {
+  StartRun(GameMode::CLASSIC);
+  Time::SetFixedDeltaTime(0.0033f);
+  Time::SetTimeScale(0.165f);
+  AudioSource& loop = *Scene::FindObjectOfType<SoundManager>()->loopPlayer;
+  loop.Play();
+  Game().ClickRestart();
+  FinishReload();
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(Scene::FindObjectOfType<SoundManager>()->loopPlayer->IsPlaying());
+}
+
+TEST_F(RunControlTest, ASceneLoadedAfterSlowMotionStartsAtTheConfiguredStep) {
+  Time::SetFixedDeltaTime(0.005f);
+  Time::SetTimeScale(0.5f);
+  Load();
+  EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+  EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(RunControlTest, ATrueFalseRunMakesBothPlatformsAndHangsTheRobotOnTheTrueOne) {
+  StartRun(GameMode::TRUE_FALSE);
+  ASSERT_NE(Game().platformTrue.get(), nullptr);
+  EXPECT_FALSE(Game().platformTrue->IsTemplate());
+  EXPECT_FALSE(Game().platformFalse->IsTemplate());
+  EXPECT_FLOAT_EQ(Game().platformTrue->Position().x, -2.35f);
+  EXPECT_FLOAT_EQ(Game().platformFalse->Position().x, 2.35f);
+  EXPECT_FLOAT_EQ(Game().platformTrue->Rotation(), 90);
+  EXPECT_EQ(TheRobot().target.get(), Game().platformTrue.get());
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+struct ScreenCase {
+  int width;
+  int height;
+  float uiMatch;
+  float trueFalseCamera;
+};
+
+class ScreenShapeTest : public RunControlTest, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenShapeTest, TallScreensGetTheirUiMatchAndTrueFalseCamera) {
+  const ScreenCase& c = GetParam();
+  engine.SetScreenSize(c.width, c.height);
+  StartRun(GameMode::TRUE_FALSE);
+  EXPECT_FLOAT_EQ(Scene::FindObjectOfType<CanvasScaler>()->matchWidthOrHeight, c.uiMatch);
+  EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, c.trueFalseCamera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
+                         testing::Values(ScreenCase{540, 960, 0, 5}, ScreenCase{500, 950, 0.12f, 5},
+                                         ScreenCase{500, 1000, 0.12f, 5}, ScreenCase{500, 1001, 0.12f, 5.62f}));
+
+}  // namespace
+}  // namespace game_scene
