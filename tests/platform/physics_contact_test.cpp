@@ -210,12 +210,15 @@ TEST_F(TriggerTest, AShortenedBoxNoLongerReachesATriggerBelowIt) {
   AddBox(laser, {4, 0.6f}, true);
   Frames(3);
   EXPECT_EQ(torsoLog->Kinds(), "E S*2");
+  torso->localScale.y = 0.98f;
+  Frames(1);
+  EXPECT_EQ(torsoLog->Kinds(), "E S*3") << "a box reshaped while still touching stays in the contact";
   torso->localScale.y = 0.5f;
   Frames(3);
-  EXPECT_EQ(torsoLog->Kinds(), "E S*2 X");
+  EXPECT_EQ(torsoLog->Kinds(), "E S*3 X");
   torso->localScale.y = 0.97f;
   Frames(2);
-  EXPECT_EQ(torsoLog->Kinds(), "E S*2 X E S");
+  EXPECT_EQ(torsoLog->Kinds(), "E S*3 X E S");
   EXPECT_NEAR(robot->Position().y, 0, 1e-4) << "reshaping does not move the body";
 }
 
