@@ -37,7 +37,14 @@ class Builder {
   void Build(const json& root) {
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
-    for (auto* object : made) engine.AwakeSubtree(*object);
+    for (auto& [object, from] : made) {
+      // A component's creation step may refuse its data (a zero-size collider): name the file it came from.
+      try {
+        engine.AwakeSubtree(*object);
+      } catch (const SceneError& e) {
+        throw SceneError(from + ": " + e.what());
+      }
+    }
   }
 
  private:
@@ -49,7 +56,7 @@ class Builder {
         Fail("", key, "unknown section");
     if (root.contains("layers")) ReadLayers(root["layers"]);
     if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
-    for (auto& spec : Section(root, "objects")) made.push_back(MakeObject(spec, nullptr, ""));
+    for (auto& spec : Section(root, "objects")) made.emplace_back(MakeObject(spec, nullptr, ""), label);
     for (auto& spec : Section(root, "templates")) engine.MarkTemplate(*MakeObject(spec, nullptr, "#"));
     if (root.contains("include")) Include(root["include"], label);
   }
@@ -212,7 +219,7 @@ class Builder {
   Engine& engine;
   std::string file;
   std::vector<PendingFields> pending;
-  std::vector<GameObject*> made;
+  std::vector<std::pair<GameObject*, std::string>> made;  // root objects and the file each came from
   std::vector<std::unique_ptr<json>> documents;
   int includeDepth = 0;
 };
