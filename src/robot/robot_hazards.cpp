@@ -155,7 +155,8 @@ void Robot::LoseHead() {
 
 void Robot::ManageHeadFly() {
   if (!headFlying || !head) return;
-  if (head->Parent()) head->SetParent(nullptr, true);
+  // Under a root of its own rather than none, so the scene still owns the head and a reload removes it.
+  if (head->Parent() == gameObject) head->SetParent(Engine::Current().CreateObject("FlyingHead"), true);
   float dt = Time::DeltaTime();
   headFlySpeed += dt * headFlyAcceleration;
   headRotateSpeed += dt * headRotateAcceleration;

@@ -240,7 +240,7 @@ TEST_F(RobotHazardsTest, TheHeadFliesOffFasterAndFasterAndTheRunEndsLater) {
   EXPECT_NEAR(robot->headFlySpeed, 5 * (1 + firstStep), 1e-3f) << "5 units per second after one second";
   EXPECT_NEAR(robot->headRotateSpeed, -15 * (1 + firstStep), 1e-3f) << "15 degrees per second, clockwise";
   GameObject* head = robot->head.get();
-  EXPECT_EQ(head->Parent(), nullptr) << "the head left the robot";
+  EXPECT_FALSE(head->IsDescendantOf(*robot->gameObject)) << "the head left the robot";
   float rotation = head->Rotation();
   Vector3 at = head->Position();
   Vector3 up = head->Up();

@@ -8,6 +8,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/line_renderer.h"
+#include "platform/sprite_renderer.h"
 #include "robot_run.h"
 
 namespace {
@@ -80,6 +81,10 @@ TEST_P(RobotRunLossTest, ALeftAloneRunBurnsGetsOneOfferAndEndsAfterTheHeadFlies)
   Frames(2);
   Refresh();
   ASSERT_TRUE(robot) << "the game scene came back";
+  int heads = 0;
+  for (SpriteRenderer* picture : Scene::FindObjectsOfType<SpriteRenderer>())
+    heads += picture->sprite.name.rfind("robot_head", 0) == 0 && !picture->gameObject->IsDescendantOf(*robot->gameObject);
+  EXPECT_EQ(heads, 0) << "the flown head left with the old scene";
   EXPECT_FALSE(robot->gameStarted);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), STEP);
