@@ -1,0 +1,83 @@
+// The built-in player on the real scene: it starts runs, answers at a child's pace and takes the continue.
+#include "scenario/game_scene.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "shell/auto_player.h"
+
+namespace game_scene {
+namespace {
+
+class AutoplayTest : public GameSceneTest {
+ protected:
+  // Runs `seconds` of real (unscaled) time as the app does: the player is put into every game scene.
+  void Play(float accuracy, double seconds) {
+    for (double end = engine.Time().unscaledTime + seconds; engine.Time().unscaledTime < end;) {
+      EnsureAutoPlayer(engine, accuracy);
+      engine.RunFrame();
+      if (Scene::FindObjectOfType<GameManager>() != lastManager) {
+        lastManager = Scene::FindObjectOfType<GameManager>();
+        ++scenes;
+      }
+    }
+  }
+  GameManager* lastManager = nullptr;
+  int scenes = 0;
+};
+
+TEST_F(AutoplayTest, ARightPlayerStartsFromTheMenuAndAnswersEveryChoiceAtAChildsPace) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  Play(1, 1);
+  EXPECT_FALSE(Game().gameStarted) << "it waits on the menu a moment first";
+  Play(1, 30);
+  ASSERT_TRUE(Game().gameStarted);
+  int answers = Game().GetCorrectAnswersSpree();
+  EXPECT_GE(answers, 8);   // one answer every 1 to 3 s of game time, sped up by the spree
+  EXPECT_LE(answers, 15);  // the spree is capped; a robot faster than a child would be far past it
+  EXPECT_GT(Game().currentScore, 0);
+}
+
+TEST_F(AutoplayTest, AClassicPlayerTypesTheOldestBoxsAnswer) {
+  LoadMode(GameMode::CLASSIC);
+  Play(1, 25);
+  ASSERT_TRUE(Game().gameStarted);
+  EXPECT_GE(Game().GetCorrectAnswersSpree(), 2);
+  EXPECT_GT(Game().currentScore, 0);
+}
+
+TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
+  LoadMode(GameMode::TRUE_FALSE);
+  bool offered = false;
+  for (int i = 0; i < 240 && scenes < 2; ++i) {
+    Play(0, 1);
+    offered = offered || Game().IsContinueOffered();
+  }
+  EXPECT_EQ(Store().GetInt("LastScoreTrueFalse"), 0);
+  ASSERT_GE(scenes, 2) << "the run ended and the scene came back";
+  Play(0, 3);
+  EXPECT_TRUE(Game().gameStarted) << "a new run from the menu";
+  EXPECT_EQ(Game().currentScore, 0);
+}
+
+TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {
+  std::string dir = testing::TempDir() + "zibbit-autoplay";
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  std::string command = std::string(ZIBBIT_BINARY) + " --headless --seed 3 --data-dir " + dir +
+                        " --autoplay 1 --frames 1800 --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream file(dir + "/dump.json");
+  nlohmann::json dump = nlohmann::json::parse(file, nullptr, false);
+  bool player = false, started = false;
+  for (const auto& object : dump["objects"]) {
+    player = player || object["path"] == "AutoPlayer";
+    if (object["path"] == "GameManager") started = object["components"]["GameManager"]["gameStarted"] == true;
+  }
+  EXPECT_TRUE(player);
+  EXPECT_TRUE(started);
+  std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
+}  // namespace game_scene
