@@ -44,13 +44,15 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   engine.SetScreenSize(settings.width, settings.height);
   // The window first: its events and screen size come before everyone else's frame work.
   WindowHandle window;
+  Renderer::Backend backend = Renderer::Backend::Headless;
   if (!settings.headless) {
+    backend = Renderer::ChooseWindowBackend();  // before SDL video starts, so it can measure in a child process
     auto windowSystem = std::make_unique<WindowSystem>(engine, settings.width, settings.height);
     if (!windowSystem->Ok()) return false;
     window = windowSystem->Window();
     engine.AddSubsystem(std::move(windowSystem));
   }
-  engine.AddSubsystem(std::make_unique<Renderer>(engine, window));
+  engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<AudioSystem>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));

@@ -5,6 +5,14 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_opengl.h>
 
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define ZIBBIT_PROBE_IN_CHILD 1
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +38,7 @@ constexpr float RADIANS_TO_DEGREES = 57.2957795f;
 constexpr float WORLD_TEXT_MIN_SHARE = 0.25f;
 // OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
 constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+constexpr int PROBE_TIMEOUT_MS = 3000;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -62,26 +71,71 @@ std::string OpenGlRendererName() {
   return name;
 }
 
-Renderer::Backend ChooseBackend() {
-  if (const char* forced = std::getenv(Renderer::BACKEND_VARIABLE)) {
-    if (std::strcmp(forced, "software") == 0) return Renderer::Backend::Software;
-    if (std::strcmp(forced, "accelerated") == 0) return Renderer::Backend::Accelerated;
-    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement",
-                Renderer::BACKEND_VARIABLE, forced);
+#if ZIBBIT_PROBE_IN_CHILD
+// The same, measured in a child process, so the OpenGL libraries (some 60 MB with llvmpipe) never stay loaded in
+// the game. Only safe while this process has no display connection of its own to share with the child.
+std::string OpenGlRendererNameInChild() {
+  int fds[2];
+  if (pipe(fds) != 0) return OpenGlRendererName();
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return OpenGlRendererName();
+  }
+  if (child == 0) {
+    close(fds[0]);
+    const std::string name = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? OpenGlRendererName() : "";
+    if (write(fds[1], name.data(), name.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string name;
+  char buffer[256];
+  pollfd ready{fds[0], POLLIN, 0};
+  ssize_t got = 0;
+  while (poll(&ready, 1, PROBE_TIMEOUT_MS) > 0 && (got = read(fds[0], buffer, sizeof buffer)) > 0)
+    name.append(buffer, static_cast<size_t>(got));
+  close(fds[0]);
+  if (waitpid(child, nullptr, WNOHANG) == 0) {
+    LOG_WARNING("render", "the OpenGL probe did not answer in %d ms; stopped it", PROBE_TIMEOUT_MS);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return name;
+}
+#endif
+
+std::string MeasureOpenGl() {
+#if ZIBBIT_PROBE_IN_CHILD
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return OpenGlRendererNameInChild();
+#endif
+  return OpenGlRendererName();
+}
+
+}  // namespace
+
+Renderer::Backend Renderer::ChooseWindowBackend() {
+  if (const char* forced = std::getenv(BACKEND_VARIABLE); forced && *forced) {
+    if (std::strcmp(forced, "software") == 0) return Backend::Software;
+    if (std::strcmp(forced, "accelerated") == 0) return Backend::Accelerated;
+    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement", BACKEND_VARIABLE, forced);
   }
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
-  return Renderer::Backend::Accelerated;  // a real GPU, and no second window to probe with
+  return Backend::Accelerated;  // a real GPU, and no second window to probe with
 #else
-  const std::string gl = OpenGlRendererName();
+  const std::string gl = MeasureOpenGl();
   for (const char* soft : SOFTWARE_GL)
     if (gl.find(soft) != std::string::npos) {
       LOG_INFO("render", "OpenGL is %s (on the CPU)", gl.c_str());
-      return Renderer::Backend::Software;
+      return Backend::Software;
     }
   if (gl.empty()) LOG_INFO("render", "no OpenGL found");
-  return gl.empty() ? Renderer::Backend::Software : Renderer::Backend::Accelerated;
+  return gl.empty() ? Backend::Software : Backend::Accelerated;
 #endif
 }
+
+namespace {
 
 bool Between(float v, float low, float high) { return v >= low && v <= high; }
 
@@ -94,9 +148,13 @@ bool MayBeVisible(float px, float py, float w, float h, const ScreenRect& viewpo
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine, WindowHandle window) : engine(engine), window(std::move(window)) {
+Renderer::Renderer(Engine& engine, WindowHandle window)
+    : Renderer(engine, window, window ? ChooseWindowBackend() : Backend::Headless) {}
+
+Renderer::Renderer(Engine& engine, WindowHandle window, Backend windowBackend)
+    : engine(engine), window(std::move(window)) {
   if (this->window)
-    CreateForWindow();
+    CreateForWindow(windowBackend);
   else
     CreateHeadless();
   MakeCaches();
@@ -115,7 +173,7 @@ void Renderer::MakeCaches() {
   sprites.reset();
   if (white) SDL_DestroyTexture(white);
   white = nullptr;
-  sprites = std::make_unique<SpriteCache>(sdl);
+  sprites = std::make_unique<SpriteCache>(sdl, backend != Backend::Accelerated);
   texts = std::make_unique<TextRenderer>(sdl);
   if (!sdl) return;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -150,8 +208,8 @@ void Renderer::MatchOffscreenToScreen() {
   MakeCaches();
 }
 
-void Renderer::CreateForWindow() {
-  const Backend wanted = ChooseBackend();
+void Renderer::CreateForWindow(Backend wanted) {
+  if (wanted == Backend::Headless) wanted = Backend::Software;
   if (!CreateWindowRenderer(wanted) && wanted == Backend::Accelerated) CreateWindowRenderer(Backend::Software);
   if (!sdl) {
     LOG_ERROR("render", "cannot make a renderer for the window: %s; nothing is drawn", SDL_GetError());
@@ -387,12 +445,20 @@ void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color ti
   if (!texture) return;
   SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-  const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+  // Turned copies need blending for their corners, fading ones for their alpha.
+  const bool solid = SpriteCache::IsOpaque(texture) && tint.a >= 1 && angleDegrees == 0;
+  SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  // A texture made for this size is copied pixel for pixel: crisp, and the CPU renderer's fast path.
+  if (std::fabs(static_cast<float>(tw) - dst.w) < 1 && std::fabs(static_cast<float>(th) - dst.h) < 1)
+    r = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
   if (angleDegrees == 0 && flip == 0) {
     SDL_RenderCopyF(sdl, texture, nullptr, &r);
     return;
   }
-  const SDL_FPoint centre{dst.w * pivotX, dst.h * pivotY};
+  const SDL_FPoint centre{dst.x + dst.w * pivotX - r.x, dst.y + dst.h * pivotY - r.y};
   SDL_RenderCopyExF(sdl, texture, nullptr, &r, -angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -50,6 +50,11 @@ class Renderer : public Subsystem {
   // No window: headless, drawing into an offscreen surface of the engine's screen size, and only the frames
   // that are captured.
   Renderer(Engine& engine, WindowHandle window);
+  // A window drawn by the given backend (Headless means the same as Software here).
+  Renderer(Engine& engine, WindowHandle window, Backend windowBackend);
+  // The renderer that suits this machine's window: BACKEND_VARIABLE, else measured (OpenGL on the CPU -> software).
+  // Called before SDL video starts, the measurement runs in a short-lived child process and costs no memory here.
+  static Backend ChooseWindowBackend();
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -107,7 +112,7 @@ class Renderer : public Subsystem {
   };
 
   void CreateHeadless();
-  void CreateForWindow();
+  void CreateForWindow(Backend wanted);
   bool CreateWindowRenderer(Backend wanted);
   void MakeCaches();
   void MatchOffscreenToScreen();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -72,11 +73,42 @@ std::pair<std::string, int> SplitName(const std::string& name) {
   return {name.substr(0, hash), static_cast<int>(set)};
 }
 
+// Marks opaque textures through their user data, so the mark travels with the texture.
+int OPAQUE_MARK = 0;
+
+bool AllOpaque(const SDL_Surface& surface) {
+  const Uint32 alpha = surface.format->Amask;
+  if (alpha == 0) return surface.format->BytesPerPixel >= 3;
+  if (surface.format->BytesPerPixel != 4) return false;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x)
+      if ((row[x] & alpha) != alpha) return false;
+  }
+  return true;
+}
+
+// The SVG with its root sized to width x height and told to stretch, so it rasterises non-uniformly.
+std::string StretchedSvg(const std::string& svg, int width, int height, int nativeWidth, int nativeHeight) {
+  const size_t open = svg.find("<svg");
+  const size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return svg;
+  static const std::regex SIZING(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+  std::string root = std::regex_replace(svg.substr(open, close - open), SIZING, "");
+  if (root.find("viewBox") == std::string::npos)
+    root += " viewBox=\"0 0 " + std::to_string(nativeWidth) + " " + std::to_string(nativeHeight) + "\"";
+  root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" preserveAspectRatio=\"none\"";
+  return svg.substr(0, open) + root + svg.substr(close);
+}
+
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, size_t capacity) : renderer(renderer), textures(capacity) {
+SpriteCache::SpriteCache(SDL_Renderer* renderer, bool exactSizes, size_t capacity)
+    : renderer(renderer), exactSizes(exactSizes), textures(capacity) {
   if (renderer) MakePlaceholder();
 }
+
+bool SpriteCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &OPAQUE_MARK; }
 
 int SpriteCache::ScaleBucket(float scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return 0;
@@ -87,6 +119,8 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   if (!renderer) return nullptr;
   const Source& source = SourceFor(sprite.name);
   if (!source.ok) return placeholder.get();
+  if (exactSizes && source.svg)
+    if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
   int bucket = 0;
   if (source.svg) {
     float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
@@ -98,6 +132,29 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   if (TexturePtr* found = textures.Find(key)) return found->get();
   TexturePtr made = Rasterise(source, bucket);
   if (!made) return placeholder.get();
+  return textures.Insert(key, std::move(made)).get();
+}
+
+Vector2 SpriteCache::PictureSize(const Sprite& sprite) {
+  const Source& source = SourceFor(sprite.name);
+  if (!source.ok) return {0, 0};
+  return {static_cast<float>(source.width), static_cast<float>(source.height)};
+}
+
+SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx, float heightPx) {
+  const int width = static_cast<int>(std::lround(std::fabs(widthPx)));
+  const int height = static_cast<int>(std::lround(std::fabs(heightPx)));
+  if (width < 1 || height < 1 || width > MAX_RASTER_SIDE || height > MAX_RASTER_SIDE) return nullptr;
+  // Only sizes of the picture's own shape (to a pixel): a texture's shape tells callers the picture's.
+  if (std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) > 1) return nullptr;
+  const std::string key = name + "=" + std::to_string(width) + "x" + std::to_string(height);
+  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
+  if (++sightings[key] < STABLE_SIGHTINGS) return nullptr;
+  sightings.erase(key);
+  TexturePtr made =
+      RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), 0, source.file);
+  if (!made) return nullptr;
   return textures.Insert(key, std::move(made)).get();
 }
 
@@ -193,25 +250,34 @@ std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
 }
 
 TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
-  SDL_Surface* surface = nullptr;
-  if (source.svg) {
-    int width = std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket))));
-    SDL_RWops* rw = SDL_RWFromConstMem(source.svgText.data(), static_cast<int>(source.svgText.size()));
-    surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-  } else {
-    surface = IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1);
-  }
+  if (source.svg)
+    return RasteriseSvg(source.svgText,
+                        std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket)))),
+                        source.file);
+  return ToTexture(IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1), source.file);
+}
+
+// width 0: the size the SVG itself gives.
+TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, const std::string& file) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = rw ? (width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw)) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return ToTexture(surface, file);
+}
+
+TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {
   if (!surface) {
-    LOG_WARNING("sprite", "cannot rasterise %s: %s", source.file.c_str(), SDL_GetError());
+    LOG_WARNING("sprite", "cannot rasterise %s: %s", file.c_str(), SDL_GetError());
     return nullptr;
   }
+  const bool opaque = AllOpaque(*surface);
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
   SDL_FreeSurface(surface);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  }
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch anyway.
+  SDL_SetTextureScaleMode(texture.get(), exactSizes ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (opaque) SDL_SetTextureUserData(texture.get(), &OPAQUE_MARK);
   return texture;
 }
 

@@ -16,12 +16,22 @@ class SpriteCache {
   static constexpr float BUCKET_STEP = 1.25f;
   static constexpr int MAX_RASTER_SIDE = 4096;
 
-  explicit SpriteCache(SDL_Renderer* renderer, size_t capacity = 256);
+  // A size asked for this often is rasterised exactly (with exactSizes); sizes that keep changing stretch a bucket.
+  static constexpr int STABLE_SIGHTINGS = 3;
+  static constexpr size_t MAX_SIGHTINGS = 2048;
+
+  // exactSizes: rasterise pictures at the very pixel size they are drawn once that size holds still, for renderers
+  // that stretch on the CPU (a 1:1 copy is their fast path).
+  SpriteCache(SDL_Renderer* renderer, bool exactSizes, size_t capacity = 256);
 
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
   SDL_Texture* Placeholder() const { return placeholder.get(); }
+  // The picture's own size (an SVG's width and height, a PNG's pixels); 0 x 0 when it cannot be loaded.
+  Vector2 PictureSize(const Sprite& sprite);
+  // Textures without a single see-through pixel may be copied without blending.
+  static bool IsOpaque(SDL_Texture* texture);
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
   static int ScaleBucket(float scale);
   size_t CachedTextures() const { return textures.Size(); }
@@ -48,10 +58,15 @@ class SpriteCache {
   bool ReadPng(const std::string& file, Source& out);
   std::string Recolour(const std::string& svg, int colourSet);
   const Palettes& GetPalettes();
+  SDL_Texture* Exact(const std::string& name, const Source& source, float widthPx, float heightPx);
   TexturePtr Rasterise(const Source& source, int bucket);
+  TexturePtr RasteriseSvg(const std::string& svg, int width, const std::string& file);
+  TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
   void MakePlaceholder();
 
   SDL_Renderer* renderer;
+  bool exactSizes;
+  std::unordered_map<std::string, int> sightings;  // exact sizes asked for, not yet rasterised
   std::unordered_map<std::string, Source> sources;
   LruCache<TexturePtr> textures;
   TexturePtr placeholder;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr Uint32 VIDEO_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-constexpr float DISPLAY_SHARE = 0.9f;  // leave room for the title bar and panels
+constexpr int TITLE_BAR_ALLOWANCE = 40;  // pixels the window manager's frame may take above the usable area
 constexpr int ICON_SIZE = 128;
 
 void CloseWindow(SDL_Window* window) {
@@ -26,7 +26,8 @@ void CloseWindow(SDL_Window* window) {
 void FitToDisplay(int& width, int& height) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  float scale = std::min({1.0f, DISPLAY_SHARE * usable.w / width, DISPLAY_SHARE * usable.h / height});
+  const float room = static_cast<float>(std::max(1, usable.h - TITLE_BAR_ALLOWANCE));
+  const float scale = std::min({1.0f, static_cast<float>(usable.w) / width, room / height});
   if (scale >= 1) return;
   LOG_INFO("window", "the display is %dx%d; window shrunk from %dx%d", usable.w, usable.h, width, height);
   width = std::max(1, static_cast<int>(width * scale));

@@ -1,0 +1,278 @@
+// Drawing benchmarks: a reference scene through the engine against the same scene in plain SDL2 calls, in a real
+// window (run under `xvfb-run -a -s "-screen 0 1280x2000x24"` with --benchmark_filter=Render), and headless frames.
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/line_renderer.h"
+#include "platform/log.h"
+#include "platform/platform_setup.h"
+#include "platform/renderer.h"
+#include "platform/resources.h"
+#include "platform/sprite_cache.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/text_renderer.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr float HALF_HEIGHT = 5;  // the camera's orthographic size
+constexpr int WARM_UP_FRAMES = 2 * SpriteCache::STABLE_SIGHTINGS;
+constexpr float DEGREES_PER_RADIAN = 57.2957795f;
+constexpr const char* LABEL_FONT = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+
+// One picture of the reference scene, in world units.
+struct SpriteSpec {
+  std::string picture;
+  float x, y, w, h, rotation;
+};
+struct LabelSpec {
+  std::string text;
+  float x, y, size;
+};
+struct LineSpec {
+  float x0, y0, x1, y1, width;
+};
+
+// About what a busy moment of the game shows: backdrop, walls, robot, falling boxes with questions, sparkles.
+struct ReferenceScene {
+  std::vector<SpriteSpec> sprites;
+  std::vector<LabelSpec> labels;
+  std::vector<LineSpec> lines;
+
+  ReferenceScene() {
+    sprites.push_back({"background", 0, 0, 5.625f, 10, 0});
+    for (float side : {-1.0f, 1.0f}) {
+      sprites.push_back({"wall_platform", side * 2.6f, 0, 5, 0.6f, 90});
+      sprites.push_back({"platform_laser", side * 2.4f, 0, 5, 0.24f, 90});
+    }
+    sprites.push_back({"laser", 0, -4, 5.6f, 0.42f, 0});
+    const char* robot[] = {"robot_torso#1", "robot_head#1", "robot_arm#1", "robot_arm#1", "robot_arm#1",
+                           "robot_arm#1", "robot_foot#1", "robot_foot#1"};
+    const float robotAt[][4] = {{0, 0, 0.8f, 1},       {0, 0.9f, 0.96f, 0.8f}, {-0.5f, 0.2f, 0.24f, 0.64f},
+                                {0.5f, 0.2f, 0.24f, 0.64f}, {-0.2f, -0.8f, 0.24f, 0.64f}, {0.2f, -0.8f, 0.24f, 0.64f},
+                                {-0.2f, -1.2f, 0.3f, 0.14f}, {0.2f, -1.2f, 0.3f, 0.14f}};
+    for (int i = 0; i < 8; ++i)
+      sprites.push_back({robot[i], robotAt[i][0], robotAt[i][1], robotAt[i][2], robotAt[i][3], i >= 2 && i < 4 ? 30.0f * (i == 2 ? 1 : -1) : 0});
+    const char* boxes[] = {"box_summation#0", "box_subtraction#2", "box_multiplication#4", "box_division#6",
+                           "box_summation#3", "box_true_false#5"};
+    for (int i = 0; i < 6; ++i) {
+      const float x = -1.2f + 2.4f * (i % 2), y = 3.6f - 1.5f * (i / 2);
+      sprites.push_back({boxes[i], x, y, 2, 1, i * 3.0f - 6});
+      labels.push_back({std::to_string(3 + i) + " + " + std::to_string(9 - i), x, y, 0.4f});
+      if (i < 4) lines.push_back({0, 0.4f, x, y - 0.5f, 0.08f});
+    }
+    const char* icons[] = {"sparkle", "icon_star", "icon_heart", "sparkle", "icon_check"};
+    while (sprites.size() < 50) {
+      const int k = static_cast<int>(sprites.size());
+      sprites.push_back({icons[k % 5], -2.4f + 0.37f * (k % 14), -4.6f + 0.9f * (k % 11), 0.3f, 0.3f, 7.0f * k});
+    }
+    const char* words[] = {"Score", "Level 3", "Points", "Bonus", "High Score", "+10", "Great!", "x2"};
+    while (labels.size() < 30) {
+      const int k = static_cast<int>(labels.size());
+      labels.push_back({std::string(words[k % 8]) + " " + std::to_string(k), -2.0f + 1.3f * (k % 4), -3.5f + 0.45f * (k % 13), 0.25f});
+    }
+  }
+};
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  Log::SetMinimumLevel(LogLevel::Warning);
+  RegisterPlatformComponents();
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void Build(Engine& engine, const ReferenceScene& scene) {
+  engine.CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = HALF_HEIGHT;
+  for (const SpriteSpec& s : scene.sprites) {
+    GameObject* object = engine.CreateObject(s.picture);
+    object->localPosition = {s.x, s.y, 0};
+    object->localRotation = s.rotation;
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite{s.picture};
+    sprite->size = {s.w, s.h};
+  }
+  for (const LabelSpec& l : scene.labels) {
+    GameObject* object = engine.CreateObject("Label");
+    object->localPosition = {l.x, l.y, 0};
+    auto* text = object->AddComponent<Text>();
+    text->text = l.text;
+    text->fontSize = l.size;
+    text->sortingOrder = 10;
+  }
+  for (const LineSpec& l : scene.lines) {
+    auto* line = engine.CreateObject("Rope")->AddComponent<LineRenderer>();
+    line->positions = {Vector3{l.x0, l.y0, 0}, Vector3{l.x1, l.y1, 0}};
+    line->width = l.width;
+    line->texture = Sprite{"robot_rope#1"};
+  }
+}
+
+// The same scene the way a careful hand-written SDL2 program draws it: every texture made once at the size it
+// is drawn, then one copy call per picture, run and line each frame.
+class PlainSdlScene {
+ public:
+  PlainSdlScene(SDL_Renderer* renderer, const ReferenceScene& scene, int width, int height)
+      : renderer(renderer), ppu(height / (2 * HALF_HEIGHT)), cx(width / 2.0f), cy(height / 2.0f) {
+    TTF_Init();
+    for (const SpriteSpec& s : scene.sprites)
+      Add(Picture(s.picture, s.w * ppu), s.x, s.y, s.w * ppu, s.h * ppu, s.rotation);
+    for (const LabelSpec& l : scene.labels) AddLabel(l);
+    for (const LineSpec& l : scene.lines) {
+      const float length = std::hypot(l.x1 - l.x0, l.y1 - l.y0) * ppu;
+      Add(Picture("robot_rope#1", length), (l.x0 + l.x1) / 2, (l.y0 + l.y1) / 2, length, l.width * ppu,
+          std::atan2(l.y1 - l.y0, l.x1 - l.x0) * DEGREES_PER_RADIAN);
+    }
+  }
+  ~PlainSdlScene() {
+    for (auto& item : items) SDL_DestroyTexture(item.texture);
+    TTF_Quit();
+  }
+
+  void Draw() {
+    SDL_SetRenderDrawColor(renderer, 140, 204, 242, 255);
+    SDL_RenderClear(renderer);
+    for (const Item& item : items) {
+      if (item.angle == 0)
+        SDL_RenderCopyF(renderer, item.texture, nullptr, &item.dst);
+      else
+        SDL_RenderCopyExF(renderer, item.texture, nullptr, &item.dst, -item.angle, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+ private:
+  struct Item {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    float angle;
+  };
+
+  SDL_Texture* Picture(const std::string& name, float widthPx) {
+    const std::string file = Resources::Path("sprites/" + name.substr(0, name.find('#')) + ".svg");
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(widthPx))), 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    return texture;
+  }
+
+  void Add(SDL_Texture* texture, float x, float y, float w, float h, float angle) {
+    if (!texture) return;
+    items.push_back({texture, {cx + x * ppu - w / 2, cy - y * ppu - h / 2, w, h}, angle});
+  }
+
+  void AddLabel(const LabelSpec& l) {
+    TTF_Font* font = TTF_OpenFont(LABEL_FONT, static_cast<int>(std::lround(l.size * ppu)));
+    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, l.text.c_str(), SDL_Color{43, 46, 66, 255}) : nullptr;
+    if (font) TTF_CloseFont(font);
+    if (!surface) return;
+    Add(SDL_CreateTextureFromSurface(renderer, surface), l.x, l.y, static_cast<float>(surface->w),
+        static_cast<float>(surface->h), 0);
+    SDL_FreeSurface(surface);
+  }
+
+  SDL_Renderer* renderer;
+  float ppu, cx, cy;
+  std::vector<Item> items;
+};
+
+// Window frames, the engine's and plain SDL2's taking turns in one window with the renderer the game picks.
+void BM_RenderWindowEngineVsPlainSdl(benchmark::State& state) {
+  Prepare();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Engine engine(Engine::Options{false, 1, width, height});
+  const Renderer::Backend backend = Renderer::ChooseWindowBackend();
+  auto window = std::make_unique<WindowSystem>(engine, width, height);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!window->Ok() || !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+    state.SkipWithError(("needs a display (run under xvfb-run): " + std::string(SDL_GetError())).c_str());
+    return;
+  }
+  auto renderer = std::make_unique<Renderer>(engine, window->Window(), backend);
+  Renderer* drawing = renderer.get();
+  engine.AddSubsystem(std::move(window));
+  engine.AddSubsystem(std::move(renderer));
+  engine.Time().targetFrameRate = 0;  // unpaced: measure the work, not the wait
+  const ReferenceScene scene;
+  Build(engine, scene);
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.RunFrame();  // rasterise and cache, as the first frames do
+  PlainSdlScene plain(drawing->Sdl(), scene, drawing->OutputWidth(), drawing->OutputHeight());
+  plain.Draw();
+  double engineSeconds = 0, plainSeconds = 0;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    engine.RunFrame();
+    double t1 = ThreadSeconds();
+    plain.Draw();
+    double t2 = ThreadSeconds();
+    engineSeconds += t1 - t0;
+    plainSeconds += t2 - t1;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineSeconds / frames * 1e3;
+  state.counters["plain_ms"] = plainSeconds / frames * 1e3;
+  state.counters["ratio"] = engineSeconds / std::max(1e-9, plainSeconds);
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.SetLabel(drawing->GetBackend() == Renderer::Backend::Software ? "software" : "accelerated");
+}
+BENCHMARK(BM_RenderWindowEngineVsPlainSdl)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Headless frames of the reference scene: not drawn (the usual case) and drawn (a frame being captured).
+void BM_RenderHeadlessFrame(benchmark::State& state) {
+  Prepare();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool drawn = state.range(2) != 0;
+  Engine engine(Engine::Options{true, 1, width, height});
+  auto renderer = std::make_unique<Renderer>(engine, nullptr);
+  Renderer* drawing = renderer.get();
+  engine.AddSubsystem(std::move(renderer));
+  Build(engine, ReferenceScene());
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) drawing->DrawFrame();
+  for (auto _ : state) {
+    engine.RunFrame();
+    if (!drawn) continue;
+    drawing->DrawFrame();
+    SDL_RenderFlush(drawing->Sdl());  // the software renderer may batch: make it do the work
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+  state.SetLabel(drawn ? "drawn" : "not drawn");
+}
+BENCHMARK(BM_RenderHeadlessFrame)
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
