@@ -19,13 +19,17 @@ void SetRoot(const std::string& folder) { root = folder; }
 const std::string& Root() { return root; }
 
 std::string DefaultRoot(const char* argv0) {
-  std::string self = argv0 ? argv0 : "";
-  size_t slash = self.rfind('/');
-  if (slash != std::string::npos) {
-    std::string installed = self.substr(0, slash) + "/../share/zibbit/resources";
-    if (IsFolder(installed + "/scenes")) return installed;
-  }
   if (const char* env = SDL_getenv("ZIBBIT_RESOURCES")) return env;
+  // Installed: <prefix>/bin/zibbit finds <prefix>/share/zibbit/resources, however it was started.
+  std::string binDir;
+  if (char* base = SDL_GetBasePath()) {
+    binDir = base;
+    SDL_free(base);
+  } else if (argv0 && std::string(argv0).rfind('/') != std::string::npos) {
+    std::string self = argv0;
+    binDir = self.substr(0, self.rfind('/') + 1);
+  }
+  if (!binDir.empty() && IsFolder(binDir + "../share/zibbit/resources/scenes")) return binDir + "../share/zibbit/resources";
   return ZIBBIT_RESOURCE_DIR;
 }
 
