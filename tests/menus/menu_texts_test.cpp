@@ -1,6 +1,8 @@
 // The menus' words on the real scene: every fixed label, the hint line and the language button.
 #include "scenario/game_scene.h"
 
+#include <set>
+
 #include "menus/xml_parser.h"
 
 namespace game_scene {
@@ -55,7 +57,9 @@ TEST_F(MenuTextsTest, TheLanguageButtonVisitsTheElevenLanguagesInOrderAndComesBa
     int expected = step % 11;
     EXPECT_EQ(Store().GetInt("Language"), expected);
     EXPECT_EQ(Label("MenuPanel/LanguageButton"), names[expected]);
-    if (expected != 0) EXPECT_NE(Label("MenuPanel/GameModes/Title"), english[2]) << names[expected];
+    if (expected != 0) {
+      EXPECT_NE(Label("MenuPanel/GameModes/Title"), english[2]) << names[expected];
+    }
   }
   EXPECT_EQ(AllLabels(), english);
 }
