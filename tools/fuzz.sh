@@ -43,7 +43,8 @@ run_target() {
   rm -rf "$out/artifacts"
   mkdir -p "$out/corpus" "$out/artifacts"
   "$BUILD/fuzz_$target" -max_total_time="$RUN_SECONDS" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$out/corpus" "$ROOT/fuzz/corpus/$target" >"$out/log.txt" 2>&1 || true
+    -dict="$ROOT/fuzz/$target.dict" -artifact_prefix="$out/artifacts/" \
+    "$out/corpus" "$ROOT/fuzz/corpus/$target" >"$out/log.txt" 2>&1 || true
 }
 
 executions() {

@@ -84,7 +84,7 @@ class Builder {
   static json ParseJson(const std::string& text, const std::string& label) {
     try {
       return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, and out_of_range for a number such as 1e999
       throw SceneError(label + ": not valid JSON (" + e.what() + ")");
     }
   }
