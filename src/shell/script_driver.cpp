@@ -134,6 +134,7 @@ bool ScriptDriver::Run(const Command& c, Engine& engine, Status& status) {
                           : (c.verb == "press" ? ui->Press(c.args[0]) : ui->Slide(c.args[0], std::strtof(c.args[1].c_str(), nullptr)));
     if (!why.empty()) status = Fail(c, why);
   } else if (c.verb == "quit") {
+    if (!engine.PendingScreenshot().empty()) return false;  // let the frame that writes it be drawn first
     status = Status::Finished;
   }
   return true;
