@@ -144,19 +144,16 @@ void Robot::Start() {
 }
 
 void Robot::SetOrganSprite(Organ organ, int colorIndex) {
-  if (colorIndex < 0 || colorIndex >= NUMBER_OF_ROBOT_COLOR_SETS) {
-    LOG_WARNING("robot", "colour set %d is out of range; using %d", colorIndex,
-                std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1));
-    colorIndex = std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1);
-  }
-  const std::vector<Sprite>& set = allSpriteSets[colorIndex];
-  if (set.size() < SET_SIZE) {
-    LOG_WARNING("robot", "colour set %d holds %zu sprites, not %d; organ %d keeps its look", colorIndex + 1,
-                set.size(), SET_SIZE, static_cast<int>(organ));
-    return;
-  }
   int index = static_cast<int>(organ);
   if (index < 0 || index >= 6) return;
+  int used = std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1);
+  if (used != colorIndex) LOG_WARNING("robot", "colour set %d is out of range; organ %d wears set %d", colorIndex, index, used);
+  const std::vector<Sprite>& set = allSpriteSets[used];
+  if (set.size() < SET_SIZE) {
+    LOG_WARNING("robot", "colour set %d holds %zu sprites, not %d; organ %d keeps its look", used, set.size(),
+                SET_SIZE, index);
+    return;
+  }
   int slot = organ == Organ::TORSO ? SET_TORSO : organ == Organ::HEAD ? SET_HEAD : SET_ARM;
   if (spriteRenderers[index]) spriteRenderers[index]->sprite = set[slot];
   if (blurEffect) blurEffect->SetSprite(index, set[slot]);
