@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
 #include "platform/resources.h"
+#include "platform/sprite_cache.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
@@ -127,12 +128,33 @@ TEST_F(RenderWorldTest, CameraPositionAndSizeDecideWhatIsSeen) {
   ExpectColour(Pixel(shot, CX + 18, CY), SKY, "outside it");
 }
 
-TEST_F(RenderWorldTest, TintAndAlphaBlendWithWhatIsBehind) {
+// The first frames stretch a shared raster; once a size holds still the picture gets one of its own size, which
+// is copied without blending when it is opaque. Both must look the same.
+class SettledRenderTest : public RenderWorldTest, public testing::WithParamInterface<int> {
+ protected:
+  SurfacePtr ShootAfterFrames() {
+    for (int i = 1; i < GetParam(); ++i) engine.RunFrame();
+    return Shoot();
+  }
+};
+
+TEST_P(SettledRenderTest, TintAndAlphaBlendWithWhatIsBehind) {
   AddSprite("square", {1, 0, 0, 0.5f});
-  SurfacePtr shot = Shoot();
+  SurfacePtr shot = ShootAfterFrames();
   ASSERT_TRUE(shot);
   ExpectColour(Pixel(shot, CX, CY), {0.5f, 0, 0.5f, 1}, "half red over blue");
 }
+
+TEST_P(SettledRenderTest, TurnedOpaquePictureLeavesItsCornersSeeThrough) {
+  AddSprite("square", RED, {2, 2})->gameObject->localRotation = 45;
+  SurfacePtr shot = ShootAfterFrames();
+  ASSERT_TRUE(shot);
+  ExpectColour(Pixel(shot, CX, CY), RED, "centre");
+  ExpectColour(Pixel(shot, CX + 14, CY - 14), SKY, "where the unturned square's corner was");
+  ExpectColour(Pixel(shot, CX, CY - 20), RED, "the turned square's corner");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SettledRenderTest, testing::Values(1, 6));
 
 struct PlacementCase {
   const char* what;
@@ -262,6 +284,24 @@ TEST_F(RenderWorldTest, PngPicturesLoadToo) {
   SurfacePtr shot = Shoot();
   ASSERT_TRUE(shot);
   ExpectColour(Pixel(shot, CX, CY), GREEN, "centre");
+}
+
+TEST_F(RenderWorldTest, SizeThatHoldsStillGetsAnExactRasterAndAChangingOneReusesBuckets) {
+  SpriteCache& cache = engine.GetSubsystem<Renderer>()->Sprites();
+  const Sprite square{"square"};
+  SDL_Texture* texture = nullptr;
+  for (int i = 0; i < SpriteCache::STABLE_SIGHTINGS; ++i) texture = cache.Get(square, 37, 37);
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 37);
+  EXPECT_EQ(h, 37);
+  const size_t before = cache.CachedTextures();
+  for (int size = 40; size < 140; ++size) {  // a picture that grows every frame
+    SDL_QueryTexture(cache.Get(square, static_cast<float>(size), static_cast<float>(size)), nullptr, nullptr, &w, &h);
+    EXPECT_GE(w, size) << "a stretched raster is never smaller than drawn";
+  }
+  EXPECT_LE(cache.CachedTextures() - before, 8u) << "bucketed, not one raster per size";
+  EXPECT_EQ(cache.PictureSize(square).x, 10);
 }
 
 TEST_F(RenderWorldTest, LineIsAQuadBetweenItsPointsAndNothingWhenEmpty) {
