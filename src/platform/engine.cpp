@@ -153,6 +153,11 @@ GameObject* Engine::FindTemplate(std::string_view name) const {
   return nullptr;
 }
 
+void Engine::AdoptRoot(GameObject& object) {
+  if (object.isTemplate || std::find(roots.begin(), roots.end(), &object) != roots.end()) return;
+  roots.push_back(&object);
+}
+
 void Engine::RegisterComponent(Component& component) { liveComponents.push_back(&component); }
 
 void Engine::MarkTemplate(GameObject& root) {

@@ -156,6 +156,7 @@ class Engine {
   void RegisterComponent(Component& component);
   void AwakeSubtree(GameObject& root);
   void MarkTemplate(GameObject& root);
+  void AdoptRoot(GameObject& object);
 
  private:
   struct Slot {

@@ -69,8 +69,11 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
+  bool wasChild = parent != nullptr;
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  // A detached object becomes a root of the scene, so a scene load still removes it.
+  if (!parent && wasChild && Engine::HasCurrent()) Engine::Current().AdoptRoot(*this);
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);

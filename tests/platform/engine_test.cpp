@@ -187,6 +187,16 @@ TEST_F(EngineTest, KeptObjectSurvivesASceneLoadWhileTheRestIsRecreated) {
   EXPECT_EQ(engine.FindObjectsOfType<Probe>().size(), 3u) << "kept keeper + new keeper + new other";
 }
 
+TEST_F(EngineTest, ADetachedChildIsARootThatTheNextSceneLoadRemoves) {
+  engine.LoadSceneFromText("S", R"({"objects": [{"name": "Robot", "children": [{"name": "Head"}]}]})", "test");
+  GameObject* head = engine.Find("Head");
+  head->SetParent(nullptr, true);
+  EXPECT_EQ(engine.Find("Head"), head);
+  ObjectRef flown(head);
+  engine.LoadSceneFromText("S", R"({"objects": [{"name": "Robot"}]})", "test");
+  EXPECT_FALSE(flown);
+}
+
 struct SceneErrorCase {
   const char* json;
   const char* expected;
