@@ -50,13 +50,20 @@ void Prepare() {
   Log::SetMinimumLevel(LogLevel::Error);
 }
 
+namespace {
+std::string RunFolder() { return ScratchFolder() + "/run"; }
+}  // namespace
+
 InScratchFolder::InScratchFolder() : previous(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  Check(previous >= 0 && chdir(ScratchFolder().c_str()) == 0, "cannot enter the scratch folder");
+  Check(previous >= 0 && mkdir(RunFolder().c_str(), 0755) == 0 && chdir(RunFolder().c_str()) == 0,
+        "cannot enter a fresh folder in the scratch folder");
 }
 
 InScratchFolder::~InScratchFolder() {
   Check(fchdir(previous) == 0, "cannot go back to the starting folder");
   close(previous);
+  std::error_code ignored;
+  std::filesystem::remove_all(RunFolder(), ignored);
 }
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {

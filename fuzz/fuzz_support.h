@@ -15,8 +15,9 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size);
 std::string ReadFile(const std::string& path);
 // With ZIBBIT_FUZZ_VERBOSE set, says why an input was refused (to check that seeds load).
 void Refused(const char* why);
-// Runs with the working folder in the scratch folder, for code that writes files by relative name; libFuzzer's
-// own paths (corpus, artifacts) stay relative to where it was started.
+// Runs with the working folder in an empty folder inside the scratch folder, for code that writes files by
+// relative name; the folder goes with what was written into it. libFuzzer's own paths (corpus, artifacts) stay
+// relative to where it was started.
 class InScratchFolder {
  public:
   InScratchFolder();
