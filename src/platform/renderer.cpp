@@ -93,16 +93,22 @@ std::string OpenGlRendererNameInChild() {
   std::string name;
   char buffer[256];
   pollfd ready{fds[0], POLLIN, 0};
-  ssize_t got = 0;
-  while (poll(&ready, 1, PROBE_TIMEOUT_MS) > 0 && (got = read(fds[0], buffer, sizeof buffer)) > 0)
+  bool answered = false;
+  while (poll(&ready, 1, PROBE_TIMEOUT_MS) > 0) {
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got <= 0) {
+      answered = true;  // the child closed its end: done
+      break;
+    }
     name.append(buffer, static_cast<size_t>(got));
+  }
   close(fds[0]);
-  if (waitpid(child, nullptr, WNOHANG) == 0) {
+  if (!answered) {
     LOG_WARNING("render", "the OpenGL probe did not answer in %d ms; stopped it", PROBE_TIMEOUT_MS);
     kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
   }
-  return name;
+  waitpid(child, nullptr, 0);
+  return answered ? name : "";
 }
 #endif
 
@@ -173,7 +179,8 @@ void Renderer::MakeCaches() {
   sprites.reset();
   if (white) SDL_DestroyTexture(white);
   white = nullptr;
-  sprites = std::make_unique<SpriteCache>(sdl, backend != Backend::Accelerated);
+  const int exactAfter = backend == Backend::Accelerated ? 0 : backend == Backend::Headless ? 1 : SpriteCache::STABLE_SIGHTINGS;
+  sprites = std::make_unique<SpriteCache>(sdl, exactAfter);
   texts = std::make_unique<TextRenderer>(sdl);
   if (!sdl) return;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);

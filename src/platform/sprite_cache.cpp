@@ -103,8 +103,8 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, bool exactSizes, size_t capacity)
-    : renderer(renderer), exactSizes(exactSizes), textures(capacity) {
+SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
+    : renderer(renderer), exactAfter(exactAfter), textures(capacity) {
   if (renderer) MakePlaceholder();
 }
 
@@ -119,7 +119,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   if (!renderer) return nullptr;
   const Source& source = SourceFor(sprite.name);
   if (!source.ok) return placeholder.get();
-  if (exactSizes && source.svg)
+  if (exactAfter > 0 && source.svg)
     if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
   int bucket = 0;
   if (source.svg) {
@@ -150,7 +150,7 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   const std::string key = name + "=" + std::to_string(width) + "x" + std::to_string(height);
   if (TexturePtr* found = textures.Find(key)) return found->get();
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
-  if (++sightings[key] < STABLE_SIGHTINGS) return nullptr;
+  if (++sightings[key] < exactAfter) return nullptr;
   sightings.erase(key);
   TexturePtr made =
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), 0, source.file);
@@ -276,7 +276,7 @@ TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file)
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch anyway.
-  SDL_SetTextureScaleMode(texture.get(), exactSizes ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture.get(), exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (opaque) SDL_SetTextureUserData(texture.get(), &OPAQUE_MARK);
   return texture;
 }

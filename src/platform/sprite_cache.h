@@ -16,13 +16,15 @@ class SpriteCache {
   static constexpr float BUCKET_STEP = 1.25f;
   static constexpr int MAX_RASTER_SIDE = 4096;
 
-  // A size asked for this often is rasterised exactly (with exactSizes); sizes that keep changing stretch a bucket.
+  // A window's software renderer rasterises a size exactly once it was asked for this often; sizes that keep
+  // changing (an animation) stretch a bucketed raster instead.
   static constexpr int STABLE_SIGHTINGS = 3;
   static constexpr size_t MAX_SIGHTINGS = 2048;
 
-  // exactSizes: rasterise pictures at the very pixel size they are drawn once that size holds still, for renderers
-  // that stretch on the CPU (a 1:1 copy is their fast path).
-  SpriteCache(SDL_Renderer* renderer, bool exactSizes, size_t capacity = 256);
+  // exactAfter > 0: rasterise pictures at the very pixel size they are drawn once that size was asked for this
+  // often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the rare
+  // captured headless frames). 0: bucketed rasters only, smoothly stretched (a GPU stretches for free).
+  SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity = 256);
 
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
@@ -65,7 +67,7 @@ class SpriteCache {
   void MakePlaceholder();
 
   SDL_Renderer* renderer;
-  bool exactSizes;
+  int exactAfter;
   std::unordered_map<std::string, int> sightings;  // exact sizes asked for, not yet rasterised
   std::unordered_map<std::string, Source> sources;
   LruCache<TexturePtr> textures;

@@ -128,33 +128,22 @@ TEST_F(RenderWorldTest, CameraPositionAndSizeDecideWhatIsSeen) {
   ExpectColour(Pixel(shot, CX + 18, CY), SKY, "outside it");
 }
 
-// The first frames stretch a shared raster; once a size holds still the picture gets one of its own size, which
-// is copied without blending when it is opaque. Both must look the same.
-class SettledRenderTest : public RenderWorldTest, public testing::WithParamInterface<int> {
- protected:
-  SurfacePtr ShootAfterFrames() {
-    for (int i = 1; i < GetParam(); ++i) engine.RunFrame();
-    return Shoot();
-  }
-};
-
-TEST_P(SettledRenderTest, TintAndAlphaBlendWithWhatIsBehind) {
+// An opaque picture drawn at its own shape is copied without blending, except where blending shows.
+TEST_F(RenderWorldTest, TintAndAlphaBlendWithWhatIsBehind) {
   AddSprite("square", {1, 0, 0, 0.5f});
-  SurfacePtr shot = ShootAfterFrames();
+  SurfacePtr shot = Shoot();
   ASSERT_TRUE(shot);
   ExpectColour(Pixel(shot, CX, CY), {0.5f, 0, 0.5f, 1}, "half red over blue");
 }
 
-TEST_P(SettledRenderTest, TurnedOpaquePictureLeavesItsCornersSeeThrough) {
+TEST_F(RenderWorldTest, TurnedOpaquePictureLeavesItsCornersSeeThrough) {
   AddSprite("square", RED, {2, 2})->gameObject->localRotation = 45;
-  SurfacePtr shot = ShootAfterFrames();
+  SurfacePtr shot = Shoot();
   ASSERT_TRUE(shot);
   ExpectColour(Pixel(shot, CX, CY), RED, "centre");
   ExpectColour(Pixel(shot, CX + 14, CY - 14), SKY, "where the unturned square's corner was");
   ExpectColour(Pixel(shot, CX, CY - 20), RED, "the turned square's corner");
 }
-
-INSTANTIATE_TEST_SUITE_P(Frames, SettledRenderTest, testing::Values(1, 6));
 
 struct PlacementCase {
   const char* what;
@@ -287,7 +276,7 @@ TEST_F(RenderWorldTest, PngPicturesLoadToo) {
 }
 
 TEST_F(RenderWorldTest, SizeThatHoldsStillGetsAnExactRasterAndAChangingOneReusesBuckets) {
-  SpriteCache& cache = engine.GetSubsystem<Renderer>()->Sprites();
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);  // a window's
   const Sprite square{"square"};
   SDL_Texture* texture = nullptr;
   for (int i = 0; i < SpriteCache::STABLE_SIGHTINGS; ++i) texture = cache.Get(square, 37, 37);
@@ -295,6 +284,7 @@ TEST_F(RenderWorldTest, SizeThatHoldsStillGetsAnExactRasterAndAChangingOneReuses
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   EXPECT_EQ(w, 37);
   EXPECT_EQ(h, 37);
+  EXPECT_EQ(cache.Get(square, 37, 37), texture);
   const size_t before = cache.CachedTextures();
   for (int size = 40; size < 140; ++size) {  // a picture that grows every frame
     SDL_QueryTexture(cache.Get(square, static_cast<float>(size), static_cast<float>(size)), nullptr, nullptr, &w, &h);
