@@ -1,20 +1,19 @@
-// Drawing benchmarks: a reference scene through the engine against the same scene in plain SDL2 calls, in a real
-// window (run under `xvfb-run -a -s "-screen 0 1280x2000x24"` with --benchmark_filter=Render), and headless frames.
-#include <benchmark/benchmark.h>
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
-
-#include <sys/resource.h>
-#include <time.h>
-
+// Drawing benchmarks: a reference scene through the engine against the same scene in plain SDL2 calls, in a
+// real window (run under `xvfb-run -a -s "-screen 0 1280x2000x24"` with --benchmark_filter=Render), and
+// headless frames.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <benchmark/benchmark.h>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -62,15 +61,21 @@ struct ReferenceScene {
       sprites.push_back({"platform_laser", side * 2.4f, 0, 5, 0.24f, 90});
     }
     sprites.push_back({"laser", 0, -4, 5.6f, 0.42f, 0});
-    const char* robot[] = {"robot_torso#1", "robot_head#1", "robot_arm#1", "robot_arm#1", "robot_arm#1",
-                           "robot_arm#1", "robot_foot#1", "robot_foot#1"};
-    const float robotAt[][4] = {{0, 0, 0.8f, 1},       {0, 0.9f, 0.96f, 0.8f}, {-0.5f, 0.2f, 0.24f, 0.64f},
-                                {0.5f, 0.2f, 0.24f, 0.64f}, {-0.2f, -0.8f, 0.24f, 0.64f}, {0.2f, -0.8f, 0.24f, 0.64f},
-                                {-0.2f, -1.2f, 0.3f, 0.14f}, {0.2f, -1.2f, 0.3f, 0.14f}};
+    const char* robot[] = {"robot_torso#1", "robot_head#1", "robot_arm#1",  "robot_arm#1",
+                           "robot_arm#1",   "robot_arm#1",  "robot_foot#1", "robot_foot#1"};
+    const float robotAt[][4] = {{0, 0, 0.8f, 1},
+                                {0, 0.9f, 0.96f, 0.8f},
+                                {-0.5f, 0.2f, 0.24f, 0.64f},
+                                {0.5f, 0.2f, 0.24f, 0.64f},
+                                {-0.2f, -0.8f, 0.24f, 0.64f},
+                                {0.2f, -0.8f, 0.24f, 0.64f},
+                                {-0.2f, -1.2f, 0.3f, 0.14f},
+                                {0.2f, -1.2f, 0.3f, 0.14f}};
     for (int i = 0; i < 8; ++i)
-      sprites.push_back({robot[i], robotAt[i][0], robotAt[i][1], robotAt[i][2], robotAt[i][3], i >= 2 && i < 4 ? 30.0f * (i == 2 ? 1 : -1) : 0});
-    const char* boxes[] = {"box_summation#0", "box_subtraction#2", "box_multiplication#4", "box_division#6",
-                           "box_summation#3", "box_true_false#5"};
+      sprites.push_back({robot[i], robotAt[i][0], robotAt[i][1], robotAt[i][2], robotAt[i][3],
+                         i >= 2 && i < 4 ? 30.0f * (i == 2 ? 1 : -1) : 0});
+    const char* boxes[] = {"box_summation#0", "box_subtraction#2", "box_multiplication#4",
+                           "box_division#6",  "box_summation#3",   "box_true_false#5"};
     for (int i = 0; i < 6; ++i) {
       const float x = -1.2f + 2.4f * (i % 2), y = 3.6f - 1.5f * (i / 2);
       sprites.push_back({boxes[i], x, y, 2, 1, i * 3.0f - 6});
@@ -80,12 +85,14 @@ struct ReferenceScene {
     const char* icons[] = {"sparkle", "icon_star", "icon_heart", "sparkle", "icon_check"};
     while (sprites.size() < 50) {
       const int k = static_cast<int>(sprites.size());
-      sprites.push_back({icons[k % 5], -2.4f + 0.37f * (k % 14), -4.6f + 0.9f * (k % 11), 0.3f, 0.3f, 7.0f * k});
+      sprites.push_back(
+          {icons[k % 5], -2.4f + 0.37f * (k % 14), -4.6f + 0.9f * (k % 11), 0.3f, 0.3f, 7.0f * k});
     }
     const char* words[] = {"Score", "Level 3", "Points", "Bonus", "High Score", "+10", "Great!", "x2"};
     while (labels.size() < 30) {
       const int k = static_cast<int>(labels.size());
-      labels.push_back({std::string(words[k % 8]) + " " + std::to_string(k), -2.0f + 1.3f * (k % 4), -3.5f + 0.45f * (k % 13), 0.25f});
+      labels.push_back({std::string(words[k % 8]) + " " + std::to_string(k), -2.0f + 1.3f * (k % 4),
+                        -3.5f + 0.45f * (k % 13), 0.25f});
     }
   }
 };
@@ -180,7 +187,8 @@ class PlainSdlScene {
   SDL_Texture* Picture(const std::string& name, float widthPx) {
     const std::string file = Resources::Path("sprites/" + name.substr(0, name.find('#')) + ".svg");
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(widthPx))), 0) : nullptr;
+    SDL_Surface* surface =
+        rw ? IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(widthPx))), 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
@@ -194,7 +202,8 @@ class PlainSdlScene {
 
   void AddLabel(const LabelSpec& l) {
     TTF_Font* font = TTF_OpenFont(LABEL_FONT, static_cast<int>(std::lround(l.size * ppu)));
-    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, l.text.c_str(), SDL_Color{43, 46, 66, 255}) : nullptr;
+    SDL_Surface* surface =
+        font ? TTF_RenderUTF8_Blended(font, l.text.c_str(), SDL_Color{43, 46, 66, 255}) : nullptr;
     if (font) TTF_CloseFont(font);
     if (!surface) return;
     Add(SDL_CreateTextureFromSurface(renderer, surface), l.x, l.y, static_cast<float>(surface->w),
@@ -215,7 +224,8 @@ void BM_RenderWindowEngineVsPlainSdl(benchmark::State& state) {
   const Renderer::Backend backend = Renderer::ChooseWindowBackend();
   auto window = std::make_unique<WindowSystem>(engine, width, height);
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!window->Ok() || !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
+  if (!window->Ok() || !driver || std::strcmp(driver, "dummy") == 0 ||
+      std::strcmp(driver, "offscreen") == 0) {
     state.SkipWithError(("needs a display (run under xvfb-run): " + std::string(SDL_GetError())).c_str());
     return;
   }
@@ -246,7 +256,10 @@ void BM_RenderWindowEngineVsPlainSdl(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
   state.SetLabel(drawing->GetBackend() == Renderer::Backend::Software ? "software" : "accelerated");
 }
-BENCHMARK(BM_RenderWindowEngineVsPlainSdl)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWindowEngineVsPlainSdl)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 // Headless frames of the reference scene: not drawn (the usual case) and drawn (a frame being captured).
 void BM_RenderHeadlessFrame(benchmark::State& state) {

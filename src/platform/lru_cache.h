@@ -39,7 +39,6 @@ class LruCache {
     items.clear();
   }
   size_t Size() const { return items.size(); }
-  size_t Capacity() const { return capacity; }
 
  private:
   void Trim() {

@@ -1,6 +1,12 @@
 // Draws each frame: the world through its cameras, then the UI overlay; writes screenshots.
 #include "platform/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_opengl.h>
@@ -12,11 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -42,6 +43,12 @@ constexpr int PROBE_TIMEOUT_MS = 3000;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
+// The whole target, opaque whatever the colour's alpha: nothing is behind the first clear.
+void ClearTo(SDL_Renderer* sdl, Color c) {
+  SDL_SetRenderDrawColor(sdl, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+  SDL_RenderClear(sdl);
+}
+
 int LayerRank(const std::string& name) {
   for (int i = 0; i < OTHER_LAYERS; ++i)
     if (name == LAYER_ORDER[i]) return i;
@@ -50,12 +57,16 @@ int LayerRank(const std::string& name) {
 
 const char* BackendName(Renderer::Backend backend) {
   switch (backend) {
-    case Renderer::Backend::Headless: return "headless";
-    case Renderer::Backend::Software: return "software";
-    default: return "accelerated";
+    case Renderer::Backend::Headless:
+      return "headless";
+    case Renderer::Backend::Software:
+      return "software";
+    default:
+      return "accelerated";
   }
 }
 
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // The OpenGL renderer string, from a hidden probe window; "" when there is no OpenGL.
 std::string OpenGlRendererName() {
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -64,7 +75,8 @@ std::string OpenGlRendererName() {
   if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
     using GetString = const GLubyte*(APIENTRY*)(GLenum);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr) name = reinterpret_cast<const char*>(text);
+    if (const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr)
+      name = reinterpret_cast<const char*>(text);
     SDL_GL_DeleteContext(context);
   }
   SDL_DestroyWindow(probe);
@@ -72,8 +84,8 @@ std::string OpenGlRendererName() {
 }
 
 #if ZIBBIT_PROBE_IN_CHILD
-// The same, measured in a child process, so the OpenGL libraries (some 60 MB with llvmpipe) never stay loaded in
-// the game. Only safe while this process has no display connection of its own to share with the child.
+// The same, measured in a child process, so the OpenGL libraries (some 60 MB with llvmpipe) never stay loaded
+// in the game. Only safe while this process has no display connection of its own to share with the child.
 std::string OpenGlRendererNameInChild() {
   int fds[2];
   if (pipe(fds) != 0) return OpenGlRendererName();
@@ -118,6 +130,7 @@ std::string MeasureOpenGl() {
 #endif
   return OpenGlRendererName();
 }
+#endif
 
 }  // namespace
 
@@ -125,7 +138,8 @@ Renderer::Backend Renderer::ChooseWindowBackend() {
   if (const char* forced = std::getenv(BACKEND_VARIABLE); forced && *forced) {
     if (std::strcmp(forced, "software") == 0) return Backend::Software;
     if (std::strcmp(forced, "accelerated") == 0) return Backend::Accelerated;
-    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement", BACKEND_VARIABLE, forced);
+    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement",
+                BACKEND_VARIABLE, forced);
   }
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   return Backend::Accelerated;  // a real GPU, and no second window to probe with
@@ -166,20 +180,24 @@ Renderer::Renderer(Engine& engine, WindowHandle window, Backend windowBackend)
   MakeCaches();
 }
 
-Renderer::~Renderer() {
+Renderer::~Renderer() { Release(); }
+
+// Textures first: they belong to the SDL renderer.
+void Renderer::Release() {
   texts.reset();
   sprites.reset();
   if (white) SDL_DestroyTexture(white);
   if (sdl) SDL_DestroyRenderer(sdl);
   if (offscreen) SDL_FreeSurface(offscreen);
+  white = nullptr;
+  sdl = nullptr;
+  offscreen = nullptr;
 }
 
 void Renderer::MakeCaches() {
-  texts.reset();
-  sprites.reset();
-  if (white) SDL_DestroyTexture(white);
-  white = nullptr;
-  const int exactAfter = backend == Backend::Accelerated ? 0 : backend == Backend::Headless ? 1 : SpriteCache::STABLE_SIGHTINGS;
+  const int exactAfter = backend == Backend::Accelerated ? 0
+                         : backend == Backend::Headless  ? 1
+                                                         : SpriteCache::STABLE_SIGHTINGS;
   sprites = std::make_unique<SpriteCache>(sdl, exactAfter);
   texts = std::make_unique<TextRenderer>(sdl);
   if (!sdl) return;
@@ -203,21 +221,15 @@ void Renderer::CreateHeadless() {
 // A headless screen that changed size gets a new surface (and so new textures).
 void Renderer::MatchOffscreenToScreen() {
   if (offscreen && offscreen->w == engine.ScreenWidth() && offscreen->h == engine.ScreenHeight()) return;
-  texts.reset();
-  sprites.reset();
-  if (white) SDL_DestroyTexture(white);
-  white = nullptr;
-  if (sdl) SDL_DestroyRenderer(sdl);
-  if (offscreen) SDL_FreeSurface(offscreen);
-  sdl = nullptr;
-  offscreen = nullptr;
+  Release();
   CreateHeadless();
   MakeCaches();
 }
 
 void Renderer::CreateForWindow(Backend wanted) {
   if (wanted == Backend::Headless) wanted = Backend::Software;
-  if (!CreateWindowRenderer(wanted) && wanted == Backend::Accelerated) CreateWindowRenderer(Backend::Software);
+  if (!CreateWindowRenderer(wanted) && wanted == Backend::Accelerated)
+    CreateWindowRenderer(Backend::Software);
   if (!sdl) {
     LOG_ERROR("render", "cannot make a renderer for the window: %s; nothing is drawn", SDL_GetError());
     return;
@@ -282,7 +294,8 @@ void Renderer::Present() {
 void Renderer::WriteScreenshot() {
   const std::string path = engine.PendingScreenshot();
   engine.ClearScreenshotRequest();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, OutputWidth(), OutputHeight(), 24, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, OutputWidth(), OutputHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
       IMG_SavePNG(shot, path.c_str()) != 0)
     LOG_ERROR("render", "cannot write the screenshot %s: %s", path.c_str(), SDL_GetError());
@@ -296,8 +309,7 @@ void Renderer::WriteScreenshot() {
 void Renderer::DrawWorld() {
   Camera* main = Camera::Main();
   if (!main) {
-    SDL_SetRenderDrawColor(sdl, Channel(NO_CAMERA_COLOUR.r), Channel(NO_CAMERA_COLOUR.g), Channel(NO_CAMERA_COLOUR.b), 255);
-    SDL_RenderClear(sdl);
+    ClearTo(sdl, NO_CAMERA_COLOUR);
     return;
   }
   CollectDrawables();
@@ -305,7 +317,8 @@ void Renderer::DrawWorld() {
   std::vector<Camera*> others;
   for (Camera* camera : engine.FindObjectsOfType<Camera>())
     if (camera->enabled && !camera->isMain) others.push_back(camera);
-  std::stable_sort(others.begin(), others.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(others.begin(), others.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* camera : others) DrawCamera(*camera, false);
 }
 
@@ -350,10 +363,7 @@ void Renderer::DrawCamera(const Camera& camera, bool isMain) {
   view.centreX = view.viewport.x + view.viewport.w / 2;
   view.centreY = view.viewport.y + view.viewport.h / 2;
   const Color& bg = camera.backgroundColor;
-  if (isMain) {
-    SDL_SetRenderDrawColor(sdl, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(sdl);
-  }
+  if (isMain) ClearTo(sdl, bg);
   SetClip(view.viewport);
   if (!isMain && camera.clearBackground) FillRect(view.viewport, bg);
   for (const Drawable& item : drawables) DrawItem(item, view);
@@ -362,10 +372,18 @@ void Renderer::DrawCamera(const Camera& camera, bool isMain) {
 
 void Renderer::DrawItem(const Drawable& item, const View& view) {
   switch (item.kind) {
-    case Kind::Sprite: DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), view); break;
-    case Kind::Line: DrawLine(*static_cast<LineRenderer*>(item.component), view); break;
-    case Kind::Particles: DrawParticles(*static_cast<ParticleEmitter*>(item.component), view); break;
-    case Kind::WorldText: DrawWorldText(*static_cast<Text*>(item.component), view); break;
+    case Kind::Sprite:
+      DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), view);
+      break;
+    case Kind::Line:
+      DrawLine(*static_cast<LineRenderer*>(item.component), view);
+      break;
+    case Kind::Particles:
+      DrawParticles(*static_cast<ParticleEmitter*>(item.component), view);
+      break;
+    case Kind::WorldText:
+      DrawWorldText(*static_cast<Text*>(item.component), view);
+      break;
   }
 }
 
@@ -379,7 +397,8 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
   if (sprite.sprite.Empty() || sprite.color.a <= 0) return;
   const GameObject& object = *sprite.gameObject;
   const Vector3 scale = object.LossyScale();
-  const float w = sprite.size.x * scale.x * view.pixelsPerUnit, h = sprite.size.y * scale.y * view.pixelsPerUnit;
+  const float w = sprite.size.x * scale.x * view.pixelsPerUnit,
+              h = sprite.size.y * scale.y * view.pixelsPerUnit;
   const float aw = std::fabs(w), ah = std::fabs(h);
   if (aw < 0.01f || ah < 0.01f) return;
   const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
@@ -402,7 +421,8 @@ void Renderer::DrawLine(const LineRenderer& line, const View& view) {
   if (!MayBeVisible(at.x, at.y, length, width, view.viewport)) return;
   const float angle = std::atan2(to.y - from.y, to.x - from.x) * RADIANS_TO_DEGREES;
   SDL_Texture* texture = line.texture.Empty() ? nullptr : sprites->Get(line.texture, length, width);
-  DrawTexture(texture, {at.x - length / 2, at.y - width / 2, length, width}, line.color, angle, 0.5f, 0.5f, 0);
+  DrawTexture(texture, {at.x - length / 2, at.y - width / 2, length, width}, line.color, angle, 0.5f, 0.5f,
+              0);
 }
 
 void Renderer::DrawParticles(const ParticleEmitter& emitter, const View& view) {
@@ -423,12 +443,15 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
   if (text.text.empty() || text.color.a <= 0) return;
   const GameObject& object = *text.gameObject;
   const Vector3 scale = object.LossyScale();
-  const float unitX = view.pixelsPerUnit * std::fabs(scale.x), unitY = view.pixelsPerUnit * std::fabs(scale.y);
+  const float unitX = view.pixelsPerUnit * std::fabs(scale.x),
+              unitY = view.pixelsPerUnit * std::fabs(scale.y);
   TextStyle style;
   style.size = text.fontSize * unitY;
   if (style.size < 1) return;
-  // The minimum shares the size's unit; one not below the size (the UI default left on a world label) means a quarter.
-  const float minimum = text.minFontSize < text.fontSize ? text.minFontSize : text.fontSize * WORLD_TEXT_MIN_SHARE;
+  // The minimum shares the size's unit; one not below the size (the UI default left on a world label) means a
+  // quarter.
+  const float minimum =
+      text.minFontSize < text.fontSize ? text.minFontSize : text.fontSize * WORLD_TEXT_MIN_SHARE;
   style.minSize = minimum * unitY;
   style.color = text.color;
   style.alignment = text.alignment;
@@ -445,8 +468,8 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
 
 // ---------------------------------------------------------------- drawing calls
 
-void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
-                           float pivotY, int flip) {
+void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees,
+                           float pivotX, float pivotY, int flip) {
   if (!sdl || tint.a <= 0) return;
   if (!texture) texture = white;
   if (!texture) return;
@@ -469,8 +492,8 @@ void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color ti
   SDL_RenderCopyExF(sdl, texture, nullptr, &r, -angleDegrees, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
-                          float pivotY) {
+void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees,
+                          float pivotX, float pivotY) {
   if (!sdl) return;
   // A negative width or height mirrors the picture within the same rectangle.
   const int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -492,7 +515,8 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
   return DrawText(utf8, style, box, 0);
 }
 
-float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
+                         float angleDegrees) {
   return texts->Draw(utf8, style, box, angleDegrees);
 }
 
@@ -507,6 +531,7 @@ void Renderer::SetClip(const ScreenRect& clip) {
     return;
   }
   const int x = static_cast<int>(std::floor(clip.x)), y = static_cast<int>(std::floor(clip.y));
-  const SDL_Rect r{x, y, static_cast<int>(std::ceil(clip.x + clip.w)) - x, static_cast<int>(std::ceil(clip.y + clip.h)) - y};
+  const SDL_Rect r{x, y, static_cast<int>(std::ceil(clip.x + clip.w)) - x,
+                   static_cast<int>(std::ceil(clip.y + clip.h)) - y};
   SDL_RenderSetClipRect(sdl, &r);
 }

@@ -48,12 +48,13 @@ class Renderer : public Subsystem {
   static constexpr const char* BACKEND_VARIABLE = "ZIBBIT_RENDERER";
 
   // No window: headless, drawing into an offscreen surface of the engine's screen size, and only the frames
-  // that are captured.
+  // that are captured. A window: drawn by ChooseWindowBackend()'s pick.
   Renderer(Engine& engine, WindowHandle window);
   // A window drawn by the given backend (Headless means the same as Software here).
   Renderer(Engine& engine, WindowHandle window, Backend windowBackend);
-  // The renderer that suits this machine's window: BACKEND_VARIABLE, else measured (OpenGL on the CPU -> software).
-  // Called before SDL video starts, the measurement runs in a short-lived child process and costs no memory here.
+  // The renderer that suits this machine's window: BACKEND_VARIABLE, else measured (OpenGL on the CPU ->
+  // software). Called before SDL video starts, the measurement runs in a short-lived child process and costs
+  // no memory here.
   static Backend ChooseWindowBackend();
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -70,11 +71,13 @@ class Renderer : public Subsystem {
   // True while a frame is being drawn (inside Render()).
   bool Drawing() const;
   // A picture stretched into dst, tinted (colour mod + alpha), turned by angleDegrees COUNTER-clockwise about
-  // dst's point (pivotX, pivotY) given as fractions of dst (0,0 = top left). A missing picture draws a visible placeholder.
-  void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees = 0, float pivotX = 0.5f,
-                  float pivotY = 0.5f);
+  // dst's point (pivotX, pivotY) given as fractions of dst (0,0 = top left). A missing picture draws a
+  // visible placeholder.
+  void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tint, float angleDegrees = 0,
+                  float pivotX = 0.5f, float pivotY = 0.5f);
   void FillRect(const ScreenRect& dst, Color color);
-  // Lays out (line breaks, wrapping, alignment, shrink to fit) and draws text inside box; returns the size used.
+  // Lays out (line breaks, wrapping, alignment, shrink to fit) and draws text inside box; returns the size
+  // used.
   float DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // Size in pixels of the laid-out text for a maximum width (0: no wrap).
   Vector2 MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth);
@@ -88,7 +91,6 @@ class Renderer : public Subsystem {
 
   // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
-  void Present();
   SpriteCache& Sprites() { return *sprites; }
   TextRenderer& Texts() { return *texts; }
   SDL_Renderer* Sdl() { return sdl; }
@@ -115,6 +117,7 @@ class Renderer : public Subsystem {
   void CreateForWindow(Backend wanted);
   bool CreateWindowRenderer(Backend wanted);
   void MakeCaches();
+  void Release();
   void MatchOffscreenToScreen();
   void DrawWorld();
   void CollectDrawables();
@@ -124,10 +127,12 @@ class Renderer : public Subsystem {
   void DrawLine(const LineRenderer& line, const View& view);
   void DrawParticles(const ParticleEmitter& emitter, const View& view);
   void DrawWorldText(const Text& text, const View& view);
-  // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as SDL's.
+  // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as
+  // SDL's.
   void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
                    float pivotY, int flip);
   void WriteScreenshot();
+  void Present();
 
   Engine& engine;
   WindowHandle window;

@@ -1,13 +1,13 @@
 // Pictures by sprite name, rasterised from SVG (with colour sets) or loaded from PNG, cached as textures.
 #include "platform/sprite_cache.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+
+#include <SDL2/SDL_image.h>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -81,7 +81,8 @@ bool AllOpaque(const SDL_Surface& surface) {
   if (alpha == 0) return surface.format->BytesPerPixel >= 3;
   if (surface.format->BytesPerPixel != 4) return false;
   for (int y = 0; y < surface.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
     for (int x = 0; x < surface.w; ++x)
       if ((row[x] & alpha) != alpha) return false;
   }
@@ -97,7 +98,8 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
   std::string root = std::regex_replace(svg.substr(open, close - open), SIZING, "");
   if (root.find("viewBox") == std::string::npos)
     root += " viewBox=\"0 0 " + std::to_string(nativeWidth) + " " + std::to_string(nativeHeight) + "\"";
-  root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" preserveAspectRatio=\"none\"";
+  root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+          "\" preserveAspectRatio=\"none\"";
   return svg.substr(0, open) + root + svg.substr(close);
 }
 
@@ -108,7 +110,9 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity
   if (renderer) MakePlaceholder();
 }
 
-bool SpriteCache::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &OPAQUE_MARK; }
+bool SpriteCache::IsOpaque(SDL_Texture* texture) {
+  return texture && SDL_GetTextureUserData(texture) == &OPAQUE_MARK;
+}
 
 int SpriteCache::ScaleBucket(float scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return 0;
@@ -141,12 +145,14 @@ Vector2 SpriteCache::PictureSize(const Sprite& sprite) {
   return {static_cast<float>(source.width), static_cast<float>(source.height)};
 }
 
-SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx, float heightPx) {
+SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx,
+                                float heightPx) {
   const int width = static_cast<int>(std::lround(std::fabs(widthPx)));
   const int height = static_cast<int>(std::lround(std::fabs(heightPx)));
   if (width < 1 || height < 1 || width > MAX_RASTER_SIDE || height > MAX_RASTER_SIDE) return nullptr;
   // Only sizes of the picture's own shape (to a pixel): a texture's shape tells callers the picture's.
-  if (std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) > 1) return nullptr;
+  if (std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) > 1)
+    return nullptr;
   const std::string key = name + "=" + std::to_string(width) + "x" + std::to_string(height);
   if (TexturePtr* found = textures.Find(key)) return found->get();
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
@@ -181,7 +187,8 @@ SpriteCache::Source SpriteCache::Read(const std::string& name) {
   out.file = file;
   out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out);
   if (!out.ok && warnedFiles.insert(file).second)
-    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder", Resources::Path(file).c_str(), name.c_str());
+    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder",
+                Resources::Path(file).c_str(), name.c_str());
   return out;
 }
 
@@ -213,7 +220,8 @@ const SpriteCache::Palettes& SpriteCache::GetPalettes() {
   if (palettesRead) return palettes;
   palettesRead = true;
   std::string text;
-  if (!Resources::ReadText(PALETTE_FILE, text) || !ParsePalettes(text, palettes.placeholders, palettes.sets)) {
+  if (!Resources::ReadText(PALETTE_FILE, text) ||
+      !ParsePalettes(text, palettes.placeholders, palettes.sets)) {
     LOG_WARNING("sprite", "cannot read the colour sets in %s; pictures keep their own colours",
                 Resources::Path(PALETTE_FILE).c_str());
     palettes = {};
@@ -251,9 +259,10 @@ std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
 
 TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
   if (source.svg)
-    return RasteriseSvg(source.svgText,
-                        std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket)))),
-                        source.file);
+    return RasteriseSvg(
+        source.svgText,
+        std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket)))),
+        source.file);
   return ToTexture(IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1), source.file);
 }
 
@@ -275,7 +284,8 @@ TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file)
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch anyway.
+  // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch
+  // anyway.
   SDL_SetTextureScaleMode(texture.get(), exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (opaque) SDL_SetTextureUserData(texture.get(), &OPAQUE_MARK);
   return texture;

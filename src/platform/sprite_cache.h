@@ -21,15 +21,14 @@ class SpriteCache {
   static constexpr int STABLE_SIGHTINGS = 3;
   static constexpr size_t MAX_SIGHTINGS = 2048;
 
-  // exactAfter > 0: rasterise pictures at the very pixel size they are drawn once that size was asked for this
-  // often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the rare
-  // captured headless frames). 0: bucketed rasters only, smoothly stretched (a GPU stretches for free).
+  // exactAfter > 0: rasterise pictures at the very pixel size they are drawn once that size was asked for
+  // this often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the
+  // rare captured headless frames). 0: bucketed rasters only, smoothly stretched (a GPU stretches for free).
   SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity = 256);
 
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
-  SDL_Texture* Placeholder() const { return placeholder.get(); }
   // The picture's own size (an SVG's width and height, a PNG's pixels); 0 x 0 when it cannot be loaded.
   Vector2 PictureSize(const Sprite& sprite);
   // Textures without a single see-through pixel may be copied without blending.
@@ -37,7 +36,6 @@ class SpriteCache {
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
   static int ScaleBucket(float scale);
   size_t CachedTextures() const { return textures.Size(); }
-  void SetCapacity(size_t entries) { textures.SetCapacity(entries); }
 
  private:
   // One sprite name's file, read once: recoloured SVG text, or a PNG; with the picture's own size.

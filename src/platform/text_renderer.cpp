@@ -1,12 +1,12 @@
 // Text: fonts chosen per glyph along a fallback chain, line layout, shrink to fit, cached rendered runs.
 #include "platform/text_renderer.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include <SDL2/SDL_ttf.h>
 
 #include "platform/log.h"
 #include "platform/renderer.h"
@@ -50,9 +50,7 @@ std::string FindFontFile(const char* relative) {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Digits, punctuation and spaces: drawn in the face of the text around them where it has them.
-bool IsNeutral(char32_t c) {
-  return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
-}
+bool IsNeutral(char32_t c) { return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')); }
 
 bool IsCjk(char32_t c) {
   return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
@@ -61,10 +59,10 @@ bool IsCjk(char32_t c) {
 
 // Characters that must not start a line (closing marks, small kana, the long vowel mark).
 bool NoLineStart(char32_t c) {
-  static constexpr char32_t LIST[] = {U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉',
-                                      U'》', U'ー', U'・', U'ゃ', U'ゅ', U'ょ', U'っ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ',
-                                      U'ャ', U'ュ', U'ョ', U'ッ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'々', U'：', U'；',
-                                      U',', U'.', U'!', U'?', U')', U']', U':', U';', U'%'};
+  static constexpr char32_t LIST[] = {
+      U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉', U'》', U'ー', U'・',
+      U'ゃ', U'ゅ', U'ょ', U'っ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'ャ', U'ュ', U'ョ', U'ッ', U'ァ', U'ィ',
+      U'ゥ', U'ェ', U'ォ', U'々', U'：', U'；', U',',  U'.',  U'!',  U'?',  U')',  U']',  U':',  U';',  U'%'};
   return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
 }
 
@@ -99,7 +97,9 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-float Pitch(int size) { return (TextRenderer::LINE_ASCENT + TextRenderer::LINE_DESCENT) * static_cast<float>(size); }
+float Pitch(int size) {
+  return (TextRenderer::LINE_ASCENT + TextRenderer::LINE_DESCENT) * static_cast<float>(size);
+}
 
 bool Fits(float width, float height, const ScreenRect& box) {
   constexpr float SLACK = 0.5f;
@@ -108,17 +108,31 @@ bool Fits(float width, float height, const ScreenRect& box) {
 
 float HorizontalFraction(Text::Alignment a) {
   switch (a) {
-    case Text::Alignment::UpperLeft: case Text::Alignment::MiddleLeft: case Text::Alignment::LowerLeft: return 0;
-    case Text::Alignment::UpperRight: case Text::Alignment::MiddleRight: case Text::Alignment::LowerRight: return 1;
-    default: return 0.5f;
+    case Text::Alignment::UpperLeft:
+    case Text::Alignment::MiddleLeft:
+    case Text::Alignment::LowerLeft:
+      return 0;
+    case Text::Alignment::UpperRight:
+    case Text::Alignment::MiddleRight:
+    case Text::Alignment::LowerRight:
+      return 1;
+    default:
+      return 0.5f;
   }
 }
 
 float VerticalFraction(Text::Alignment a) {
   switch (a) {
-    case Text::Alignment::UpperLeft: case Text::Alignment::UpperCenter: case Text::Alignment::UpperRight: return 0;
-    case Text::Alignment::LowerLeft: case Text::Alignment::LowerCenter: case Text::Alignment::LowerRight: return 1;
-    default: return 0.5f;
+    case Text::Alignment::UpperLeft:
+    case Text::Alignment::UpperCenter:
+    case Text::Alignment::UpperRight:
+      return 0;
+    case Text::Alignment::LowerLeft:
+    case Text::Alignment::LowerCenter:
+    case Text::Alignment::LowerRight:
+      return 1;
+    default:
+      return 0.5f;
   }
 }
 
@@ -129,7 +143,10 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.
 void TextRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer)
-    : renderer(renderer), fonts(MAX_OPEN_FONTS), textures(DEFAULT_TEXTURES), layouts(DEFAULT_LAYOUTS),
+    : renderer(renderer),
+      fonts(MAX_OPEN_FONTS),
+      textures(DEFAULT_TEXTURES),
+      layouts(DEFAULT_LAYOUTS),
       faceState(FACE_COUNT * 2, 0) {
   ttfReady = TTF_Init() == 0;
   if (!ttfReady) LOG_ERROR("text", "cannot start the font library: %s; text is not drawn", TTF_GetError());
@@ -143,7 +160,9 @@ TextRenderer::~TextRenderer() {
 
 int TextRenderer::FaceCount() { return FACE_COUNT; }
 
-const char* TextRenderer::FaceName(int face) { return face >= 0 && face < FACE_COUNT ? FACES[face].name : "?"; }
+const char* TextRenderer::FaceName(int face) {
+  return face >= 0 && face < FACE_COUNT ? FACES[face].name : "?";
+}
 
 std::string TextRenderer::FacePath(int face, bool bold) const {
   if (face < 0 || face >= FACE_COUNT) return "";
@@ -156,7 +175,11 @@ std::vector<char32_t> TextRenderer::CodePoints(const std::string& utf8) {
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    const int extra = lead < 0x80         ? 0
+                      : (lead >> 5) == 6  ? 1
+                      : (lead >> 4) == 14 ? 2
+                      : (lead >> 3) == 30 ? 3
+                                          : -1;
     char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
     bool valid = extra >= 0 && i + static_cast<size_t>(extra) < utf8.size();
     for (int k = 1; valid && k <= extra; ++k) {
@@ -181,7 +204,8 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   if (!font) {
     state = -1;
     LOG_WARNING("text", "font %s (%s) %s; using the next font of the chain", FACES[face].name,
-                path.empty() ? FACES[face].regular : path.c_str(), path.empty() ? "not found" : TTF_GetError());
+                path.empty() ? FACES[face].regular : path.c_str(),
+                path.empty() ? "not found" : TTF_GetError());
     return nullptr;
   }
   state = 1;
@@ -231,7 +255,8 @@ std::vector<TextRenderer::Run> TextRenderer::Runs(const std::vector<char32_t>& t
       if (current && TTF_GlyphIsProvided32(current, c)) face = runs.back().face;
     }
     if (face < 0) face = FaceFor(c, bold);
-    if (face < 0) face = runs.empty() ? FaceFor(U'?', bold) : runs.back().face;  // drawn as the face's missing-glyph box
+    if (face < 0)
+      face = runs.empty() ? FaceFor(U'?', bold) : runs.back().face;  // drawn as the face's missing-glyph box
     if (face < 0) continue;
     if (runs.empty() || runs.back().face != face) runs.push_back(Run{face, {}, 0, 0});
     AppendUtf8(runs.back().text, c);
@@ -252,8 +277,8 @@ float TextRenderer::RunsWidth(std::vector<Run>& runs, int size, bool bold) {
   return x;
 }
 
-void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
-                                  float maxWidth, std::vector<std::pair<size_t, size_t>>& lines) {
+void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size,
+                                  bool bold, float maxWidth, std::vector<std::pair<size_t, size_t>>& lines) {
   if (maxWidth <= 0 || begin == end) {
     lines.emplace_back(begin, end);
     return;
@@ -283,8 +308,8 @@ void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begi
   lines.emplace_back(lineBegin, end);
 }
 
-TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline,
-                                          float maxWidth) {
+TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int size, bool bold,
+                                          float outline, float maxWidth) {
   Layout layout;
   layout.size = size;
   if (text.empty()) return layout;
@@ -310,21 +335,24 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   return layout;
 }
 
-TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box) {
+TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style,
+                                       const ScreenRect& box) {
   const int size = std::max(1, static_cast<int>(std::lround(style.size)));
   const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
   const float wrapWidth = style.wrap ? box.w : 0;
   auto layOut = [&](int s) { return LayOut(text, s, style.bold, style.outlineWidth, wrapWidth); };
   Layout layout = layOut(size);
   if (!style.bestFit || Fits(layout.width, layout.height, box)) return layout;
-  // A first guess from the overflow (wrapped text gains lines as it narrows, hence the root), then single steps.
+  // A first guess from the overflow (wrapped text gains lines as it narrows, hence the root), then single
+  // steps.
   float ratio = 1;
   if (box.w > 0 && layout.width > box.w) ratio = std::min(ratio, box.w / layout.width);
   if (box.h > 0 && layout.height > box.h) {
     const float h = box.h / layout.height;
     ratio = std::min(ratio, wrapWidth > 0 ? std::sqrt(h) : h);
   }
-  int guess = std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * ratio)), minSize, std::max(minSize, size - 1));
+  int guess = std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * ratio)), minSize,
+                         std::max(minSize, size - 1));
   layout = layOut(guess);
   if (Fits(layout.width, layout.height, box)) {
     for (int s = guess + 1; s < size; ++s) {
@@ -344,8 +372,9 @@ TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const 
 const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, const TextStyle& style,
                                                        const ScreenRect& box) {
   char params[160];
-  snprintf(params, sizeof params, "\x1f%g|%g|%d|%d|%d|%g|%g|%g", style.size, style.minSize, style.bold ? 1 : 0,
-           style.bestFit ? 1 : 0, style.wrap ? 1 : 0, style.outlineWidth, std::round(box.w), std::round(box.h));
+  snprintf(params, sizeof params, "\x1f%g|%g|%d|%d|%d|%g|%g|%g", style.size, style.minSize,
+           style.bold ? 1 : 0, style.bestFit ? 1 : 0, style.wrap ? 1 : 0, style.outlineWidth,
+           std::round(box.w), std::round(box.h));
   std::string key = utf8 + params;
   if (const Layout* found = layouts.Find(key)) return *found;
   ScreenRect rounded = box;
@@ -356,14 +385,16 @@ const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, 
 
 // ---------------------------------------------------------------- drawing
 
-SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8) {
+SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outlinePx,
+                                      const std::string& utf8) {
   if (utf8.empty() || !renderer) return nullptr;
   char params[64];
   snprintf(params, sizeof params, "%d|%d|%d|%d|", face, sizePx, bold ? 1 : 0, outlinePx);
   std::string key = params + utf8;
   if (TexturePtr* found = textures.Find(key)) return found->get();
   TTF_Font* font = Font(face, bold, sizePx, outlinePx);
-  SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+  SDL_Surface* surface =
+      font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
   if (!surface) return nullptr;
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
   SDL_FreeSurface(surface);
@@ -372,8 +403,8 @@ SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outli
   return textures.Insert(key, std::move(texture)).get();
 }
 
-void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees,
-                            int outlinePx, Color color) {
+void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box,
+                            float angleDegrees, int outlinePx, Color color) {
   const float outline = style.outlineWidth;
   const float top = box.y + (box.h - layout.height) * VerticalFraction(style.alignment);
   const SDL_FPoint pivot{box.x + box.w / 2, box.y + box.h / 2};
@@ -381,10 +412,12 @@ void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const 
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const Line& line = layout.lines[i];
     const float left = box.x + outline + (box.w - 2 * outline - line.width) * hAlign;
-    const float baseline = top + outline + Pitch(layout.size) * static_cast<float>(i) + LINE_ASCENT * layout.size;
+    const float baseline =
+        top + outline + Pitch(layout.size) * static_cast<float>(i) + LINE_ASCENT * layout.size;
     for (const Run& run : line.runs) {
       SDL_Texture* plain = RunTexture(run.face, layout.size, style.bold, 0, run.text);
-      SDL_Texture* texture = outlinePx > 0 ? RunTexture(run.face, layout.size, style.bold, outlinePx, run.text) : plain;
+      SDL_Texture* texture =
+          outlinePx > 0 ? RunTexture(run.face, layout.size, style.bold, outlinePx, run.text) : plain;
       TTF_Font* font = Font(run.face, style.bold, layout.size, 0);
       if (!plain || !texture || !font) continue;
       int pw = 0, ph = 0, w = 0, h = 0;
@@ -407,15 +440,18 @@ void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const 
   }
 }
 
-void TextRenderer::DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+void TextRenderer::DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box,
+                              float angleDegrees) {
   const int outlinePx = static_cast<int>(std::lround(style.outlineWidth));
   if (outlinePx > 0 && style.outlineColor.a > 0)
-    DrawRuns(layout, style, box, angleDegrees, outlinePx, {style.outlineColor.r, style.outlineColor.g,
-                                                           style.outlineColor.b, style.outlineColor.a * style.color.a});
+    DrawRuns(layout, style, box, angleDegrees, outlinePx,
+             {style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
+              style.outlineColor.a * style.color.a});
   if (style.color.a > 0) DrawRuns(layout, style, box, angleDegrees, 0, style.color);
 }
 
-float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
+                         float angleDegrees) {
   if (utf8.empty() || !renderer) return style.size;
   if (!AnyFont()) {
     if (!warnedNoFont) LOG_WARNING("text", "no font of the chain could be opened; text is not drawn");
@@ -433,6 +469,7 @@ float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, 
 
 Vector2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style, float maxWidth) {
   const int size = std::max(1, static_cast<int>(std::lround(style.size)));
-  const Layout layout = LayOut(CodePoints(utf8), size, style.bold, style.outlineWidth, style.wrap ? maxWidth : 0);
+  const Layout layout =
+      LayOut(CodePoints(utf8), size, style.bold, style.outlineWidth, style.wrap ? maxWidth : 0);
   return {layout.width, layout.height};
 }

@@ -98,6 +98,6 @@ class TextRenderer {
   LruCache<TexturePtr> textures;
   LruCache<Layout> layouts;
   std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, bold) -> face
-  std::vector<int> faceState;                          // per face and weight: 0 unknown, 1 usable, -1 missing
+  std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing
   bool warnedNoFont = false;
 };

@@ -1,9 +1,9 @@
 // An owned SDL texture that is destroyed with its handle.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <memory>
+
+#include <SDL2/SDL.h>
 
 struct TextureDeleter {
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }

@@ -1,10 +1,10 @@
 // The desktop or phone window: SDL video start-up, events into the engine's input, full screen, frame pacing.
 #include "platform/window.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-
-#include <algorithm>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -63,7 +63,8 @@ void WindowSystem::SetIcon() {
   SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, ICON_SIZE, ICON_SIZE) : nullptr;
   if (file) SDL_RWclose(file);
   if (!icon) {
-    LOG_WARNING("window", "cannot load the window icon %s; keeping the default", Resources::Path(ICON).c_str());
+    LOG_WARNING("window", "cannot load the window icon %s; keeping the default",
+                Resources::Path(ICON).c_str());
     return;
   }
   SDL_SetWindowIcon(window.get(), icon);
@@ -113,8 +114,7 @@ void WindowSystem::CountFrame(uint64_t now) {
   ++fpsFrames;
   const double seconds = static_cast<double>(now - fpsPeriodStart) / frequency;
   if (seconds < FPS_LOG_SECONDS) return;
-  measuredFps = static_cast<double>(fpsFrames) / seconds;
-  LOG_DEBUG("window", "%.1f frames per second", measuredFps);
+  LOG_DEBUG("window", "%.1f frames per second", static_cast<double>(fpsFrames) / seconds);
   fpsPeriodStart = now;
   fpsFrames = 0;
 }

@@ -10,7 +10,8 @@ struct SDL_Window;
 union SDL_Event;
 class Engine;
 
-// Shared by the window system and the renderer, so whichever is torn down last closes the window and SDL video.
+// Shared by the window system and the renderer, so whichever is torn down last closes the window and SDL
+// video.
 using WindowHandle = std::shared_ptr<SDL_Window>;
 
 class WindowSystem : public Subsystem {
@@ -33,11 +34,9 @@ class WindowSystem : public Subsystem {
   void EndFrame() override;
   // Turns one SDL event into engine input (public so tests can feed events).
   void HandleEvent(const SDL_Event& event);
-  void ToggleFullscreen();
-  // Frames per second over the last measuring period (0 until the first one ends).
-  double MeasuredFps() const { return measuredFps; }
 
  private:
+  void ToggleFullscreen();
   void SetIcon();
   void UpdateScreenSize();
   void Pace();
@@ -50,7 +49,6 @@ class WindowSystem : public Subsystem {
   uint64_t nextFrameAt = 0;  // performance-counter ticks
   uint64_t fpsPeriodStart = 0;
   uint64_t fpsFrames = 0;
-  double measuredFps = 0;
   int64_t fingerId = -1;  // the finger that acts as the pointer
   bool haveFinger = false;
 };

@@ -1,9 +1,4 @@
 // Checks text: every language's characters have a font, wrapping and shrink to fit, alignment, the caches.
-#include "platform/text_renderer.h"
-
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
+#include "platform/text_renderer.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ class RenderTextTest : public testing::Test {
 };
 
 std::vector<std::string> LanguageTexts() {
-  std::vector<std::string> texts = {"English", "Deutsch", "日本語", "Türkçe", "Nederlandse", "Español",
+  std::vector<std::string> texts = {"English",   "Deutsch", "日本語", "Türkçe",   "Nederlandse", "Español",
                                     "Portugues", "Русский", "한국어", "Français", "Italiano"};
   for (const auto& entry : fs::directory_iterator(Resources::Path("lang"))) {
     if (entry.path().extension() != ".xml") continue;
@@ -84,8 +83,8 @@ TEST_F(RenderTextTest, EveryCharacterOfEveryLanguageHasAFont) {
     for (char32_t c : TextRenderer::CodePoints(text)) {
       if (c == U'\n' || c == U'\r' || c == U'\t' || c == U' ') continue;
       for (bool bold : {false, true}) {
-        EXPECT_GE(Texts().FaceFor(c, bold), 0) << "no font has U+" << std::hex << static_cast<unsigned>(c)
-                                               << (bold ? " (bold)" : "");
+        EXPECT_GE(Texts().FaceFor(c, bold), 0)
+            << "no font has U+" << std::hex << static_cast<unsigned>(c) << (bold ? " (bold)" : "");
       }
     }
 }
@@ -95,7 +94,9 @@ struct ScriptCase {
   const char* face;
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "U+" << std::hex << static_cast<unsigned>(c.character); }
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+  *out << "U+" << std::hex << static_cast<unsigned>(c.character);
+}
 
 class FontChainTest : public RenderTextTest, public testing::WithParamInterface<ScriptCase> {};
 
@@ -116,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontChainTest,
 TEST_F(RenderTextTest, CodePointsSurviveBrokenBytes) {
   EXPECT_EQ(TextRenderer::CodePoints("a\xC3\xA7"), (std::vector<char32_t>{U'a', U'ç'}));
   EXPECT_EQ(TextRenderer::CodePoints("\xE3\x81"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
-  EXPECT_EQ(TextRenderer::CodePoints("\xFF" "b"), (std::vector<char32_t>{0xFFFD, U'b'}));
+  EXPECT_EQ(TextRenderer::CodePoints("\xFF"
+                                     "b"),
+            (std::vector<char32_t>{0xFFFD, U'b'}));
 }
 
 TEST_F(RenderTextTest, LongWordShrinksToFitANarrowBoxButNeverGrows) {
@@ -131,7 +134,8 @@ TEST_F(RenderTextTest, LongWordShrinksToFitANarrowBoxButNeverGrows) {
   style.size = narrowSize;
   EXPECT_LE(Texts().Measure(word, style, 0).x, narrow.w);
   style.size = narrowSize + 1;
-  EXPECT_GT(Texts().Measure(word, style, 0).x, narrow.w) << "one size larger would not fit, so it shrank no further";
+  EXPECT_GT(Texts().Measure(word, style, 0).x, narrow.w)
+      << "one size larger would not fit, so it shrank no further";
 }
 
 TEST_F(RenderTextTest, ShrinkStopsAtTheMinimumSizeAndBestFitOffKeepsTheSize) {

@@ -1,20 +1,20 @@
-// Checks the window on SDL's dummy video driver: events become engine input, the screen follows the output size.
-#include "platform/window.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <gtest/gtest.h>
-
+// Checks the window on SDL's dummy video driver: events become engine input, the screen follows the output
+// size.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/renderer.h"
 #include "platform/store.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ TEST_F(RenderWindowTest, LosingFocusOrGoingToTheBackgroundSavesTheStore) {
   char pattern[] = "/tmp/zibbit-window-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/store.txt";
-  for (Uint32 type : {static_cast<Uint32>(SDL_WINDOWEVENT), static_cast<Uint32>(SDL_APP_WILLENTERBACKGROUND)}) {
+  for (Uint32 type :
+       {static_cast<Uint32>(SDL_WINDOWEVENT), static_cast<Uint32>(SDL_APP_WILLENTERBACKGROUND)}) {
     fs::remove(path);
     engine.SetStore(std::make_unique<Store>(path));
     engine.GetStore().SetInt("HighScore", 42);

@@ -1,10 +1,5 @@
-// Checks what the headless renderer puts on screen for small world scenes: cameras, sprites, order, lines, text.
-#include "platform/renderer.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <gtest/gtest.h>
-
+// Checks what the headless renderer puts on screen for small world scenes: cameras, sprites, order, lines,
+// text.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +7,16 @@
 #include <ostream>
 #include <string>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
+#include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/sprite_cache.h"
 #include "platform/sprite_renderer.h"
@@ -62,10 +62,12 @@ class RenderWorldTest : public testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder = pattern;
     fs::create_directories(folder + "/sprites");
-    Write("sprites/square.svg",
-          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ffffff"/></svg>)");
-    Write("sprites/swatch.svg",
-          R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF00FF"/></svg>)");
+    Write(
+        "sprites/square.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#ffffff"/></svg>)");
+    Write(
+        "sprites/swatch.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF00FF"/></svg>)");
     Write("sprites/palettes.json", R"({"placeholders": ["#ff00ff"], "sets": [["#00ff00"], ["#ffff00"]]})");
     savedRoot = Resources::Root();
     Resources::SetRoot(folder);
@@ -82,7 +84,8 @@ class RenderWorldTest : public testing::Test {
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder + "/" + name) << text; }
 
-  SpriteRenderer* AddSprite(const std::string& picture, Color colour, Vector2 size = {2, 2}, Vector3 at = {}) {
+  SpriteRenderer* AddSprite(const std::string& picture, Color colour, Vector2 size = {2, 2},
+                            Vector3 at = {}) {
     GameObject* object = engine.CreateObject(picture);
     object->localPosition = at;
     auto* sprite = object->AddComponent<SpriteRenderer>();
@@ -166,18 +169,21 @@ TEST_P(SpritePlacementTest, PivotScaleAndRotationPlaceThePicture) {
   sprite->gameObject->localRotation = c.rotation;
   SurfacePtr shot = Shoot();
   ASSERT_TRUE(shot);
-  ExpectColour(Pixel(shot, CX + static_cast<int>(c.inside.x), CY + static_cast<int>(c.inside.y)), RED, c.what);
-  ExpectColour(Pixel(shot, CX + static_cast<int>(c.outside.x), CY + static_cast<int>(c.outside.y)), SKY, c.what);
+  ExpectColour(Pixel(shot, CX + static_cast<int>(c.inside.x), CY + static_cast<int>(c.inside.y)), RED,
+               c.what);
+  ExpectColour(Pixel(shot, CX + static_cast<int>(c.outside.x), CY + static_cast<int>(c.outside.y)), SKY,
+               c.what);
 }
 
 // The bar is 2 x 0.5 units (32 x 8 pixels); its left-middle pivot sits on the object.
-INSTANTIATE_TEST_SUITE_P(Cases, SpritePlacementTest,
-                         testing::Values(PlacementCase{"pivot left", {0, 0.5f}, {1, 1, 1}, 0, {20, 0}, {-20, 0}},
-                                         PlacementCase{"pivot bottom", {0.5f, 0}, {1, 1, 1}, 0, {0, -3}, {0, 3}},
-                                         PlacementCase{"mirrored", {0, 0.5f}, {-1, 1, 1}, 0, {-20, 0}, {20, 0}},
-                                         PlacementCase{"turned counter-clockwise", {0, 0.5f}, {1, 1, 1}, 90, {0, -20}, {0, 20}},
-                                         PlacementCase{"turned clockwise", {0, 0.5f}, {1, 1, 1}, -90, {0, 20}, {0, -20}},
-                                         PlacementCase{"scaled", {0, 0.5f}, {1.5f, 1, 1}, 0, {40, 0}, {-5, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpritePlacementTest,
+    testing::Values(PlacementCase{"pivot left", {0, 0.5f}, {1, 1, 1}, 0, {20, 0}, {-20, 0}},
+                    PlacementCase{"pivot bottom", {0.5f, 0}, {1, 1, 1}, 0, {0, -3}, {0, 3}},
+                    PlacementCase{"mirrored", {0, 0.5f}, {-1, 1, 1}, 0, {-20, 0}, {20, 0}},
+                    PlacementCase{"turned counter-clockwise", {0, 0.5f}, {1, 1, 1}, 90, {0, -20}, {0, 20}},
+                    PlacementCase{"turned clockwise", {0, 0.5f}, {1, 1, 1}, -90, {0, 20}, {0, -20}},
+                    PlacementCase{"scaled", {0, 0.5f}, {1.5f, 1, 1}, 0, {40, 0}, {-5, 0}}));
 
 struct OrderCase {
   const char* firstLayer;
@@ -287,7 +293,8 @@ TEST_F(RenderWorldTest, SizeThatHoldsStillGetsAnExactRasterAndAChangingOneReuses
   EXPECT_EQ(cache.Get(square, 37, 37), texture);
   const size_t before = cache.CachedTextures();
   for (int size = 40; size < 140; ++size) {  // a picture that grows every frame
-    SDL_QueryTexture(cache.Get(square, static_cast<float>(size), static_cast<float>(size)), nullptr, nullptr, &w, &h);
+    SDL_QueryTexture(cache.Get(square, static_cast<float>(size), static_cast<float>(size)), nullptr, nullptr,
+                     &w, &h);
     EXPECT_GE(w, size) << "a stretched raster is never smaller than drawn";
   }
   EXPECT_LE(cache.CachedTextures() - before, 8u) << "bucketed, not one raster per size";
