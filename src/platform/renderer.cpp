@@ -249,6 +249,10 @@ bool Renderer::CreateWindowRenderer(Backend wanted) {
   return sdl != nullptr;
 }
 
+void Renderer::ReloadFonts() {
+  if (sdl) texts = std::make_unique<TextRenderer>(sdl);
+}
+
 void Renderer::SetOverlay(std::function<void(Renderer&)> drawer) { overlay = std::move(drawer); }
 
 bool Renderer::Drawing() const { return drawing; }

@@ -91,6 +91,9 @@ class Renderer : public Subsystem {
 
   // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
+  // Font files that appeared after start-up (a web page fetches them late): a fresh text renderer finds them.
+  // Call between frames; cached text is drawn anew.
+  void ReloadFonts();
   SpriteCache& Sprites() { return *sprites; }
   TextRenderer& Texts() { return *texts; }
   SDL_Renderer* Sdl() { return sdl; }

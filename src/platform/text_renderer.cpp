@@ -467,9 +467,10 @@ float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, 
   return static_cast<float>(CachedLayout(utf8, style, box).size);
 }
 
+// Through the layout cache: the UI measures the same labels every frame.
 Vector2 TextRenderer::Measure(const std::string& utf8, const TextStyle& style, float maxWidth) {
-  const int size = std::max(1, static_cast<int>(std::lround(style.size)));
-  const Layout layout =
-      LayOut(CodePoints(utf8), size, style.bold, style.outlineWidth, style.wrap ? maxWidth : 0);
+  TextStyle unfitted = style;
+  unfitted.bestFit = false;
+  const Layout& layout = CachedLayout(utf8, unfitted, {0, 0, maxWidth, 0});
   return {layout.width, layout.height};
 }

@@ -295,6 +295,19 @@ TEST_F(FontFolderTest, MissingFontsWarnAndTheNextFontOfTheChainDraws) {
   EXPECT_NE(Log::Captured().find("Andika"), std::string::npos) << Log::Captured();
 }
 
+TEST_F(FontFolderTest, FontsThatArriveLaterAreFoundAfterAReload) {
+  Engine engine(Engine::Options{true, 1, 100, 50});
+  Renderer renderer(engine, nullptr);
+  ASSERT_EQ(renderer.Texts().FaceFor(U'A'), -1);
+  unsetenv("ZIBBIT_FONT_DIR");
+  const std::string andika = TextRenderer(nullptr).FacePath(0, false);
+  setenv("ZIBBIT_FONT_DIR", folder.c_str(), 1);
+  fs::create_symlink(andika, folder + "/" + fs::path(andika).filename().string());
+  EXPECT_EQ(renderer.Texts().FaceFor(U'A'), -1) << "a face missing at its first use stays missing";
+  renderer.ReloadFonts();
+  EXPECT_EQ(renderer.Texts().FaceFor(U'A'), 0);
+}
+
 TEST_F(FontFolderTest, NoFontAtAllSkipsTextWithAWarning) {
   Engine engine(Engine::Options{true, 1, 100, 50});
   Renderer renderer(engine, nullptr);
