@@ -36,23 +36,23 @@ constexpr float DEGREES_PER_RADIAN = 57.2957795f;
 constexpr const char* LABEL_FONT = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 
 // One picture of the reference scene, in world units.
-struct SpriteSpec {
+struct ScenePicture {
   std::string picture;
   float x, y, w, h, rotation;
 };
-struct LabelSpec {
+struct SceneLabel {
   std::string text;
   float x, y, size;
 };
-struct LineSpec {
+struct SceneLine {
   float x0, y0, x1, y1, width;
 };
 
 // About what a busy moment of the game shows: backdrop, walls, robot, falling boxes with questions, sparkles.
 struct ReferenceScene {
-  std::vector<SpriteSpec> sprites;
-  std::vector<LabelSpec> labels;
-  std::vector<LineSpec> lines;
+  std::vector<ScenePicture> sprites;
+  std::vector<SceneLabel> labels;
+  std::vector<SceneLine> lines;
 
   ReferenceScene() {
     sprites.push_back({"background", 0, 0, 5.625f, 10, 0});
@@ -120,7 +120,7 @@ double PeakMegabytes() {
 
 void Build(Engine& engine, const ReferenceScene& scene) {
   engine.CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = HALF_HEIGHT;
-  for (const SpriteSpec& s : scene.sprites) {
+  for (const ScenePicture& s : scene.sprites) {
     GameObject* object = engine.CreateObject(s.picture);
     object->localPosition = {s.x, s.y, 0};
     object->localRotation = s.rotation;
@@ -128,7 +128,7 @@ void Build(Engine& engine, const ReferenceScene& scene) {
     sprite->sprite = Sprite{s.picture};
     sprite->size = {s.w, s.h};
   }
-  for (const LabelSpec& l : scene.labels) {
+  for (const SceneLabel& l : scene.labels) {
     GameObject* object = engine.CreateObject("Label");
     object->localPosition = {l.x, l.y, 0};
     auto* text = object->AddComponent<Text>();
@@ -136,7 +136,7 @@ void Build(Engine& engine, const ReferenceScene& scene) {
     text->fontSize = l.size;
     text->sortingOrder = 10;
   }
-  for (const LineSpec& l : scene.lines) {
+  for (const SceneLine& l : scene.lines) {
     auto* line = engine.CreateObject("Rope")->AddComponent<LineRenderer>();
     line->positions = {Vector3{l.x0, l.y0, 0}, Vector3{l.x1, l.y1, 0}};
     line->width = l.width;
@@ -151,10 +151,10 @@ class PlainSdlScene {
   PlainSdlScene(SDL_Renderer* renderer, const ReferenceScene& scene, int width, int height)
       : renderer(renderer), ppu(height / (2 * HALF_HEIGHT)), cx(width / 2.0f), cy(height / 2.0f) {
     TTF_Init();
-    for (const SpriteSpec& s : scene.sprites)
+    for (const ScenePicture& s : scene.sprites)
       Add(Picture(s.picture, s.w * ppu), s.x, s.y, s.w * ppu, s.h * ppu, s.rotation);
-    for (const LabelSpec& l : scene.labels) AddLabel(l);
-    for (const LineSpec& l : scene.lines) {
+    for (const SceneLabel& l : scene.labels) AddLabel(l);
+    for (const SceneLine& l : scene.lines) {
       const float length = std::hypot(l.x1 - l.x0, l.y1 - l.y0) * ppu;
       Add(Picture("robot_rope#1", length), (l.x0 + l.x1) / 2, (l.y0 + l.y1) / 2, length, l.width * ppu,
           std::atan2(l.y1 - l.y0, l.x1 - l.x0) * DEGREES_PER_RADIAN);
@@ -200,7 +200,7 @@ class PlainSdlScene {
     items.push_back({texture, {cx + x * ppu - w / 2, cy - y * ppu - h / 2, w, h}, angle});
   }
 
-  void AddLabel(const LabelSpec& l) {
+  void AddLabel(const SceneLabel& l) {
     TTF_Font* font = TTF_OpenFont(LABEL_FONT, static_cast<int>(std::lround(l.size * ppu)));
     SDL_Surface* surface =
         font ? TTF_RenderUTF8_Blended(font, l.text.c_str(), SDL_Color{43, 46, 66, 255}) : nullptr;
