@@ -26,10 +26,10 @@ bool StartsWith(const std::string& bytes, const char* magic) {
 }
 
 bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &wavFormat, &buffer, &length)) {
     error = SDL_GetError();
     return false;
   }
@@ -39,9 +39,9 @@ bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
     return false;
   }
   // Whatever the file holds (8-bit, float, 5.1, ...) becomes 16-bit mono or stereo at its own rate.
-  int channels = spec.channels > 1 ? 2 : 1;
+  int channels = wavFormat.channels > 1 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, channels, wavFormat.freq) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(buffer);
     return false;
@@ -57,7 +57,7 @@ bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
   }
   size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
   out.channels = channels;
-  out.sampleRate = spec.freq;
+  out.sampleRate = wavFormat.freq;
   out.samples.resize(converted / sizeof(int16_t));
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
   return true;

@@ -18,7 +18,7 @@ namespace {
 
 struct PendingFields {
   Component* component;
-  const json* spec;
+  const json* entry;
   std::string objectPath;
   std::string file;
 };
@@ -56,8 +56,8 @@ class Builder {
         Fail("", key, "unknown section");
     if (root.contains("layers")) ReadLayers(root["layers"]);
     if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
-    for (auto& spec : Section(root, "objects")) made.emplace_back(MakeObject(spec, nullptr, ""), label);
-    for (auto& spec : Section(root, "templates")) engine.MarkTemplate(*MakeObject(spec, nullptr, "#"));
+    for (auto& entry : Section(root, "objects")) made.emplace_back(MakeObject(entry, nullptr, ""), label);
+    for (auto& entry : Section(root, "templates")) engine.MarkTemplate(*MakeObject(entry, nullptr, "#"));
     if (root.contains("include")) Include(root["include"], label);
   }
 
@@ -106,19 +106,19 @@ class Builder {
     engine.SetLayers(names);
   }
 
-  GameObject* MakeObject(const json& spec, GameObject* parent, const std::string& prefix) {
-    if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string())
+  GameObject* MakeObject(const json& entry, GameObject* parent, const std::string& prefix) {
+    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
       Fail(parent ? parent->Path() : "", "name", "every object needs a name");
-    std::string path = prefix + (parent ? parent->Path() + "/" : "") + spec["name"].get<std::string>();
-    GameObject* object = engine.CreateObject(spec["name"].get<std::string>(), parent);
-    for (auto& [key, value] : spec.items()) ReadObjectProperty(*object, path, key, value);
-    if (spec.contains("components")) {
-      if (!spec["components"].is_array()) Fail(path, "components", "expected an array");
-      for (auto& c : spec["components"]) MakeComponent(*object, path, c);
+    std::string path = prefix + (parent ? parent->Path() + "/" : "") + entry["name"].get<std::string>();
+    GameObject* object = engine.CreateObject(entry["name"].get<std::string>(), parent);
+    for (auto& [key, value] : entry.items()) ReadObjectProperty(*object, path, key, value);
+    if (entry.contains("components")) {
+      if (!entry["components"].is_array()) Fail(path, "components", "expected an array");
+      for (auto& c : entry["components"]) MakeComponent(*object, path, c);
     }
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array()) Fail(path, "children", "expected an array");
-      for (auto& child : spec["children"]) MakeObject(child, object, prefix);
+    if (entry.contains("children")) {
+      if (!entry["children"].is_array()) Fail(path, "children", "expected an array");
+      for (auto& child : entry["children"]) MakeObject(child, object, prefix);
     }
     return object;
   }
@@ -159,20 +159,20 @@ class Builder {
     return "";
   }
 
-  void MakeComponent(GameObject& object, const std::string& path, const json& spec) {
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+  void MakeComponent(GameObject& object, const std::string& path, const json& entry) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
       Fail(path, "components", "every component needs a \"type\"");
-    std::string typeName = spec["type"].get<std::string>();
+    std::string typeName = entry["type"].get<std::string>();
     const TypeInfo* type = Registry::Get().Find(typeName);
     if (!type) Fail(path, "type", "unknown component \"" + typeName + "\"");
     Component* component = object.AddComponent(*type);
-    pending.push_back({component, &spec, path, file});
+    pending.push_back({component, &entry, path, file});
   }
 
   void FillFields(const PendingFields& p) {
     file = p.file;
     const TypeInfo& type = *p.component->typeInfo;
-    for (auto& [key, value] : p.spec->items()) {
+    for (auto& [key, value] : p.entry->items()) {
       if (key == "type") continue;
       std::string where = type.name + "." + key;
       if (key == "enabled") {
