@@ -1,0 +1,189 @@
+// SIGKILL at random moments while the real binary saves every frame: the store is always whole and scores stay.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/settings_keys.h"
+
+namespace {
+
+using Values = std::map<std::string, int>;
+
+constexpr const char* HEADER = "# Zibbit settings and scores";
+// The menu buttons the script presses in turn, one a frame, and the keys they save.
+const std::vector<std::string> PRESSED = {"MenuPanel/SoundButton", "MenuPanel/MusicButton",
+                                          "MenuPanel/LanguageButton"};
+const std::set<std::string> PRESSED_KEYS = {"SoundsEnabled", "MusicsEnabled", "Language"};
+const std::vector<std::string> HIGH_SCORES = {"HighScoreClassic", "HighScoreMultipleChoice", "HighScoreTrueFalse"};
+constexpr int SCRIPT_ROUNDS = 5000;  // frames of presses: far more than a launch lives before its kill
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Empty when the text is a whole store the game wrote: the header, then one "key=value" line for each of the
+// 22 keys, each value within its key's range, and a final line break.
+std::string CheckWhole(const std::string& text, Values& values) {
+  values.clear();
+  if (text.empty() || text.back() != '\n') return "the file does not end with a line break (cut short?)";
+  std::istringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != HEADER) return "the header is missing: " + line;
+  while (std::getline(lines, line)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0) return "not a key=value line: " + line;
+    char* end = nullptr;
+    const long value = std::strtol(line.c_str() + equals + 1, &end, 10);
+    if (end == line.c_str() + equals + 1 || *end != '\0') return "not a whole number: " + line;
+    if (!values.emplace(line.substr(0, equals), static_cast<int>(value)).second) return "key twice: " + line;
+  }
+  for (const SettingKey& key : SettingKeys()) {
+    auto found = values.find(key.name);
+    if (found == values.end()) return std::string("key missing: ") + key.name;
+    if (found->second < key.minValue || found->second > key.maxValue)
+      return std::string("value out of range: ") + key.name + "=" + std::to_string(found->second);
+  }
+  if (values.size() != SettingKeys().size()) return "keys the game never writes";
+  return "";
+}
+
+class StoreKillTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-kill-XXXXXX";
+    dir = mkdtemp(pattern);
+    store = dir + "/zibbit-store.txt";
+    std::ofstream script(dir + "/presses.txt");
+    script << "frames 1\n";  // the menu is there from the second frame
+    for (int i = 0; i < SCRIPT_ROUNDS; ++i) script << "press " << PRESSED[i % PRESSED.size()] << "\nframes 1\n";
+    const unsigned seed = std::random_device{}();
+    random.seed(seed);
+    trace = "random seed " + std::to_string(seed);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  // Starts the game with these arguments, kills it after a random wait within [minMs, maxMs] and says how it
+  // ended: empty when the kill ended it, otherwise what happened instead.
+  std::string LaunchAndKill(const std::vector<std::string>& args, int minMs, int maxMs) {
+    std::vector<std::string> all = {ZIBBIT_BINARY, "--headless", "--data-dir", dir};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const long waitUs = std::uniform_int_distribution<long>(minMs * 1000L, maxMs * 1000L)(random);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid < 0) return "fork failed";
+    const timespec pause{waitUs / 1000000, (waitUs % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "";
+    return "the game ended by itself before the kill (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+  }
+
+  void WriteStore(const Values& values) {
+    std::ofstream out(store);
+    out << HEADER << "\n";
+    for (const SettingKey& key : SettingKeys()) out << key.name << "=" << values.at(key.name) << "\n";
+  }
+
+  // A store a child has played with for a while: settings away from the defaults, scores in all modes.
+  Values PlayedStore(int highScore) {
+    Values values;
+    for (const SettingKey& key : SettingKeys()) values[key.name] = key.firstRunDefault;
+    values["Difficulty"] = 17;
+    values["ChosenHead"] = 3;
+    values["ChosenArm2"] = 7;
+    values["Language"] = 4;
+    for (const std::string& key : HIGH_SCORES) values[key] = highScore;
+    values["LastScoreClassic"] = highScore / 2;
+    return values;
+  }
+
+  std::string dir;
+  std::string store;
+  std::mt19937 random;
+  std::string trace;
+};
+
+TEST_F(StoreKillTest, AFirstLaunchKilledAnywhereLeavesNoStoreOrAWholeOne) {
+  SCOPED_TRACE(trace);
+  int whole = 0;
+  for (int kill = 0; kill < 20; ++kill) {
+    std::remove(store.c_str());
+    ASSERT_EQ(LaunchAndKill({"--script", dir + "/presses.txt"}, 0, 120), "") << "kill " << kill;
+    const std::string text = Read(store);
+    if (text.empty()) continue;  // killed before the first write: a fresh install again
+    Values values;
+    ASSERT_EQ(CheckWhole(text, values), "") << "kill " << kill << ":\n" << text;
+    ++whole;
+  }
+  EXPECT_GT(whole, 0) << "no kill came after the first write, so nothing was checked";
+}
+
+TEST_F(StoreKillTest, SettingsSavedEveryFrameStayWholeAndKeepEveryOtherValueAcrossKills) {
+  SCOPED_TRACE(trace);
+  Values before = PlayedStore(4321);
+  WriteStore(before);
+  int changed = 0;
+  for (int kill = 0; kill < 140; ++kill) {
+    ASSERT_EQ(LaunchAndKill({"--script", dir + "/presses.txt"}, 20, 150), "") << "kill " << kill;
+    const std::string text = Read(store);
+    Values after;
+    ASSERT_EQ(CheckWhole(text, after), "") << "kill " << kill << ":\n" << text;
+    for (const auto& [key, value] : before) {
+      if (PRESSED_KEYS.count(key)) continue;
+      ASSERT_EQ(after[key], value) << key << " changed at kill " << kill;
+    }
+    changed += after != before;
+    before = after;
+  }
+  EXPECT_GT(changed, 70) << "most launches must save before their kill, or the kills missed the writes";
+}
+
+TEST_F(StoreKillTest, RunsEndingUnderKillsNeverLowerAHighScore) {
+  SCOPED_TRACE(trace);
+  Values before = PlayedStore(50);
+  WriteStore(before);
+  int rises = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    ASSERT_EQ(LaunchAndKill({"--autoplay", "0.5", "--seed", std::to_string(kill)}, 50, 600), "") << "kill " << kill;
+    const std::string text = Read(store);
+    Values after;
+    ASSERT_EQ(CheckWhole(text, after), "") << "kill " << kill << ":\n" << text;
+    for (const std::string& key : HIGH_SCORES) {
+      ASSERT_GE(after[key], before[key]) << key << " went down at kill " << kill;
+      rises += after[key] > before[key];
+    }
+    EXPECT_EQ(after["Difficulty"], before["Difficulty"]) << "kill " << kill;
+    before = after;
+  }
+  EXPECT_GT(rises, 0) << "no run ended with a new high score before its kill, so none was checked";
+}
+
+}  // namespace
