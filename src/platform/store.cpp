@@ -10,6 +10,10 @@
 
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
+
 namespace {
 
 constexpr const char* HEADER = "# Zibbit settings and scores\n";
@@ -182,6 +186,9 @@ bool Store::Flush() {
   if (error == 0) {
     if (lastWriteError != 0) LOG_INFO("store", "saved %s again", path.c_str());
     dirty = false;
+#ifdef __EMSCRIPTEN__
+    WebPersistDataFolder();  // in a browser the file is in memory until IndexedDB has a copy
+#endif
   } else if (error != lastWriteError) {
     LOG_WARNING("store", "cannot save %s (%s failed): %s; values kept, will retry", path.c_str(), step,
                 strerror(error));

@@ -22,6 +22,10 @@
 #include "shell/script_driver.h"
 #include "store/settings_keys.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_main_loop.h"
+#endif
+
 namespace {
 
 constexpr const char* STORE_FILE = "zibbit-store.txt";
@@ -64,22 +68,48 @@ double RealSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
-  for (long frame = 0; cl.frames < 0 || frame < cl.frames; ++frame) {
-    if (script) {
-      ScriptDriver::Status status = script->BeforeFrame(engine);
-      if (status == ScriptDriver::Status::Failed) {
-        fprintf(stderr, "zibbit: %s\n", script->Error().c_str());
-        return 2;
-      }
-      if (status == ScriptDriver::Status::Finished && (cl.headless || cl.frames < 0)) {
-        if (cl.headless) break;
-        script = nullptr;
-      }
+enum class Step { Next, Stop, ScriptFailed };
+
+// One turn of the frame loop: the script's commands due, the built-in player, then the frame itself.
+Step RunOneFrame(Engine& engine, const CommandLine& cl, ScriptDriver*& script, long frame) {
+  if (script) {
+    ScriptDriver::Status status = script->BeforeFrame(engine);
+    if (status == ScriptDriver::Status::Failed) {
+      fprintf(stderr, "zibbit: %s\n", script->Error().c_str());
+      return Step::ScriptFailed;
     }
-    if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
-    if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
-    if (!engine.RunFrame()) break;
+    if (status == ScriptDriver::Status::Finished && (cl.headless || cl.frames < 0)) {
+      if (cl.headless) return Step::Stop;
+      script = nullptr;
+    }
+  }
+  if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
+  if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
+  return engine.RunFrame() ? Step::Next : Step::Stop;
+}
+
+bool MoreFrames(const CommandLine& cl, long frame) { return cl.frames < 0 || frame < cl.frames; }
+
+#ifdef __EMSCRIPTEN__
+// The browser's turn of the loop: WEB_KEEP_RUNNING, or the exit code once the game has ended and saved.
+int WebFrame(Engine& engine, const CommandLine& cl, ScriptDriver*& script, long& frame) {
+  const Step step = MoreFrames(cl, frame) ? RunOneFrame(engine, cl, script, frame++) : Step::Stop;
+  if (step == Step::Next) return WEB_KEEP_RUNNING;
+  engine.GetStore().Flush();
+  return step == Step::ScriptFailed ? 2 : engine.ExitCode();
+}
+#endif
+
+int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
+#ifdef __EMSCRIPTEN__
+  // Never returns: the page's animation frames drive the game from here on.
+  WebRunMainLoop(
+      [&engine, &cl, script, frame = 0L]() mutable { return WebFrame(engine, cl, script, frame); });
+#endif
+  for (long frame = 0; MoreFrames(cl, frame); ++frame) {
+    const Step step = RunOneFrame(engine, cl, script, frame);
+    if (step == Step::ScriptFailed) return 2;
+    if (step == Step::Stop) break;
   }
   return engine.ExitCode();
 }

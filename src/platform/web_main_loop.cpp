@@ -1,0 +1,46 @@
+// One game frame per animation frame of the page; the page hears of the first frame and of the end.
+#include "platform/web_main_loop.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+// The page's hooks, when it has them: the loading screen goes at the first frame, a message comes at the end.
+EM_JS(void, TellPageFirstFrame, (), {
+  if (Module.zibbitFirstFrame) Module.zibbitFirstFrame();
+});
+EM_JS(void, TellPageEnded, (int exitCode), {
+  if (Module.zibbitEnded) Module.zibbitEnded(exitCode);
+});
+
+namespace {
+
+std::function<int()> frameStep;
+bool firstFrameDone = false;
+
+void BrowserFrame() {
+  // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
+  Engine::Current().Time().targetFrameRate = 0;
+  const int exitCode = frameStep();
+  if (!firstFrameDone) {
+    firstFrameDone = true;
+    TellPageFirstFrame();
+  }
+  if (exitCode == WEB_KEEP_RUNNING) return;
+  emscripten_cancel_main_loop();
+  LOG_INFO("web", "the game ended with exit code %d", exitCode);
+  TellPageEnded(exitCode);
+}
+
+}  // namespace
+
+void WebRunMainLoop(std::function<int()> step) {
+  frameStep = std::move(step);
+  emscripten_set_main_loop(BrowserFrame, 0, 1);
+}
+
+#endif

@@ -1,0 +1,15 @@
+// The browser's side of the frame loop: the game's frame handed to the page's animation frames.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <functional>
+
+// What a frame step returns while the game goes on; any other value is the exit code it ended with.
+inline constexpr int WEB_KEEP_RUNNING = -1;
+
+// Runs `step` once per animation frame until it returns an exit code. Never returns: the browser owns the
+// loop from here, and the caller's stack (where the engine lives) is kept, not unwound.
+void WebRunMainLoop(std::function<int()> step);
+
+#endif

@@ -1,0 +1,9 @@
+// Calls between the web page and the game: saving the data folder to the browser's storage.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+// Copies the data folder to IndexedDB soon (the page coalesces calls); its files live in memory until then.
+extern "C" void WebPersistDataFolder();  // JavaScript, in web_page.cpp
+
+#endif

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the game for the browser: the libraries (tools/web/build-deps.sh, cached), then an emcmake build of the game
+# into build-web/, whose index.html is the page to serve.
+# usage: tools/web/build.sh [BUILD-DIR]
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+BUILD=${1:-$ROOT/build-web}
+FONT_PACKAGES=(fonts-sil-andika fonts-mplus fonts-nanum)
+
+configure() {
+  mkdir -p "$BUILD"
+  EM_PKG_CONFIG_PATH="$WEB_PREFIX/lib/pkgconfig" emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DZIBBIT_WERROR=OFF -DZIBBIT_BUILD_TESTS=OFF -DZIBBIT_BUILD_BENCH=OFF \
+    -DCMAKE_PREFIX_PATH="$WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >"$BUILD/configure.log" 2>&1 ||
+    { tail -30 "$BUILD/configure.log"; return 1; }
+}
+
+# What a player downloads before the first frame, as served and gzipped; the CJK fonts come later, and only if needed.
+report_sizes() {
+  local file total=0 zipped=0 size gz
+  for file in index.html zibbit.js zibbit.wasm zibbit.data; do
+    size=$(stat -c %s "$BUILD/$file")
+    gz=$(gzip -9 -c "$BUILD/$file" | wc -c)
+    printf '    %-12s %9d bytes, %9d gzipped\n' "$file" "$size" "$gz"
+    total=$((total + size))
+    zipped=$((zipped + gz))
+  done
+  printf '    %-12s %9d bytes, %9d gzipped\n' "first load" "$total" "$zipped"
+  for file in "$BUILD"/fonts-cjk/*; do
+    printf '    %-12s %9d bytes, %9d gzipped (only for its language)\n' "$(basename "$file")" "$(stat -c %s "$file")" \
+      "$(gzip -9 -c "$file" | wc -c)"
+  done
+}
+
+stage "font packages" apt_install_missing "${FONT_PACKAGES[@]}"
+stage "libraries" bash "$WEB_TOOLS/build-deps.sh"
+stage "configure" configure
+stage "build" cmake --build "$BUILD"
+report_sizes
+echo "build: open $BUILD/index.html through a web server, e.g. python3 -m http.server --bind 127.0.0.1 -d $BUILD"

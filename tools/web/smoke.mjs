@@ -1,0 +1,204 @@
+// Drives the served web build in headless Chromium like a player: the menu, a run answered by touch and keys, the
+// back key, a restart that stores the score, and a reload that must find it. Prints figures; exits 1 on a failure.
+// usage: node smoke.mjs URL OUT-DIR    (PUPPETEER_DIR: where puppeteer-core is installed; CHROMIUM: the browser)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+const [url, outDir] = process.argv.slice(2);
+const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
+const puppeteer = require('puppeteer-core');
+
+const VIEW = {width: 412, height: 915};  // a common phone, in CSS pixels
+const START_RUN = 'wait 1\npress GameModes/MultipleChoiceButton\nframes 1\npress MenuPanel/PlayButton\n';
+const LOAD_TIMEOUT_MS = 60000;
+const STEP_TIMEOUT_MS = 15000;
+// A finger or key held this long: the game sees a press that starts and ends within one frame as no press.
+const HOLD_MS = 100;
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok    ' : 'FAIL  ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+
+// Waits until `probe` (run in the page) gives something truthy; returns it, or null after the timeout.
+async function waitFor(page, probe, arg, timeout = STEP_TIMEOUT_MS) {
+  try {
+    const handle = await page.waitForFunction(probe, {timeout, polling: 100}, arg);
+    return await handle.jsonValue();
+  } catch {
+    return null;
+  }
+}
+
+function dump(page) {
+  return page.evaluate(() => Module.zibbitDump());
+}
+
+// Helpers inside the page, for the probes that wait on the game's state.
+function pageHelpers() {
+  window.smokeGame = () => {
+    const game = Module.zibbitDump().objects.find(o => o.components.GameManager);
+    return game ? game.components.GameManager : {};
+  };
+  // The open multiple-choice question with its choices shown, or null.
+  window.smokeQuestion = () => {
+    const box = Module.zibbitDump().objects.map(o => o.components.QuestionPlatform).find(q => q && q.gameMode === 1);
+    return box && box.choiceButtonValues.includes(box.answer) ? box : null;
+  };
+}
+
+// The centre of a UI object in CSS pixels of the page, from the game's own layout, once it has stopped moving (panels
+// slide in); null when it is not laid out.
+async function centreOf(page, objectPath) {
+  let last = null;
+  for (let tries = 0; tries < 50; tries++) {
+    const centre = await page.evaluate(p => {
+      const rect = Module.zibbitScreenRect(p);
+      if (!rect) return null;
+      const box = Module.canvas.getBoundingClientRect();
+      const scale = Module.canvas.width / box.width;
+      return {x: box.left + (rect[0] + rect[2] / 2) / scale, y: box.top + (rect[1] + rect[3] / 2) / scale};
+    }, objectPath);
+    if (centre && last && centre.x === last.x && centre.y === last.y) return centre;
+    last = centre;
+    await new Promise(resolve => setTimeout(resolve, 150));
+  }
+  return null;
+}
+
+// How many different colours a screenshot has (a blank or single-colour page has one or two).
+async function colourCount(page, file) {
+  const data = fs.readFileSync(file).toString('base64');
+  return page.evaluate(async png => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 7) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return colours.size;
+  }, data);
+}
+
+async function screenshot(page, name) {
+  const file = path.join(outDir, name);
+  await page.screenshot({path: file});
+  const colours = await colourCount(page, file);
+  check(colours > 50, `${name} is drawn (${colours} colours)`);
+  return file;
+}
+
+// Loads the page and waits for the game's first frame; returns the milliseconds from navigation to it.
+async function open(page, address) {
+  await page.goto(address, {waitUntil: 'load', timeout: LOAD_TIMEOUT_MS});
+  const ms = await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS);
+  check(ms !== null, `first frame of ${address.replace(url, '/')}`);
+  return ms;
+}
+
+async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+                '--enable-unsafe-swiftshader'];  // WebGL on the CPU: without a GPU there is no other
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
+                                          userDataDir: profile, defaultViewport: null});
+  const log = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', message => log.push(`[${message.type()}] ${message.text()}`));
+    page.on('pageerror', error => log.push(`[pageerror] ${error.message}`));
+    await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await page.evaluateOnNewDocument(pageHelpers);
+
+    // The menu, on a first visit (nothing cached, nothing stored).
+    const coldMs = await open(page, url);
+    await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
+    await screenshot(page, 'menu.png');
+    let state = await dump(page);
+    check(state.scene === 'Game', `the game scene is loaded (${state.scene})`);
+
+    // A multiple-choice run started by an address script; the answers come by finger and by key.
+    await open(page, `${url}?seed=7&script=${encodeURIComponent(START_RUN)}`);
+    const box = await waitFor(page, () => smokeQuestion());
+    if (!check(box !== null, 'the run shows a multiple-choice question')) throw new Error('no question');
+    const tapAt = await centreOf(page, `Choice-${box.choiceButtonValues.indexOf(box.answer) + 1}`);
+    await page.touchscreen.touchStart(tapAt.x, tapAt.y);
+    await new Promise(resolve => setTimeout(resolve, HOLD_MS));
+    await page.touchscreen.touchEnd();
+    const firstScore = await waitFor(page, () => smokeGame().currentScore || null);
+    check(firstScore > 0, `a tap on the right choice scores (${firstScore})`);
+
+    // The next question, once its choices are up (its answer may repeat the last one, its choices then differ).
+    const next = await waitFor(page, last => {
+      const q = smokeQuestion();
+      return q && JSON.stringify(q.choiceButtonValues) !== last ? q : null;
+    }, JSON.stringify(box.choiceButtonValues));
+    if (next) await page.keyboard.press(String(next.choiceButtonValues.indexOf(next.answer) + 1), {delay: HOLD_MS});
+    const score = await waitFor(page, before => (smokeGame().currentScore > before ? smokeGame().currentScore : null),
+                                firstScore);
+    check(score > firstScore, `the key of the right choice scores too (${firstScore} -> ${score})`);
+    await screenshot(page, 'run.png');
+
+    // The back key pauses, the phone's back gesture (history) resumes, a click on Restart ends the run.
+    await page.keyboard.press('Escape', {delay: HOLD_MS});
+    check(await waitFor(page, () => smokeGame().paused), 'Escape pauses the run');
+    await page.goBack();
+    check(await waitFor(page, () => !smokeGame().paused), 'the back gesture resumes it');
+    await page.keyboard.press('Escape', {delay: HOLD_MS});
+    await waitFor(page, () => smokeGame().paused);
+    await new Promise(resolve => setTimeout(resolve, 500));  // the pause panel fades in
+    const saves = await page.evaluate(() => Module.zibbitSaves || 0);
+    const restartAt = await centreOf(page, 'Canvas/PausePanel/RestartButton');
+    if (restartAt) await page.mouse.click(restartAt.x, restartAt.y, {delay: HOLD_MS});
+    state = await waitFor(page, () => {
+      const s = Module.zibbitDump();
+      return s.store.LastScoreMultipleChoice > 0 ? s : null;
+    });
+    check(state && state.store.LastScoreMultipleChoice === score,
+          `a click on Restart stores the last score (${state && state.store.LastScoreMultipleChoice})`);
+    check(await waitFor(page, n => (Module.zibbitSaves || 0) > n, saves), 'the store is copied to IndexedDB');
+
+    // A reload (a new visit with the same browser profile) finds the scores in IndexedDB.
+    const warmMs = await open(page, url);
+    state = await dump(page);
+    check(state.store.LastScoreMultipleChoice === score && state.store.HighScoreMultipleChoice === score,
+          `after a reload the store still holds the scores (last ${state.store.LastScoreMultipleChoice}, ` +
+          `high ${state.store.HighScoreMultipleChoice})`);
+    check(state.store.GameMode === 1, 'and the chosen mode');
+
+    // High-DPI: on a phone of devicePixelRatio 3 the canvas draws at device pixels, not CSS pixels.
+    const phone = await browser.newPage();
+    await phone.setViewport({...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await open(phone, url);
+    const size = await waitFor(phone, () => {
+      const c = Module.canvas;
+      return c.width === Math.round(c.clientWidth * 3) ? [c.width, c.height, c.clientWidth, c.clientHeight] : null;
+    });
+    check(size !== null, `at devicePixelRatio 3 the canvas is ${size ? size.join(' x ') : 'not resized'}`);
+
+    const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
+    check(errors.length === 0, `no errors in the console (${errors.length})`);
+    console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload`);
+  } finally {
+    fs.writeFileSync(path.join(outDir, 'console.txt'), log.join('\n') + '\n');
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(`smoke: ${failures === 0 ? 'passed' : failures + ' checks failed'}; console in ${outDir}/console.txt`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch(error => {
+  console.error('smoke: ' + (error.stack || error));
+  process.exit(1);
+});

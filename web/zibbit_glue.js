@@ -1,0 +1,129 @@
+// The game's side of the page, run inside the emscripten module before main(): the command line from the address,
+// the data folder kept in IndexedDB, CJK fonts fetched when their language is chosen, and the state dump for tests.
+// Plain functions, no destructuring or spread: emscripten 3.1.6's JavaScript optimizer mangles those.
+//
+// Address parameters: script (URL-encoded script lines, or the name of a file in web/scripts), seed, autoplay
+// (accuracy 0..1), lang (a first run's language code, e.g. JAP), verbose.
+
+(function () {
+  const DATA_DIR = '/data';                   // the game's --data-dir, mounted on IndexedDB
+  const STORE_FILE = DATA_DIR + '/zibbit-store.txt';
+  const LOG_FILE = DATA_DIR + '/zibbit.log';
+  const LOG_KEEP_BYTES = 64 * 1024;           // the log is appended to on every visit; only its end is kept
+  const FONT_DIR = '/fonts';
+  const CJK_FONT_URL = 'fonts-cjk/';
+  // The store's language index, and the language code, of the languages whose text needs a font of its own.
+  const CJK_FONTS = [
+    {language: 2, code: 'JAP', locale: 'ja', file: 'Mplus1-Regular.otf'},
+    {language: 8, code: 'KOR', locale: 'ko', file: 'NanumGothic.ttf'},
+  ];
+  const params = new URLSearchParams(location.search);
+  const fontFetches = {};  // file -> promise, so each font is fetched once
+
+  // main() reads this very array, so it may still grow in preRun, once the files are in place.
+  Module.arguments = Module.arguments || [];
+
+  function commandLine() {
+    const args = ['--data-dir', DATA_DIR];
+    ['seed', 'autoplay', 'lang'].forEach(function (param) {
+      if (params.has(param)) args.push('--' + param, params.get(param));
+    });
+    if (params.has('verbose')) args.push('--verbose');
+    if (params.has('script')) args.push('--script', scriptFile(params.get('script')));
+    return args;
+  }
+
+  // A file of web/scripts by name, else the parameter's own lines.
+  function scriptFile(script) {
+    const named = '/scripts/' + script;
+    if (/^[\w.-]+$/.test(script) && FS.analyzePath(named).exists) return named;
+    FS.writeFile('/tmp/address-script.txt', script);
+    return '/tmp/address-script.txt';
+  }
+
+  function readStore() {
+    return FS.analyzePath(STORE_FILE).exists ? FS.readFile(STORE_FILE, {encoding: 'utf8'}) : null;
+  }
+
+  // The CJK font the chosen language needs, or undefined. Before the first run has stored a language, the game
+  // takes the address's lang, else the browser's language.
+  function wantedCjkFont() {
+    const stored = (readStore() || '').match(/^Language=(-?\d+)\s*$/m);
+    if (stored) return CJK_FONTS.find(function (f) { return f.language === Number(stored[1]); });
+    const code = (params.get('lang') || '').toUpperCase();
+    const locale = (navigator.language || '').toLowerCase();
+    return CJK_FONTS.find(function (f) { return f.code === code || (!code && locale.startsWith(f.locale)); });
+  }
+
+  function fetchFont(font) {
+    fontFetches[font.file] = fontFetches[font.file] ||
+      fetch(CJK_FONT_URL + font.file)
+        .then(function (response) {
+          if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) { FS.writeFile(FONT_DIR + '/' + font.file, new Uint8Array(bytes)); })
+        .catch(function (error) { console.warn('zibbit: cannot fetch the font ' + font.file + ': ' + error); });
+    return fontFetches[font.file];
+  }
+
+  function trimLog() {
+    if (!FS.analyzePath(LOG_FILE).exists) return;
+    const log = FS.readFile(LOG_FILE);
+    if (log.length > LOG_KEEP_BYTES) FS.writeFile(LOG_FILE, log.subarray(log.length - LOG_KEEP_BYTES));
+  }
+
+  // Before main(): the saved data back from IndexedDB, and the font of a CJK language already chosen.
+  function prepare() {
+    ENV.ZIBBIT_RESOURCES = '/resources';
+    ENV.ZIBBIT_FONT_DIR = FONT_DIR;
+    FS.mkdir(DATA_DIR);
+    FS.mount(IDBFS, {}, DATA_DIR);
+    addRunDependency('zibbit-data');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('zibbit: cannot read the saved data: ' + error);
+      trimLog();
+      Array.prototype.push.apply(Module.arguments, commandLine());
+      const font = wantedCjkFont();
+      Promise.resolve(font && fetchFont(font)).then(function () { removeRunDependency('zibbit-data'); });
+    });
+  }
+  Module.preRun = [].concat(Module.preRun || [], prepare);
+
+  // Called by the store after each write; writes that come while a copy is running are folded into one more copy.
+  let persisting = false;
+  let persistAgain = false;
+  Module.zibbitPersist = function () {
+    if (persisting) {
+      persistAgain = true;
+      return;
+    }
+    persisting = true;
+    FS.syncfs(false, function (error) {
+      persisting = false;
+      if (error) console.warn('zibbit: cannot save to IndexedDB: ' + error);
+      Module.zibbitSaves = (Module.zibbitSaves || 0) + 1;
+      if (persistAgain) {
+        persistAgain = false;
+        Module.zibbitPersist();
+      }
+      addChosenFont();
+    });
+  };
+
+  // A CJK language chosen while playing: its font arrives a moment later and the text is drawn again with it.
+  function addChosenFont() {
+    const font = wantedCjkFont();
+    if (!font || fontFetches[font.file]) return;
+    fetchFont(font).then(function () { Module._ZibbitFontsAdded(); });
+  }
+
+  // For tests driving the page: the same JSON as a script's dump command, and where a UI object is drawn
+  // ([x, y, width, height] in canvas pixels from the top left, or null).
+  Module.zibbitDump = function () {
+    return JSON.parse(UTF8ToString(Module._ZibbitDump()));
+  };
+  Module.zibbitScreenRect = function (path) {
+    return JSON.parse(UTF8ToString(ccall('ZibbitScreenRect', 'number', ['string'], [path])));
+  };
+})();
