@@ -137,8 +137,8 @@ TEST_F(StoreKillTest, AFirstLaunchKilledAnywhereLeavesNoStoreOrAWholeOne) {
   for (int kill = 0; kill < 20; ++kill) {
     std::remove(store.c_str());
     ASSERT_EQ(LaunchAndKill({"--script", dir + "/presses.txt"}, 0, 120), "") << "kill " << kill;
+    if (access(store.c_str(), F_OK) != 0) continue;  // killed before the first write: a fresh install again
     const std::string text = Read(store);
-    if (text.empty()) continue;  // killed before the first write: a fresh install again
     Values values;
     ASSERT_EQ(CheckWhole(text, values), "") << "kill " << kill << ":\n" << text;
     ++whole;
