@@ -90,6 +90,12 @@
   }
   Module.preRun = [].concat(Module.preRun || [], prepare);
 
+  // main() that returns without handing its frames to the browser stopped at once (a bad script or option): the
+  // page hears of its exit code as of any other end.
+  Module.postRun = [].concat(Module.postRun || [], function () {
+    if (!Browser.mainLoop.func && Module.zibbitEnded) Module.zibbitEnded(EXITSTATUS);
+  });
+
   // Called by the store after each write; writes that come while a copy is running are folded into one more copy.
   let persisting = false;
   let persistAgain = false;

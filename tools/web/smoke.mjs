@@ -70,6 +70,11 @@ async function centreOf(page, objectPath) {
   return null;
 }
 
+// The states of the page's audio contexts, joined ("suspended", "running", "" when there is none).
+function audioStates(page) {
+  return page.evaluate(() => [...new Set(window.zibbitAudioContexts.map(c => c.state))].join(','));
+}
+
 // How many different colours a screenshot has (a blank or single-colour page has one or two).
 async function colourCount(page, file) {
   const data = fs.readFileSync(file).toString('base64');
@@ -126,17 +131,21 @@ async function main() {
     await screenshot(page, 'menu.png');
     let state = await dump(page);
     check(state.scene === 'Game', `the game scene is loaded (${state.scene})`);
+    check(await audioStates(page) !== '', 'the game has opened its sound');
 
     // A multiple-choice run started by an address script; the answers come by finger and by key.
     await open(page, `${url}?seed=7&script=${encodeURIComponent(START_RUN)}`);
     const box = await waitFor(page, () => smokeQuestion());
     if (!check(box !== null, 'the run shows a multiple-choice question')) throw new Error('no question');
+    // A browser keeps sound off until the first gesture; headless Chromium does not, so it is switched off here.
+    await page.evaluate(() => Promise.all(window.zibbitAudioContexts.map(c => c.suspend())));
     const tapAt = await centreOf(page, `Choice-${box.choiceButtonValues.indexOf(box.answer) + 1}`);
     await page.touchscreen.touchStart(tapAt.x, tapAt.y);
     await new Promise(resolve => setTimeout(resolve, HOLD_MS));
     await page.touchscreen.touchEnd();
     const firstScore = await waitFor(page, () => smokeGame().currentScore || null);
     check(firstScore > 0, `a tap on the right choice scores (${firstScore})`);
+    check(await audioStates(page) === 'running', 'and the tap turned the sound back on');
 
     // The next question, once its choices are up (its answer may repeat the last one, its choices then differ).
     const next = await waitFor(page, last => {
@@ -147,6 +156,11 @@ async function main() {
     const score = await waitFor(page, before => (smokeGame().currentScore > before ? smokeGame().currentScore : null),
                                 firstScore);
     check(score > firstScore, `the key of the right choice scores too (${firstScore} -> ${score})`);
+    const rate = await page.evaluate(async () => {
+      const start = [Module.zibbitDump().frame, performance.now()];
+      await new Promise(resolve => setTimeout(resolve, 2000));
+      return (Module.zibbitDump().frame - start[0]) * 1000 / (performance.now() - start[1]);
+    });
     await screenshot(page, 'run.png');
 
     // The back key pauses, the phone's back gesture (history) resumes, a click on Restart ends the run.
@@ -176,6 +190,31 @@ async function main() {
           `high ${state.store.HighScoreMultipleChoice})`);
     check(state.store.GameMode === 1, 'and the chosen mode');
 
+    // Japanese chosen in the menu: its font is fetched then, the text drawn with it; a reload fetches it first.
+    for (let presses = 0; presses < 2; presses++) {
+      const at = await centreOf(page, 'Canvas/MenuPanel/LanguageButton');
+      if (at) await page.mouse.click(at.x, at.y, {delay: HOLD_MS});
+      await new Promise(resolve => setTimeout(resolve, 300));
+    }
+    const fontIn = await waitFor(page, () => performance.getEntriesByType('resource')
+      .some(entry => entry.name.endsWith('/fonts-cjk/Mplus1-Regular.otf') && entry.responseEnd > 0));
+    state = await dump(page);
+    check(state.store.Language === 2 && fontIn, `two taps on the language button choose Japanese and fetch its font`);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    await screenshot(page, 'menu-ja.png');
+    const logBefore = log.length;
+    await open(page, url);
+    await new Promise(resolve => setTimeout(resolve, 1500));
+    await screenshot(page, 'menu-ja-reload.png');
+    const missing = log.slice(logBefore).filter(line => /font .* not found/.test(line));
+    check(missing.length === 0, `after a reload in Japanese no font is missing (${missing.join('; ')})`);
+
+    // A script with a mistake stops the game with exit code 2 and says why, as on the desktop.
+    await page.goto(`${url}?script=${encodeURIComponent('wait 1\njump 3\n')}`, {waitUntil: 'load'});
+    const code = await waitFor(page, () => window.zibbitExitCode);
+    const said = log.some(line => line.includes('address-script.txt:2: unknown command "jump"'));
+    check(code === 2 && said, `a broken script ends the game with exit code 2 and its reason (${code})`);
+
     // High-DPI: on a phone of devicePixelRatio 3 the canvas draws at device pixels, not CSS pixels.
     const phone = await browser.newPage();
     await phone.setViewport({...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
@@ -188,7 +227,8 @@ async function main() {
 
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
     check(errors.length === 0, `no errors in the console (${errors.length})`);
-    console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload`);
+    console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload; ` +
+                `${rate.toFixed(1)} frames a second in a run`);
   } finally {
     fs.writeFileSync(path.join(outDir, 'console.txt'), log.join('\n') + '\n');
     await browser.close();
