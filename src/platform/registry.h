@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo> methods;
+  // Engine::IsA's answers for this type, one slot per class asked about: 0 not asked yet, 1 yes, 2 no.
+  mutable std::vector<uint8_t> castable;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const MethodInfo* FindMethod(const std::string& methodName) const;
