@@ -42,7 +42,7 @@ fetch_sources() {
 deb-src [signed-by=$keyring] $mirror $codename main
 deb-src [signed-by=$keyring] $mirror $codename-updates main
 EOF
-  private_apt update -qq
+  private_apt update -qq >"$LOG_DIR/apt-update.log" 2>&1 || { tail -20 "$LOG_DIR/apt-update.log"; return 1; }
   (cd "$SRC_DIR" && private_apt source -qq "${SOURCES[@]}" >"$LOG_DIR/sources.log" 2>&1) ||
     { tail -20 "$LOG_DIR/sources.log"; return 1; }
   (cd "$SRC_DIR" && ls -1 ./*.dsc | sed 's|^\./||; s|\.dsc$||') >"$LOG_DIR/versions.txt"
@@ -70,7 +70,7 @@ logged() {
 }
 
 # cmake_library NAME SOURCE-PACKAGE [CMAKE ARGS...]: configures, builds and installs one static, optimised library
-# into the staging prefix.
+# into the prefix.
 cmake_library() {
   local name=$1 tree
   tree=$(source_tree "$2")
@@ -193,6 +193,7 @@ finish_prefix() {
 }
 
 mkdir -p "$LOG_DIR"
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT  # a failed chain stops the others too
 stage "host packages (emscripten)" apt_install_missing "${HOST_PACKAGES[@]}"
 stage "sources from Debian" fetch_sources
 stage "libraries" build_libraries
