@@ -2,18 +2,30 @@
 """Writes resources/scenes/game_ui.json: the canvas with its five panels, every widget and label, and "Mask".
 
 Positions are canvas pixels of the 1080 x 1920 portrait reference. Names and bindings are what the game looks up;
-the look may change freely. Run: python3 tools/make_game_ui.py
+the look may change freely. Widgets that sit beside the robot are anchored to where the world camera shows it, so
+they stay next to it on taller screens. Pictures are drawn at the aspect ratio of their SVG (the renderer
+stretches SVGs without keeping it), so every card and button has a picture of its own shape.
+Run: python3 tools/make_game_ui.py
 """
 import json
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "scenes", "game_ui.json")
 WIDTH = 1080
+HEIGHT = 1920
 SLIDE = 0.35  # seconds of a panel slide
 INK = "#2b2d42"
 WHITE = "#ffffff"
-CARD = "#ffffffd9"
+CLEAR = "#ffffff00"
 MIDDLE_CENTER = 4  # Text.Alignment
+
+# The world camera of game.json ("Main Camera") and the size the game gives it: world y -> screen fraction.
+CAMERA_Y = 5
+CAMERA_HALF_HEIGHT = 5
+# Where the robot stands in the menus (world y): the top of its antenna, its feet, the board under its seat.
+ROBOT_TOP_Y = 6.61
+ROBOT_FEET_Y = 4.35
+SEAT_BOARD_Y = 4.34  # centre of "Robot/Seat/BoxBackground" in game_world.json
 
 TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
@@ -21,14 +33,26 @@ CENTRE = (0.5, 0.5)
 TOP_LEFT = (0, 1)
 TOP_RIGHT = (1, 1)
 
+GREEN = "#06d6a0"
+ORANGE = "#ff9f1c"
+PINK = "#ff70a6"
+BLUE = "#4cc9f0"
+YELLOW = "#ffd23f"
+DIM = "#14152099"
+
+
+def at_world(y):
+    """The anchor of the screen point that shows world height y (horizontally centred)."""
+    return (0.5, 0.5 + (y - CAMERA_Y) / (2 * CAMERA_HALF_HEIGHT))
+
 
 def rect(anchor=CENTRE, size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
             "pivot": list(pivot), "sizeDelta": list(size)}
 
 
-def stretch():
-    return rect((0, 0), (0, 0), (1, 1))
+def stretch(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (1, 1))
 
 
 def node(name, pos=(0, 0), components=(), children=(), **extra):
@@ -43,43 +67,44 @@ def group(alpha=1, on=True):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": on, "blocksRaycasts": on}
 
 
-def label(name, pos, size, font, anchor=CENTRE, text="", color=INK, bold=False):
-    return node(name, pos, [rect(anchor, size),
-                            {"type": "Text", "text": text, "fontSize": font, "minFontSize": 18, "bestFit": True,
-                             "color": color, "alignment": MIDDLE_CENTER, "bold": bold}])
+def label(name, pos, size, font, anchor=CENTRE, text="", color=INK, bold=False, outline=None, min_font=14):
+    text_component = {"type": "Text", "text": text, "fontSize": font, "minFontSize": min_font, "bestFit": True,
+                      "color": color, "alignment": MIDDLE_CENTER, "bold": bold}
+    if outline:
+        text_component.update({"outlineColor": outline[0], "outlineWidth": outline[1]})
+    return node(name, pos, [rect(anchor, size), text_component])
 
 
-def picture(name, pos, size, sprite, anchor=CENTRE, color=WHITE, catches=False):
+def picture(name, pos, size, sprite, anchor=CENTRE, color=WHITE, catches=False, anchor_max=None):
     image = {"type": "Image", "sprite": sprite, "color": color, "preserveAspect": True, "raycastTarget": catches}
+    return node(name, pos, [rect(anchor, size, anchor_max), image])
+
+
+def card(name, pos, size, sprite, anchor=CENTRE, color=WHITE):
+    """A picture stretched to its rect (its SVG has the rect's shape); never takes taps."""
+    image = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": False}
     return node(name, pos, [rect(anchor, size), image])
 
 
-def card_image():
-    """A light card behind a group of labels; it never takes taps."""
-    return {"type": "Image", "sprite": "panel", "color": CARD, "raycastTarget": False}
+def icon(sprite, size, pos=(0, 0)):
+    return picture("Icon", pos, (size, size), sprite)
 
 
-def card(name, pos, size, anchor=TOP):
-    return node(name, pos, [rect(anchor, size), card_image()])
-
-
-def button(name, pos, size, method, sprite, anchor=CENTRE, argument=None, text_argument=None, icon=None,
-           caption=None, caption_font=56, color=WHITE, extra=(), children=()):
+def button(name, pos, size, method, sprite, anchor=CENTRE, argument=None, text_argument=None, color=WHITE,
+           extra=(), children=()):
     binding = {"type": "Button", "target": "GameManager", "method": method}
     if argument is not None:
         binding["argument"] = argument
     if text_argument is not None:
         binding["textArgument"] = text_argument
-    kids = []
-    if icon:
-        side = min(size) * 0.62
-        kids.append(picture("Icon", (0, 0) if caption is None else (-size[0] / 2 + side * 0.7, 0), (side, side), icon))
-    if caption is not None:
-        kids.append(label("Text", (side * 0.35 if icon else 0, 0), (size[0] - 40, size[1] - 24), caption_font,
-                          text=caption, bold=True))
-    kids.extend(children)
     image = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": True}
-    return node(name, pos, [rect(anchor, size), image, binding, *extra], kids)
+    return node(name, pos, [rect(anchor, size), image, binding, *extra], list(children))
+
+
+def icon_button(name, pos, method, icon_sprite, anchor=CENTRE, size=150, argument=None):
+    """A round orange button with a white symbol."""
+    return button(name, pos, (size, size), method, "button_round", anchor, argument=argument,
+                  children=[icon(icon_sprite, size * 0.6, (0, size * 0.03))])
 
 
 def panel(name, children, shown=False):
@@ -89,137 +114,211 @@ def panel(name, children, shown=False):
 
 # ---------------------------------------------------------------- main menu
 
-# The robot stands in the middle of the screen: the modes frame it on the left, the operations on the right.
-def mode_button(name, y, mode, icon):
-    return button(name, (-390, y), (270, 180), "ClickChangeGameMode", "button_square", argument=mode,
-                  children=[picture("Icon", (0, 46), (70, 70), icon),
-                            label("Explanation", (0, -34), (250, 96), 26, text="")])
+# The robot stands in the middle: the modes frame it on the left, the operations on the right, its speech
+# bubble above it and the button that dresses it below.
+COLUMN_X = 346  # centre of the side columns from the screen's middle
+COLUMN_TOP = 252  # canvas units above the screen's middle where the columns' cards start
 
 
-def operation_button(name, y, index, icon):
-    return button(name, (390, y), (230, 150), "ClickCalculationButton", "button_square", argument=index,
-                  extra=[group()],
-                  children=[picture("Icon", (0, 22), (84, 84), icon),
-                            label("Explanation" + name, (0, -50), (210, 44), 28, text="")])
+def mode_button(name, index, mode, icon_sprite):
+    # The game tints this button's own picture white when its mode is chosen and grey otherwise: that
+    # picture is the gold frame; the card inside it keeps its colours.
+    height, gap = 184, 14
+    y = COLUMN_TOP - height / 2 - index * (height + gap)
+    return button(name, (-COLUMN_X, y), (340, height), "ClickChangeGameMode", "mode_frame", argument=mode,
+                  children=[card("Card", (0, 0), (320, 164), "card_mode"),
+                            picture("Icon", (0, 42), (60, 60), icon_sprite),
+                            label("Explanation", (0, -22), (292, 84), 28)])
+
+
+def operation_button(name, index, icon_sprite):
+    # The game sets the alpha of this button's group (1 on, 0.6 off): the dark striped slot behind it shows
+    # through a switch that is off.
+    height, gap = 144, 12
+    y = COLUMN_TOP - height / 2 - index * (height + gap)
+    switch = button(name, (COLUMN_X, y), (340, height), "ClickCalculationButton", "card_operation", argument=index,
+                    extra=[group()],
+                    children=[picture("Icon", (-112, 5), (84, 84), icon_sprite),
+                              label("Explanation" + name, (50, 5), (206, 100), 32, bold=True)])
+    return [card(name + "Slot", (COLUMN_X, y), (340, height), "socket_operation"), switch]
+
+
+def column_title(name, x):
+    return label(name, (x, COLUMN_TOP + 32), (340, 54), 36, bold=True)
+
+
+def robot_panel():
+    # The panel itself draws nothing: its hint sits in a bubble over the robot's head and its title on the
+    # button that dresses the robot.
+    head, feet = at_world(ROBOT_TOP_Y), at_world(ROBOT_FEET_Y)
+    return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
+        card("Bubble", (0, 84), (900, 150), "bubble", head),
+        label("Dialogue", (0, 98), (840, 96), 32, head),
+        label("Title", (42, CUSTOMIZE_Y), (230, 110), 34, feet, color=WHITE, bold=True, outline=(INK, 3)),
+    ])
+
+
+CUSTOMIZE_Y = -147  # below the robot's feet, clear of the board under its seat
 
 
 def menu_panel():
-    slider = node("DifficultySlider", (0, 330), [
-        rect(BOTTOM, (760, 70)),
+    slider_x, lock_x = -70, 512
+    slider = node("DifficultySlider", (slider_x, 420), [
+        rect(BOTTOM, (740, 144)),
         {"type": "Slider", "minValue": 1, "maxValue": 30, "wholeNumbers": True, "value": 8,
-         "target": "GameManager", "method": "ChangeDifficulty"}], [
-        picture("Background2", (0, 0), (760, 50), "slider_track", color="#ffffffbf"),
-        label("Text", (0, 80), (900, 80), 44, bold=True),
-        # Its own Image is the face the game swaps (spriteLocked / spriteUnlocked).
-        button("LockButton", (470, 0), (130, 130), "ClickLockDifficultyButton", "icon_unlock"),
+         "target": "GameManager", "method": "ChangeDifficulty",
+         "fill": "slider_fill", "fillColor": WHITE, "fillHeight": 50,
+         "handle": "slider_handle", "handleColor": WHITE, "handleSize": [112, 112]}], [
+        card("Background2", (0, 0), (740, 50), "slider_track", color="#ffffffbf"),
+        label("Text", (-slider_x, 114), (960, 60), 40, bold=True),
+        # Its own picture is the face the game swaps (spriteLocked / spriteUnlocked).
+        button("LockButton", (lock_x, 0), (144, 144), "ClickLockDifficultyButton", "icon_unlock"),
     ])
+    feet = at_world(ROBOT_FEET_Y)
     return panel("MenuPanel", shown=True, children=[
-        button("SoundButton", (110, -110), (140, 140), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
-        button("MusicButton", (270, -110), (140, 140), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-        button("LanguageButton", (-220, -110), (380, 130), "ChangeLanguage", "button_wide", TOP_RIGHT,
-               icon="icon_language", caption="", caption_font=44),
-        button("LeaderboardButton", (-220, -260), (380, 120), "ClickLeaderboardButton", "button_wide", TOP_RIGHT,
-               icon="icon_trophy", caption="", caption_font=40),
-        button("AchievementButton", (-90, -400), (130, 130), "ClickAchievementButton", "button_round", TOP_RIGHT,
-               icon="icon_star"),
-        picture("Logo", (0, -245), (500, 162), "logo", TOP),
-        card("ScoreCard", (0, -400), (960, 110)),
-        label("HighScore", (-240, -400), (440, 104), 40, TOP, bold=True),
-        label("LastScore", (240, -400), (440, 104), 40, TOP),
-        node("RobotPanel", (0, -545), [rect(TOP, (960, 140)), card_image()], [
-            label("Title", (0, 40), (900, 50), 36, bold=True),
-            label("Dialogue", (0, -22), (900, 80), 34),
-        ]),
-        button("CustomizationButton", (0, -385), (130, 130), "ClickCustomizationPanel", "button_round",
-               icon="icon_customize"),
+        # Their own pictures are the faces the game swaps; each face is a whole round button.
+        button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
+        button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
+        button("LanguageButton", (-196, -108), (340, 144), "ChangeLanguage", "button_pill_small", TOP_RIGHT,
+               children=[icon("icon_language", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40, bold=True)]),
+        # Hidden by the game at its first frame on every platform here.
+        button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
+               TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 34)]),
+        icon_button("AchievementButton", (-100, -430), "ClickAchievementButton", "icon_star", TOP_RIGHT),
+        picture("Logo", (0, -265), (462, 150), "logo", TOP),
+        card("ScoreCard", (0, -405), (960, 110), "card_wide", TOP),
+        picture("HighScoreIcon", (-420, -401), (70, 70), "icon_trophy", TOP),
+        label("HighScore", (-196, -401), (360, 96), 38, TOP, bold=True),
+        picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
+        label("LastScore", (286, -401), (360, 96), 38, TOP),
+        button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel", "button_pill_small",
+               feet, color=ORANGE, children=[icon("icon_customize", 96, (-108, 5))]),
+        robot_panel(),
         node("GameModes", (0, 0), [stretch()], [
-            label("Title", (-390, 300), (300, 60), 38, bold=True),
-            mode_button("ClassicModeButton", 170, 0, "icon_mode_classic"),
-            mode_button("MultipleChoiceButton", -20, 1, "icon_mode_choice"),
-            mode_button("TrueFalseButton", -210, 2, "icon_mode_truefalse"),
+            column_title("Title", -COLUMN_X),
+            mode_button("ClassicModeButton", 0, 0, "icon_mode_classic"),
+            mode_button("MultipleChoiceButton", 1, 1, "icon_mode_choice"),
+            mode_button("TrueFalseButton", 2, 2, "icon_mode_truefalse"),
         ]),
         node("Operations", (0, 0), [stretch()], [
-            label("Title", (390, 300), (300, 60), 38, bold=True),
-            operation_button("Summation", 185, 0, "icon_plus"),
-            operation_button("Subtraction", 25, 1, "icon_minus"),
-            operation_button("Multiplication", -135, 2, "icon_times"),
-            operation_button("Division", -295, 3, "icon_divide"),
+            column_title("Title", COLUMN_X),
+            *operation_button("Summation", 0, "icon_plus"),
+            *operation_button("Subtraction", 1, "icon_minus"),
+            *operation_button("Multiplication", 2, "icon_times"),
+            *operation_button("Division", 3, "icon_divide"),
         ]),
         slider,
-        button("PlayButton", (0, 150), (520, 170), "ClickStart", "button_wide", BOTTOM, icon="icon_play"),
+        button("PlayButton", (0, 160), (570, 190), "ClickStart", "button_wide", BOTTOM,
+               children=[icon("icon_play", 124, (0, 7))]),
     ])
 
 
 # ---------------------------------------------------------------- customization
 
-ORGAN_ICONS = ["robot_torso#0", "robot_head#0", "robot_arm#0", "robot_arm#0", "robot_arm#0", "robot_arm#0"]
+# Three rows of two choosers under the robot, laid out like its body: head and torso, the arms, the legs.
+PART_ICONS = ["part_torso", "part_head", "part_arm_left", "part_arm_right", "part_leg_left", "part_leg_right"]
+PART_CELLS = {1: (0, 0), 0: (1, 0), 2: (0, 1), 3: (1, 1), 4: (0, 2), 5: (1, 2)}  # organ -> (column, row)
+PART_SIZE = (500, 150)
+PART_GAP = 16
 
 
-def organ_row(organ):
-    y = 1380 - organ * 150
+def organ_chooser(organ):
+    column, row = PART_CELLS[organ]
+    x = (column - 0.5) * (PART_SIZE[0] + PART_GAP)
+    y = -100 - row * (PART_SIZE[1] + PART_GAP)
+    feet = at_world(ROBOT_FEET_Y)
     return [
-        button(f"LeftArrow-{organ}", (90, y), (130, 130), "ClickLeftOrganArrow", "button_round", (0, 0),
-               argument=organ, icon="icon_arrow_left"),
-        picture(f"Organ-{organ}", (210, y), (80, 100), ORGAN_ICONS[organ], (0, 0)),
-        button(f"RightArrow-{organ}", (-90, y), (130, 130), "ClickRightOrganArrow", "button_round", (1, 0),
-               argument=organ, icon="icon_arrow_right"),
+        card(f"PartCard-{organ}", (x, y), PART_SIZE, "card_part", feet),
+        icon_button(f"LeftArrow-{organ}", (x - 170, y + 4), "ClickLeftOrganArrow", "icon_arrow_left", feet, 144,
+                    argument=organ),
+        picture(f"Organ-{organ}", (x, y + 4), (136, 136), PART_ICONS[organ], feet),
+        icon_button(f"RightArrow-{organ}", (x + 170, y + 4), "ClickRightOrganArrow", "icon_arrow_right", feet, 144,
+                    argument=organ),
     ]
 
 
 def customization_panel():
-    rows = [widget for organ in range(6) for widget in organ_row(organ)]
+    choosers = [widget for organ in range(6) for widget in organ_chooser(organ)]
+    modes = [("HighScoreClassic", "icon_mode_classic"), ("HighScoreMultipleChoice", "icon_mode_choice"),
+             ("HighScoreTrueFalse", "icon_mode_truefalse")]
+    scores = []
+    for k, (name, mode_icon) in enumerate(modes):
+        x = (k - 1) * 316
+        scores += [picture(name + "Icon", (x, -372), (62, 62), mode_icon, TOP),
+                   label(name, (x, -490), (300, 150), 30, TOP)]
     return panel("CustomizationPanel", [
-        button("BackButton", (110, -110), (150, 150), "ClickBackButton", "button_round", TOP_LEFT, icon="icon_back"),
-        label("Title", (0, -110), (640, 90), 56, TOP, bold=True),
-        card("ScoreCard", (0, -330), (1000, 260)),
-        label("HighScoreTotal", (0, -260), (900, 100), 44, TOP, bold=True),
-        label("HighScoreClassic", (-320, -385), (300, 120), 32, TOP),
-        label("HighScoreMultipleChoice", (0, -385), (300, 120), 32, TOP),
-        label("HighScoreTrueFalse", (320, -385), (300, 120), 32, TOP),
-        *rows,
-        button("PlayButton", (0, 150), (520, 170), "ClickStart", "button_wide", BOTTOM, icon="icon_play"),
+        icon_button("BackButton", (108, -108), "ClickBackButton", "icon_back", TOP_LEFT),
+        label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
+        card("ScoreCard", (0, -410), (960, 420), "card_score", TOP),
+        picture("HighScoreTotalIcon", (-290, -272), (84, 84), "icon_trophy", TOP),
+        label("HighScoreTotal", (40, -272), (560, 110), 44, TOP, bold=True),
+        *scores,
+        *choosers,
+        button("PlayButton", (0, 160), (570, 190), "ClickStart", "button_wide", BOTTOM,
+               children=[icon("icon_play", 124, (0, 7))]),
     ])
 
 
 # ---------------------------------------------------------------- game
 
-KEY_SIZE = (230, 112)
-KEY_GAP = 16
-KEY_COLOUR = "#ffffffbf"  # the laser shows through the pad
+# The answer controls lie on a solid console at the bottom, low enough that the laser (world y 2.2 and
+# up) stays in sight above it.
+CONSOLE_HEIGHT = 350
+KEY_SIZE = (166, 144)
+KEY_GAP = 10
+KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
 
 
-def key_position(column, row):
-    # row 0 is the bottom row of the pad
-    return ((column - 1) * (KEY_SIZE[0] + KEY_GAP), 40 + KEY_SIZE[1] / 2 + row * (KEY_SIZE[1] + KEY_GAP))
+def console():
+    return node("Console", (0, 0), [rect((0, 0), (0, CONSOLE_HEIGHT), (1, 0), (0.5, 0)),
+                                    {"type": "Image", "sprite": "console", "color": WHITE, "raycastTarget": False}])
+
+
+def key_x(column):
+    # six columns: five of digits and the delete key
+    return (column - 2.5) * (KEY_SIZE[0] + KEY_GAP)
 
 
 def number_pad():
     keys = []
-    for digit in range(1, 10):
-        column, row = (digit - 1) % 3, 1 + (digit - 1) // 3
-        keys.append(button(f"Key{digit}", key_position(column, row), KEY_SIZE, "PressNumber", "button_square", BOTTOM,
-                           text_argument=str(digit), caption=str(digit), caption_font=72, color=KEY_COLOUR))
-    keys.append(button("Key0", key_position(2, 0), KEY_SIZE, "PressNumber", "button_square", BOTTOM,
-                       text_argument="0", caption="0", caption_font=72, color=KEY_COLOUR))
-    wide = (KEY_SIZE[0] * 2 + KEY_GAP, KEY_SIZE[1])
-    delete_x = (key_position(0, 0)[0] + key_position(1, 0)[0]) / 2
-    keys.append(button("DeleteButton", (delete_x, key_position(0, 0)[1]), wide, "ClickDeleteButton", "button_square",
-                       BOTTOM, icon="icon_delete", caption="", caption_font=48, color=KEY_COLOUR))
-    return node("ClassicMode", (0, 0), [stretch(), group()], keys)
+    for digit in range(10):
+        slot = (digit - 1) % 10  # 1..5 on top, 6..9 and 0 below
+        column, row = slot % 5, 1 - slot // 5
+        keys.append(button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
+                           text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
+                                                                     bold=True)]))
+    delete_y = sum(KEY_ROWS_Y) / 2
+    tall = (KEY_SIZE[0], KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
+    keys.append(button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
+                       color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
+                                                  label("Text", (0, -58), (150, 70), 32, bold=True)]))
+    return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *keys])
+
+
+CHOICE_COLOURS = [BLUE, PINK, YELLOW, GREEN]
 
 
 def choice_buttons():
-    spots = [(-255, 300), (255, 300), (-255, 130), (255, 130)]
-    return node("MultipleChoiceMode", (0, 0), [stretch(), group()], [
-        button(f"Choice-{k + 1}", spots[k], (480, 150), "ClickMultipleChoiceButton", "button_wide", BOTTOM,
-               argument=k, caption="", caption_font=72) for k in range(4)])
+    spots = [(-258, 254), (258, 254), (-258, 92), (258, 92)]
+    return node("MultipleChoiceMode", (0, 0), [stretch(), group()], [console()] + [
+        button(f"Choice-{k + 1}", spots[k], (500, 150), "ClickMultipleChoiceButton", "button_pill", BOTTOM,
+               argument=k, color=CHOICE_COLOURS[k],
+               children=[label("Text", (0, 6), (440, 120), 84, bold=True)]) for k in range(4)])
 
 
 def true_false_hints():
-    # Pictures only, never raycast targets: a tap on the screen's sides is the answer.
+    # Pictures only, never raycast targets: a tap on the screen's sides is the answer. The zones are the bands
+    # the game takes taps in: left of 40 % and right of 60 % of the width, between 25 % and 85 % of the height.
+    def zone(name, left, right, colour):
+        return node(name, (0, 0), [rect((left, 0.25), (-24, -24), (right, 0.85)),
+                                   {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
     return node("TrueFalseMode", (0, 0), [stretch(), group()], [
-        picture("TrueHint", (0, 0), (160, 160), "icon_check", (0.15, 0.2), "#ffffffb3"),
-        picture("FalseHint", (0, 0), (160, 160), "icon_cross", (0.85, 0.2), "#ffffffb3"),
+        zone("TrueZone", 0, 0.4, "#06d6a0b3"),
+        zone("FalseZone", 0.6, 1, "#ff5c8ab3"),
+        # Half-way up, on the inner side of each zone: clear of the robot on its wall and of the points
+        # that rise from the laser.
+        picture("TrueHint", (0, 0), (160, 160), "badge_check", (0.31, 0.55)),
+        picture("FalseHint", (0, 0), (160, 160), "badge_cross", (0.69, 0.55)),
     ])
 
 
@@ -227,35 +326,45 @@ def game_panel():
     red = node("RedMask2", (0, 0), [stretch(), {"type": "RawImage", "color": [1, 0, 0, 0], "raycastTarget": False}])
     return panel("GamePanel", [
         red,
-        label("Score", (230, -95), (420, 150), 50, TOP_LEFT, bold=True),
-        label("Difficulty", (-330, -95), (360, 150), 42, TOP_RIGHT),
-        button("PauseButton", (-90, -95), (140, 140), "ClickPause", "button_round", TOP_RIGHT, icon="icon_pause"),
-        label("AnswerText", (0, 640), (960, 150), 96, BOTTOM, bold=True),
+        card("ScoreBack", (174, -96), (300, 120), "hud_pill", TOP_LEFT),
+        label("Score", (174, -96), (270, 106), 40, TOP_LEFT, bold=True),
+        card("DifficultyBack", (154, -222), (260, 104), "hud_pill", TOP_LEFT),
+        label("Difficulty", (154, -222), (236, 92), 32, TOP_LEFT),
+        icon_button("PauseButton", (-100, -100), "ClickPause", "icon_pause", TOP_RIGHT),
         number_pad(),
         choice_buttons(),
         true_false_hints(),
+        # The typed answer, and in multiple choice the question, on the board under the robot's seat.
+        label("AnswerText", (0, 0), (500, 118), 76, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
     ])
 
 
 def dimmed_panel(name, children):
-    dim = node("Dim", (0, 0), [stretch(), {"type": "Image", "color": "#14152080", "raycastTarget": True}])
+    dim = node("Dim", (0, 0), [stretch(), {"type": "Image", "color": DIM, "raycastTarget": True}])
     return panel(name, [dim, *children])
+
+
+def pill_button(name, pos, method, colour, icon_sprite):
+    return button(name, pos, (560, 168), method, "button_pill", color=colour,
+                  children=[icon(icon_sprite, 118, (0, 7))])
 
 
 def pause_panel():
     return dimmed_panel("PausePanel", [
-        button("ResumeButton", (0, 120), (520, 190), "ClickPause", "button_wide", icon="icon_resume"),
-        button("RestartButton", (0, -160), (180, 180), "ClickRestart", "button_round", icon="icon_restart"),
+        card("Card", (0, 40), (700, 700), "panel"),
+        picture("PauseSymbol", (0, 255), (170, 170), "icon_pause", color=BLUE),
+        pill_button("ResumeButton", (0, 50), "ClickPause", GREEN, "icon_resume"),
+        pill_button("RestartButton", (0, -150), "ClickRestart", ORANGE, "icon_restart"),
     ])
 
 
 def continue_panel():
     return dimmed_panel("ContinuePanel", [
-        picture("Card", (0, 40), (760, 640), "panel", color=CARD),
-        picture("Heart", (0, 220), (220, 220), "icon_heart"),
-        button("ContinueButton", (0, -20), (520, 190), "ClickContinueWithExtraLife", "button_wide", icon="icon_play"),
-        button("DeclineButton", (0, -220), (150, 150), "ClickDeclineToContinueWithExtraLife", "button_round",
-               icon="icon_cross"),
+        card("Card", (0, 40), (700, 700), "panel"),
+        picture("Heart", (0, 250), (220, 220), "icon_heart"),
+        pill_button("ContinueButton", (0, 30), "ClickContinueWithExtraLife", GREEN, "icon_play"),
+        button("DeclineButton", (0, -170), (170, 170), "ClickDeclineToContinueWithExtraLife", "button_circle",
+               color="#e9ecef", children=[icon("icon_cross", 100, (0, 5))]),
     ])
 
 
@@ -290,7 +399,7 @@ def scene():
     canvas = {
         "name": "Canvas", "layer": "UI",
         "components": [{"type": "Canvas", "sortingOrder": 0},
-                       {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+                       {"type": "CanvasScaler", "referenceResolution": [WIDTH, HEIGHT], "matchWidthOrHeight": 0},
                        {"type": "Animator", "controller": canvas_controller()}],
         # Drawn in this order: the game view first, so the menus and dialogs lie on top of it.
         "children": [game_panel(), menu_panel(), customization_panel(), pause_panel(), continue_panel()],

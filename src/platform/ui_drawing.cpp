@@ -1,9 +1,11 @@
-// Draws the canvases over the world: images, labels, the squeeze of a pressed button and the keyboard focus.
+// Draws the canvases over the world: images, labels, slider fills and handles, the squeeze of a pressed button
+// and the keyboard focus.
 #include "platform/ui_system.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/renderer.h"
@@ -77,6 +79,25 @@ void DrawNode(Renderer& renderer, const UiNode& node, const ScreenRect& rect) {
   if (const Text* text = node.text; text && text->enabled && node.hasRect) DrawLabel(renderer, *text, node, rect);
 }
 
+// The slider's fill up to its value (clipped, so the picture's rounded ends keep their shape) and its handle.
+void DrawSliderParts(Renderer& renderer, const UiNode& node, const ScreenRect& rect) {
+  const Slider& slider = *node.slider;
+  if (node.alpha <= HIDDEN_ALPHA) return;
+  const float valueX = rect.x + rect.w * slider.Fraction();
+  const float centreY = rect.y + rect.h / 2;
+  const float fillHeight = slider.fillHeight > 0 ? slider.fillHeight * node.canvasScale * node.scale.y : rect.h;
+  if (valueX > rect.x) {
+    renderer.SetClip({rect.x, centreY - fillHeight / 2, valueX - rect.x, fillHeight});
+    DrawPicture(renderer, slider.fill, {rect.x, centreY - fillHeight / 2, rect.w, fillHeight},
+                Faded(slider.fillColor, node.alpha), false);
+    renderer.SetClip({});
+  }
+  const float w = slider.handleSize.x * node.canvasScale * node.scale.x;
+  const float h = slider.handleSize.y * node.canvasScale * node.scale.y;
+  DrawPicture(renderer, slider.handle, {valueX - w / 2, centreY - h / 2, w, h}, Faded(slider.handleColor, node.alpha),
+              false);
+}
+
 // A frame of four bars just outside `rect`.
 void DrawOutline(Renderer& renderer, const ScreenRect& rect, float width, float margin, Color color) {
   const ScreenRect outer{rect.x - margin - width, rect.y - margin - width, rect.w + 2 * (margin + width),
@@ -91,7 +112,23 @@ void DrawOutline(Renderer& renderer, const ScreenRect& rect, float width, float 
 void UiSystem::Draw(Renderer& renderer) {
   const bool squeezing = pressed && engine.Time().unscaledTime - pressedAt < PRESS_TIME;
   layout.Build(engine, squeezing ? pressed->gameObject : nullptr, PRESS_SCALE);
-  for (const UiNode& node : layout.Nodes()) DrawNode(renderer, node, ToScreen(node.box));
+  const std::vector<UiNode>& nodes = layout.Nodes();
+  // Sliders whose subtree is still being drawn; in depth-first order the first node after a subtree has a
+  // parent before the subtree's root.
+  std::vector<int> openSliders;
+  auto closeSlidersBefore = [&](int parent) {
+    while (!openSliders.empty() && parent < openSliders.back()) {
+      const UiNode& slider = nodes[openSliders.back()];
+      DrawSliderParts(renderer, slider, ToScreen(slider.box));
+      openSliders.pop_back();
+    }
+  };
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    closeSlidersBefore(nodes[i].parent);
+    DrawNode(renderer, nodes[i], ToScreen(nodes[i].box));
+    if (nodes[i].slider && nodes[i].slider->enabled && nodes[i].hasRect) openSliders.push_back(static_cast<int>(i));
+  }
+  closeSlidersBefore(-1);
   if (!focused) return;
   const int index = layout.IndexOf(focused->gameObject);
   if (index < 0 || layout.Nodes()[index].alpha <= VISIBLE_ALPHA) return;

@@ -26,6 +26,11 @@ bool Button::Click() {
   return Engine::CallMethod(*handler, method, argument, textArgument);
 }
 
+float Slider::Fraction() const {
+  const float span = maxValue - minValue;
+  return span > 0 && std::isfinite(value) ? Clamp01((value - minValue) / span) : 0;
+}
+
 float Slider::ValueAt(float fraction) const { return minValue + (maxValue - minValue) * Clamp01(fraction); }
 
 void Slider::SetValue(float newValue) {

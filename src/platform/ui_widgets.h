@@ -104,9 +104,17 @@ class Slider : public Component {
         .Field("value", &Slider::value)
         .Field("interactable", &Slider::interactable)
         .Field("target", &Slider::target)
-        .Field("method", &Slider::method);
+        .Field("method", &Slider::method)
+        .Field("fill", &Slider::fill)
+        .Field("fillColor", &Slider::fillColor)
+        .Field("fillHeight", &Slider::fillHeight)
+        .Field("handle", &Slider::handle)
+        .Field("handleColor", &Slider::handleColor)
+        .Field("handleSize", &Slider::handleSize);
   }
   float Value() const { return value; }
+  // Where the value lies between the ends, 0..1 (0 when the range is empty).
+  float Fraction() const;
   // Clamps to the range (and rounds with whole numbers); runs the change handler when the value changes.
   void SetValue(float newValue);
   // The value at a fraction 0..1 of the track.
@@ -119,4 +127,14 @@ class Slider : public Component {
   bool interactable = true;
   ObjectRef target;
   std::string method;  // the change handler, a method without argument
+
+  // Drawn over the slider's own pictures and its children's, along its rectangle: the fill from the left end
+  // to the value, then the handle centred on the value. A clear colour leaves a part out; an empty sprite is
+  // a plain rectangle.
+  Sprite fill;
+  Color fillColor{1, 1, 1, 0};
+  float fillHeight = 0;  // canvas units, centred on the rectangle; 0 = its whole height
+  Sprite handle;
+  Color handleColor{1, 1, 1, 0};
+  Vector2 handleSize{0, 0};  // canvas units
 };

@@ -142,6 +142,48 @@ TEST_F(UiDrawingTest, KeyboardFocusDrawsAnOutlineAroundTheButton) {
   EXPECT_LT(outline.b, 100);
 }
 
+// A slider of 0..10 at 400 x 40 pixels from x = 70, over a green track child; a plain red fill, a yellow handle.
+class SliderDrawingTest : public UiDrawingTest {
+ public:
+  SliderDrawingTest() {
+    GameObject* object = AddRect(canvas, "Volume", {800, 80});
+    slider = object->AddComponent<Slider>();
+    slider->maxValue = 10;
+    slider->value = 5;
+    slider->fillColor = RED;
+    slider->handleColor = YELLOW;
+    slider->handleSize = {40, 120};  // 20 x 60 pixels
+    AddImage(object, "Track", {800, 80}, GREEN);
+  }
+  static constexpr Color YELLOW{1, 1, 0, 1};
+  Slider* slider = nullptr;
+};
+
+TEST_F(SliderDrawingTest, FillReachesTheValueOverTheTrackAndTheHandleSitsOnIt) {
+  SurfacePtr shot = ShotAfterFrame();
+  ASSERT_TRUE(shot);
+  ExpectColour(PixelOf(*shot, 100, 480), {255, 0, 0}, "filled, left of the value");
+  ExpectColour(PixelOf(*shot, 400, 480), {0, 255, 0}, "the track, right of the value");
+  ExpectColour(PixelOf(*shot, 270, 480), {255, 255, 0}, "the handle on the value");
+  ExpectColour(PixelOf(*shot, 270, 455), {255, 255, 0}, "the handle is taller than the track");
+  ExpectColour(PixelOf(*shot, 290, 480), {0, 255, 0}, "beside the handle");
+  slider->value = 10;
+  ExpectColour(PixelAfterFrame(400, 480), {255, 0, 0}, "full");
+  slider->value = 0;
+  ExpectColour(PixelAfterFrame(100, 480), {0, 255, 0}, "empty");
+}
+
+TEST_F(SliderDrawingTest, TheFillKeepsToItsHeightAndLaterSiblingsCoverTheSlider) {
+  slider->fillHeight = 40;  // 20 pixels about the middle
+  ExpectColour(PixelAfterFrame(100, 488), {255, 0, 0}, "inside the fill's band");
+  ExpectColour(PixelAfterFrame(100, 495), {0, 255, 0}, "below the fill's band");
+  AddImage(canvas, "Cover", {200, 200}, BLUE);  // pixels 220..320 about the handle
+  ExpectColour(PixelAfterFrame(270, 480), {0, 0, 255}, "a later sibling is drawn over the handle");
+  slider->handleColor.a = 0;
+  slider->fillColor.a = 0;
+  ExpectColour(PixelAfterFrame(100, 480), {0, 255, 0}, "clear parts are left out");
+}
+
 TEST_F(UiDrawingTest, LabelsDrawInTheirRect) {
   GameObject* box = AddImage(canvas, "Box", {1000, 400}, {0, 0, 0, 1});
   GameObject* label = AddRect(box, "Label", {1000, 400});
