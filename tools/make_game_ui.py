@@ -25,7 +25,7 @@ CAMERA_HALF_HEIGHT = 5
 # Where the robot stands in the menus (world y): the top of its antenna, its feet, the board under its seat.
 ROBOT_TOP_Y = 6.61
 ROBOT_FEET_Y = 4.35
-SEAT_BOARD_Y = 4.34  # centre of "Robot/Seat/BoxBackground" in game_world.json
+SEAT_BOARD_Y = 4.39  # centre of "Robot/Seat/BoxBackground" in game_world.json
 
 TOP = (0.5, 1)
 BOTTOM = (0.5, 0)
@@ -154,7 +154,7 @@ def robot_panel():
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
         card("Bubble", (0, 84), (900, 150), "bubble", head),
         label("Dialogue", (0, 98), (840, 96), 32, head),
-        label("Title", (42, CUSTOMIZE_Y), (230, 110), 34, feet, color=WHITE, bold=True, outline=(INK, 3)),
+        label("Title", (48, CUSTOMIZE_Y), (206, 110), 34, feet, color=WHITE, bold=True, outline=(INK, 3)),
     ])
 
 
@@ -192,7 +192,7 @@ def menu_panel():
         picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
         label("LastScore", (286, -401), (360, 96), 38, TOP),
         button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel", "button_pill_small",
-               feet, color=ORANGE, children=[icon("icon_customize", 96, (-108, 5))]),
+               feet, color=ORANGE, children=[icon("icon_customize", 88, (-112, 5))]),
         robot_panel(),
         node("GameModes", (0, 0), [stretch()], [
             column_title("Title", -COLUMN_X),
@@ -335,7 +335,7 @@ def game_panel():
         choice_buttons(),
         true_false_hints(),
         # The typed answer, and in multiple choice the question, on the board under the robot's seat.
-        label("AnswerText", (0, 0), (500, 118), 76, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
+        label("AnswerText", (0, 2), (364, 100), 70, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
     ])
 
 
