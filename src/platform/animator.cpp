@@ -92,7 +92,9 @@ void Apply(GameObject& target, const std::string& property, const std::vector<fl
 }  // namespace
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-  t.JsonField("controller", &Animator::controller).Field("currentState", &Animator::currentState);
+  t.JsonField("controller", &Animator::controller)
+      .Field("currentState", &Animator::currentState)
+      .Field("restAfterIdle", &Animator::restAfterIdle);
 }
 
 namespace {
@@ -149,9 +151,26 @@ void Animator::Play(const std::string& state) {
   stateTime = 0;
 }
 
+// Lets the time run to the end of the current loop, then holds it there (where the loop starts again).
+bool Animator::Rests(float step) {
+  if (restAfterIdle <= 0) return false;
+  const Input& input = Engine::Current().GetInput();
+  const bool touched = input.PointerDown() || input.PointerHeld() || !input.KeysDown().empty();
+  idleTime = touched ? 0 : idleTime + Time::UnscaledDeltaTime();
+  auto current = impl->states.find(currentState);
+  if (idleTime < restAfterIdle || current == impl->states.end() || !current->second.loop) return false;
+  const float duration = current->second.duration;
+  if (duration <= 0) return false;
+  const float loopEnd = std::ceil(stateTime / duration) * duration;
+  if (stateTime + step < loopEnd) return false;
+  stateTime = loopEnd;
+  return true;
+}
+
 void Animator::Update() {
   if (!impl) return;
-  stateTime += Time::DeltaTime();
+  const float step = Time::DeltaTime();
+  if (!Rests(step)) stateTime += step;
   auto current = impl->states.find(currentState);
   bool atEnd = current != impl->states.end() && !current->second.loop && stateTime >= current->second.duration;
   for (const auto& tr : impl->transitions) {

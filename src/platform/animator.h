@@ -32,6 +32,9 @@ class Animator : public Component {
 
   std::string controller;  // JSON
   std::string currentState;
+  // Seconds without a touch or key after which a looping state ends its loop and holds its first pose, until
+  // the next input (an idle screen then stands still and costs no drawing); 0: never.
+  float restAfterIdle = 0;
 
   struct Impl;
 
@@ -40,4 +43,7 @@ class Animator : public Component {
   std::map<std::string, int> integers;
   std::set<std::string> triggers;
   float stateTime = 0;
+  float idleTime = 0;  // unscaled seconds since the last input
+
+  bool Rests(float step);
 };
