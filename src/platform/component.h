@@ -56,6 +56,27 @@ class Component {
   bool started = false;
 };
 
+namespace component_detail {
+inline size_t castSlots = 0;
+template <class T>
+size_t CastSlot() {
+  static const size_t slot = castSlots++;
+  return slot;
+}
+}  // namespace component_detail
+
+// Whether the component is a T. dynamic_cast is asked once per registered type instead of once per component:
+// a failed cast walks the class tree comparing type names, and lookups every frame made that most of a frame.
+template <class T>
+bool IsA(Component* component) {
+  const TypeInfo* type = component->typeInfo;
+  if (!type) return dynamic_cast<T*>(component) != nullptr;
+  const size_t slot = component_detail::CastSlot<T>();
+  if (type->castable.size() <= slot) type->castable.resize(slot + 1, 0);
+  if (type->castable[slot] == 0) type->castable[slot] = dynamic_cast<T*>(component) ? 1 : 2;
+  return type->castable[slot] == 1;
+}
+
 template <class T>
 Ref<T>::Ref(T* c) : component(c) {
   if (c) id = c->gameObject->Id();

@@ -179,23 +179,6 @@ class Engine {
     uint64_t frame;  // when it last suspended
   };
 
-  // Asks dynamic_cast once per registered type instead of once per component: a failed cast walks the class
-  // tree comparing type names, and lookups every frame made that most of a headless frame.
-  template <class T>
-  static bool IsA(Component* c) {
-    const TypeInfo* type = c->typeInfo;
-    if (!type) return dynamic_cast<T*>(c) != nullptr;
-    const size_t slot = CastSlot<T>();
-    if (type->castable.size() <= slot) type->castable.resize(slot + 1, 0);
-    if (type->castable[slot] == 0) type->castable[slot] = dynamic_cast<T*>(c) ? 1 : 2;
-    return type->castable[slot] == 1;
-  }
-  template <class T>
-  static size_t CastSlot() {
-    static const size_t slot = castSlots++;
-    return slot;
-  }
-  inline static size_t castSlots = 0;
   bool IsFindable(const Component& c) const {
     return !c.gameObject->IsBeingDestroyed() && !c.gameObject->IsTemplate() && c.gameObject->ActiveInHierarchy();
   }

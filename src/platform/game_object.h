@@ -12,6 +12,8 @@
 
 class Component;
 struct TypeInfo;
+template <class T>
+bool IsA(Component* component);  // component.h
 
 class GameObject {
  public:
@@ -55,7 +57,7 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (IsA<T>(c.get())) return dynamic_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
