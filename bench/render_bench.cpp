@@ -241,6 +241,7 @@ void BM_RenderWindowEngineVsPlainSdl(benchmark::State& state) {
   plain.Draw();
   double engineSeconds = 0, plainSeconds = 0;
   for (auto _ : state) {
+    drawing->Invalidate();  // the scene stands still, which a window would otherwise not draw again
     double t0 = ThreadSeconds();
     engine.RunFrame();
     double t1 = ThreadSeconds();

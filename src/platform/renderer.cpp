@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <typeinfo>
+#include <type_traits>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -40,6 +40,9 @@ constexpr float WORLD_TEXT_MIN_SHARE = 0.25f;
 // OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
 constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
 constexpr int PROBE_TIMEOUT_MS = 3000;
+constexpr uint64_t HASH_START = 14695981039346656037ull;  // 64-bit FNV-1a
+constexpr uint64_t HASH_PRIME = 1099511628211ull;
+constexpr float HASH_STEPS = 4;  // per pixel, and five times finer per degree (see Mix)
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -251,6 +254,7 @@ bool Renderer::CreateWindowRenderer(Backend wanted) {
 
 void Renderer::ReloadFonts() {
   if (sdl) texts = std::make_unique<TextRenderer>(sdl);
+  Invalidate();
 }
 
 void Renderer::SetOverlay(std::function<void(Renderer&)> drawer) { overlay = std::move(drawer); }
@@ -274,6 +278,18 @@ void Renderer::Render() {
   if (!window && engine.PendingScreenshot().empty()) return;
   if (!window) MatchOffscreenToScreen();
   if (!sdl) return;
+  // A window whose picture would come out the same is left as it is: an idle menu then costs almost nothing.
+  if (window && engine.PendingScreenshot().empty()) {
+    const uint64_t next = FrameHash();
+    unchangedFrames = next == shownHash ? unchangedFrames + 1 : 0;
+    if (next != shownHash)
+      settleFrames = SpriteCache::STABLE_SIGHTINGS;  // still pictures get their exact rasters in these
+    else if (settleFrames == 0)
+      return;
+    else
+      --settleFrames;
+    shownHash = next;
+  }
   DrawFrame();
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
@@ -288,6 +304,59 @@ void Renderer::DrawFrame() {
   if (overlay) overlay(*this);
   SDL_RenderSetClipRect(sdl, nullptr);
   drawing = false;
+}
+
+uint64_t Renderer::FrameHash() {
+  hashing = true;
+  hash = HASH_START;
+  Mix(OutputWidth());
+  Mix(OutputHeight());
+  DrawFrame();
+  hashing = false;
+  return hash == 0 ? 1 : hash;  // 0 stands for "nothing shown"
+}
+
+template <class T>
+void Renderer::Mix(const T& value) {
+  static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>);
+  MixBytes(&value, sizeof value);
+}
+
+// Numbers are mixed in the steps the picture can show, so a body settling by a thousandth of a pixel, as the
+// robot's joint keeps doing, is no change: pixels in quarters, degrees in twentieths, channels in 255ths.
+template <>
+void Renderer::Mix(const float& value) {
+  Mix(static_cast<int64_t>(std::llround(value * HASH_STEPS)));
+}
+
+template <>
+void Renderer::Mix(const Color& value) {
+  for (float channel : {value.r, value.g, value.b, value.a}) Mix(static_cast<int>(Channel(channel)));
+}
+
+template <>
+void Renderer::Mix(const ScreenRect& value) {
+  for (float side : {value.x, value.y, value.w, value.h}) Mix(side);
+}
+
+void Renderer::MixBytes(const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * HASH_PRIME;
+}
+
+// While hashing, the name stands for the raster: looking rasters up costs more than the rest of the hash.
+SDL_Texture* Renderer::Picture(const Sprite& sprite, float widthPx, float heightPx) {
+  if (!hashing) return sprites->Get(sprite, widthPx, heightPx);
+  MixBytes(sprite.name.data(), sprite.name.size());
+  return nullptr;
+}
+
+void Renderer::Clear(Color color) {
+  if (hashing) {
+    Mix(color);
+    return;
+  }
+  ClearTo(sdl, color);
 }
 
 void Renderer::Present() {
@@ -313,7 +382,7 @@ void Renderer::WriteScreenshot() {
 void Renderer::DrawWorld() {
   Camera* main = Camera::Main();
   if (!main) {
-    ClearTo(sdl, NO_CAMERA_COLOUR);
+    Clear(NO_CAMERA_COLOUR);
     return;
   }
   CollectDrawables();
@@ -333,17 +402,16 @@ void Renderer::CollectDrawables() {
   };
   for (Component* c : engine.FindObjectsOfType<Component>()) {
     if (!c->enabled) continue;
-    const std::type_info& type = typeid(*c);
-    if (type == typeid(SpriteRenderer)) {
+    if (IsA<SpriteRenderer>(c)) {
       auto* s = static_cast<SpriteRenderer*>(c);
       add(c, s->sortingLayer, s->sortingOrder, Kind::Sprite);
-    } else if (type == typeid(LineRenderer)) {
+    } else if (IsA<LineRenderer>(c)) {
       auto* l = static_cast<LineRenderer*>(c);
       add(c, l->sortingLayer, l->sortingOrder, Kind::Line);
-    } else if (type == typeid(ParticleEmitter)) {
+    } else if (IsA<ParticleEmitter>(c)) {
       auto* p = static_cast<ParticleEmitter*>(c);
       if (!p->Particles().empty()) add(c, p->sortingLayer, p->sortingOrder, Kind::Particles);
-    } else if (type == typeid(Text) && !c->gameObject->GetComponent<RectTransform>()) {
+    } else if (IsA<Text>(c) && !c->gameObject->GetComponent<RectTransform>()) {
       auto* t = static_cast<Text*>(c);
       add(c, t->sortingLayer, t->sortingOrder, Kind::WorldText);
     }
@@ -367,7 +435,7 @@ void Renderer::DrawCamera(const Camera& camera, bool isMain) {
   view.centreX = view.viewport.x + view.viewport.w / 2;
   view.centreY = view.viewport.y + view.viewport.h / 2;
   const Color& bg = camera.backgroundColor;
-  if (isMain) ClearTo(sdl, bg);
+  if (isMain) Clear(bg);
   SetClip(view.viewport);
   if (!isMain && camera.clearBackground) FillRect(view.viewport, bg);
   for (const Drawable& item : drawables) DrawItem(item, view);
@@ -411,7 +479,7 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
   const float px = w < 0 ? 1 - sprite.pivot.x : sprite.pivot.x;
   const float py = h < 0 ? sprite.pivot.y : 1 - sprite.pivot.y;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  DrawTexture(sprites->Get(sprite.sprite, aw, ah), {at.x - px * aw, at.y - py * ah, aw, ah}, sprite.color,
+  DrawTexture(Picture(sprite.sprite, aw, ah), {at.x - px * aw, at.y - py * ah, aw, ah}, sprite.color,
               object.Rotation(), px, py, flip);
 }
 
@@ -424,7 +492,7 @@ void Renderer::DrawLine(const LineRenderer& line, const View& view) {
   const Vector2 at = ToScreen(middle, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
   if (!MayBeVisible(at.x, at.y, length, width, view.viewport)) return;
   const float angle = std::atan2(to.y - from.y, to.x - from.x) * RADIANS_TO_DEGREES;
-  SDL_Texture* texture = line.texture.Empty() ? nullptr : sprites->Get(line.texture, length, width);
+  SDL_Texture* texture = line.texture.Empty() ? nullptr : Picture(line.texture, length, width);
   DrawTexture(texture, {at.x - length / 2, at.y - width / 2, length, width}, line.color, angle, 0.5f, 0.5f,
               0);
 }
@@ -432,7 +500,7 @@ void Renderer::DrawLine(const LineRenderer& line, const View& view) {
 void Renderer::DrawParticles(const ParticleEmitter& emitter, const View& view) {
   const float side = emitter.particleSize * view.pixelsPerUnit;
   if (side < 0.01f) return;
-  SDL_Texture* texture = emitter.sprite.Empty() ? nullptr : sprites->Get(emitter.sprite, side, side);
+  SDL_Texture* texture = emitter.sprite.Empty() ? nullptr : Picture(emitter.sprite, side, side);
   for (const ParticleEmitter::Particle& p : emitter.Particles()) {
     const float life = p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
     if (life <= 0) continue;
@@ -467,7 +535,7 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
   style.wrap = boxed;
   const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
   const float bw = boxed ? text.boxSize.x * unitX : 0, bh = boxed ? text.boxSize.y * unitY : 0;
-  texts->Draw(text.text, style, {at.x - bw / 2, at.y - bh / 2, bw, bh}, object.Rotation());
+  DrawText(text.text, style, {at.x - bw / 2, at.y - bh / 2, bw, bh}, object.Rotation());
 }
 
 // ---------------------------------------------------------------- drawing calls
@@ -477,6 +545,14 @@ void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color ti
   if (!sdl || tint.a <= 0) return;
   if (!texture) texture = white;
   if (!texture) return;
+  if (hashing) {
+    Mix(texture);
+    Mix(dst);
+    Mix(tint);
+    for (float number : {angleDegrees * 5, pivotX * dst.w, pivotY * dst.h}) Mix(number);
+    Mix(flip);
+    return;
+  }
   SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(texture, Channel(tint.a));
   // Turned copies need blending for their corners, fading ones for their alpha.
@@ -505,11 +581,16 @@ void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tin
   if (dst.w < 0) r.x += dst.w, r.w = -dst.w;
   if (dst.h < 0) r.y += dst.h, r.h = -dst.h;
   if (r.w <= 0 || r.h <= 0) return;
-  DrawTexture(sprites->Get(sprite, r.w, r.h), r, tint, angleDegrees, pivotX, pivotY, flip);
+  DrawTexture(Picture(sprite, r.w, r.h), r, tint, angleDegrees, pivotX, pivotY, flip);
 }
 
 void Renderer::FillRect(const ScreenRect& dst, Color color) {
   if (!sdl || color.a <= 0) return;
+  if (hashing) {
+    Mix(dst);
+    Mix(color);
+    return;
+  }
   SDL_SetRenderDrawColor(sdl, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
   const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderFillRectF(sdl, &r);
@@ -521,6 +602,16 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
 
 float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
                          float angleDegrees) {
+  if (hashing) {
+    MixBytes(utf8.data(), utf8.size());
+    for (float number : {style.size, style.minSize, style.outlineWidth, angleDegrees * 5}) Mix(number);
+    Mix(style.color);
+    Mix(style.outlineColor);
+    Mix(style.alignment);
+    for (bool flag : {style.bold, style.bestFit, style.wrap}) Mix(flag);
+    Mix(box);
+    return style.size;
+  }
   return texts->Draw(utf8, style, box, angleDegrees);
 }
 
@@ -530,6 +621,7 @@ Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style, f
 
 void Renderer::SetClip(const ScreenRect& clip) {
   if (!sdl) return;
+  if (hashing) Mix(clip);
   if (clip.w <= 0 || clip.h <= 0) {
     SDL_RenderSetClipRect(sdl, nullptr);
     return;

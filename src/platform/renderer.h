@@ -1,6 +1,8 @@
 // Draws each frame: the world through its cameras, then the UI overlay; writes screenshots.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,11 @@ class Renderer : public Subsystem {
 
   // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
+  // A window shows its last picture until what would be drawn changes; this draws the next frame anyway
+  // (the window was uncovered, fonts arrived, a benchmark draws every frame).
+  void Invalidate() { shownHash = 0; }
+  // Window frames in a row that showed nothing new.
+  int UnchangedFrames() const { return unchangedFrames; }
   // Font files that appeared after start-up (a web page fetches them late): a fresh text renderer finds them.
   // Call between frames; cached text is drawn anew.
   void ReloadFonts();
@@ -136,6 +143,13 @@ class Renderer : public Subsystem {
                    float pivotY, int flip);
   void WriteScreenshot();
   void Present();
+  // Goes through the frame's drawing with every drawing call only mixing its arguments into a hash.
+  uint64_t FrameHash();
+  template <class T>
+  void Mix(const T& value);
+  void MixBytes(const void* data, size_t size);
+  void Clear(Color color);
+  SDL_Texture* Picture(const Sprite& sprite, float widthPx, float heightPx);
 
   Engine& engine;
   WindowHandle window;
@@ -148,4 +162,9 @@ class Renderer : public Subsystem {
   std::function<void(Renderer&)> overlay;
   std::vector<Drawable> drawables;
   bool drawing = false;
+  bool hashing = false;  // inside FrameHash(): nothing reaches the screen
+  uint64_t hash = 0;
+  uint64_t shownHash = 0;  // of the picture the window shows; 0: none yet
+  int settleFrames = 0;    // frames still drawn after the last change
+  int unchangedFrames = 0;
 };

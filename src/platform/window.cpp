@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/store.h"
 
@@ -16,6 +17,7 @@ namespace {
 constexpr Uint32 VIDEO_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr int TITLE_BAR_ALLOWANCE = 40;  // pixels the window manager's frame may take above the usable area
 constexpr int ICON_SIZE = 128;
+constexpr int IDLE_RATE_DIVISOR = 2;
 
 void CloseWindow(SDL_Window* window) {
   SDL_DestroyWindow(window);
@@ -100,8 +102,11 @@ void WindowSystem::Pace() {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   uint64_t now = SDL_GetPerformanceCounter();
   CountFrame(now);
-  const int fps = engine.Time().targetFrameRate;
+  int fps = engine.Time().targetFrameRate;
   if (fps <= 0) return;
+  // A picture that stood still for a second is looked at half as often; its first change brings the full rate.
+  if (const Renderer* renderer = engine.GetSubsystem<Renderer>(); renderer && renderer->UnchangedFrames() >= fps)
+    fps = std::max(1, fps / IDLE_RATE_DIVISOR);
   const uint64_t period = frequency / static_cast<uint64_t>(fps);
   if (nextFrameAt == 0 || now > nextFrameAt + period) nextFrameAt = now;
   nextFrameAt += period;
@@ -148,6 +153,9 @@ void WindowSystem::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.GetStore().Flush();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      // The window system may have dropped what was shown; an unchanged picture is otherwise never redrawn.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (Renderer* renderer = engine.GetSubsystem<Renderer>()) renderer->Invalidate();
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
