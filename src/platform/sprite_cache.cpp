@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 
 #include <SDL2/SDL_image.h>
@@ -103,6 +104,28 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
   return svg.substr(0, open) + root + svg.substr(close);
 }
 
+// One size attribute of the root when it is a plain number of pixels ("256" or "256px").
+bool RootLength(const std::string& root, const std::string& attribute, int& out) {
+  const size_t at = root.find(" " + attribute + "=\"");
+  if (at == std::string::npos) return false;
+  const char* start = root.c_str() + at + attribute.size() + 3;
+  char* end = nullptr;
+  const double value = std::strtod(start, &end);
+  if (end == start || !(*end == '"' || std::strncmp(end, "px\"", 3) == 0)) return false;
+  if (!(value > 0) || value > SpriteCache::MAX_RASTER_SIDE) return false;
+  out = static_cast<int>(std::ceil(value));
+  return true;
+}
+
+// The picture's size as its root states it, without rasterising it (that was half of the first frame).
+bool RootSize(const std::string& svg, int& width, int& height) {
+  const size_t open = svg.find("<svg");
+  const size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return false;
+  const std::string root = svg.substr(open, close - open);
+  return RootLength(root, "width", width) && RootLength(root, "height", height);
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
@@ -197,6 +220,7 @@ bool SpriteCache::ReadSvg(const std::string& file, int colourSet, Source& out) {
   if (!Resources::ReadText(file, text)) return false;
   out.svg = true;
   out.svgText = colourSet < 0 ? text : Recolour(text, colourSet);
+  if (RootSize(out.svgText, out.width, out.height)) return true;
   SDL_RWops* rw = SDL_RWFromConstMem(out.svgText.data(), static_cast<int>(out.svgText.size()));
   SDL_Surface* native = rw ? IMG_LoadSVG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
