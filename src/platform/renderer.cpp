@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 #include <SDL2/SDL.h>
@@ -127,6 +128,17 @@ std::string OpenGlRendererNameInChild() {
 }
 #endif
 
+#if ZIBBIT_PROBE_IN_CHILD
+// Without a GPU's device node OpenGL can only be Mesa's renderer on the CPU: no need to start it to find out
+// (it was a quarter of the launch).
+bool HasGpuDevice() {
+  std::error_code error;
+  for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/dxg"})
+    if (std::filesystem::exists(node, error)) return true;
+  return false;
+}
+#endif
+
 std::string MeasureOpenGl() {
 #if ZIBBIT_PROBE_IN_CHILD
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return OpenGlRendererNameInChild();
@@ -147,6 +159,12 @@ Renderer::Backend Renderer::ChooseWindowBackend() {
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
   return Backend::Accelerated;  // a real GPU, and no second window to probe with
 #else
+#if ZIBBIT_PROBE_IN_CHILD
+  if (!HasGpuDevice()) {
+    LOG_INFO("render", "no GPU device; drawing on the CPU");
+    return Backend::Software;
+  }
+#endif
   const std::string gl = MeasureOpenGl();
   for (const char* soft : SOFTWARE_GL)
     if (gl.find(soft) != std::string::npos) {
