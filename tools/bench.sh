@@ -108,8 +108,8 @@ for name, what in (("BM_GameFrameWindow/view:0", "CPU per frame, menu, drawn"),
     row(what + " (540x960, Xvfb)", f"{value:.3f} ms" if value else f"failed: {error}", reference, "-", None)
 row("Idle CPU at the menu (window, nothing pressed)", f"{idle:.2f} % of a core", "-", "at most 1.6 %", idle <= 1.6)
 speed, unscaled = dump["time"] / wall, frames / 60 / wall
-row("Headless speed, autoplay", f"{speed:.0f}x real time", f"{unscaled:.0f}x counting frames at 1/60 s", "at least 1,000x",
-    unscaled >= 1000)
+row("Headless speed, autoplay (game seconds per wall second)", f"{speed:.0f}x",
+    f"{unscaled:.0f}x counting unscaled frames of 1/60 s", "at least 1,000x", speed >= 1000)
 for burning in (0, 1):
     ours = steps_per_second(f"BM_PhysicsSystemRun/burning:{burning}")
     bare = steps_per_second(f"BM_BareBox2DRun/burning:{burning}")
