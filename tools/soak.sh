@@ -58,7 +58,9 @@ run_one() {
     status=exit
   fi
   local seconds=0 loads=0
-  [ -f "$dir/dump.json" ] && seconds=$(jq -r '.time' "$dir/dump.json")
+  # The dump's top-level game time, read without a JSON tool: top-level keys are indented by one space.
+  [ -f "$dir/dump.json" ] && seconds=$(sed -n 's/^ "time": \([0-9.eE+-]*\),*$/\1/p' "$dir/dump.json")
+  seconds=${seconds:-0}
   loads=$(grep -c 'loaded scenes/game.json' "$dir/zibbit.log" || true)
   echo "$seed $status $code $seconds $((loads > 0 ? loads - 1 : 0)) $accuracy"
   # Only failures keep their folder, for the report.
