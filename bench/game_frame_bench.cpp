@@ -58,7 +58,6 @@ void BM_GameFrameWindow(benchmark::State& state) {
   if (InstallPlatformSubsystems(engine, {false, WIDTH, HEIGHT})) driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) {
     state.SkipWithError("needs a display (run under xvfb-run)");
-    ShutdownPlatform();
     return;
   }
   Renderer* renderer = engine.GetSubsystem<Renderer>();
@@ -83,7 +82,6 @@ void BM_GameFrameWindow(benchmark::State& state) {
   }
   state.counters["cpu_ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
   state.SetLabel(view == View::MenuDrawn ? "menu, drawn" : view == View::MenuStill ? "menu, still" : "run, drawn");
-  ShutdownPlatform();
 }
 BENCHMARK(BM_GameFrameWindow)
     ->ArgName("view")

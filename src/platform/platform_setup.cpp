@@ -58,5 +58,3 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;
 }
-
-void ShutdownPlatform() {}

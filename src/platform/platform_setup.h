@@ -13,4 +13,3 @@ struct PlatformSettings {
 void RegisterPlatformComponents();
 // Adds the subsystems to the engine; returns false (with a log line) if the window cannot be made.
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings);
-void ShutdownPlatform();

@@ -172,6 +172,5 @@ int RunApp(int argc, const char* const* argv) {
   }
   if (exitCode == 0 && !cl.dump.empty() && !WriteStateDump(engine, cl.dump)) exitCode = 1;
   engine.GetStore().Flush();
-  ShutdownPlatform();
   return exitCode;
 }
