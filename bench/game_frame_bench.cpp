@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/platform_setup.h"
@@ -27,21 +29,6 @@ constexpr float ACCURACY = 0.9f;
 
 enum class View { MenuDrawn, MenuStill, Run };
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  Log::SetMinimumLevel(LogLevel::Warning);
-  RegisterAllComponents();
-}
-
 void RunFrames(Engine& engine, int frames, bool play) {
   for (int i = 0; i < frames; ++i) {
     if (play) EnsureAutoPlayer(engine, ACCURACY);
@@ -50,7 +37,7 @@ void RunFrames(Engine& engine, int frames, bool play) {
 }
 
 void BM_GameFrameWindow(benchmark::State& state) {
-  Prepare();
+  PrepareBenchmarks();
   const auto view = static_cast<View>(state.range(0));
   Engine engine(Engine::Options{false, 1, WIDTH, HEIGHT});
   engine.SetStore(std::make_unique<Store>());

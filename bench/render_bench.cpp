@@ -15,6 +15,8 @@
 #include <SDL2/SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
@@ -96,21 +98,6 @@ struct ReferenceScene {
     }
   }
 };
-
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  Log::SetMinimumLevel(LogLevel::Warning);
-  RegisterPlatformComponents();
-}
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double PeakMegabytes() {
   rusage usage{};
@@ -218,7 +205,7 @@ class PlainSdlScene {
 
 // Window frames, the engine's and plain SDL2's taking turns in one window with the renderer the game picks.
 void BM_RenderWindowEngineVsPlainSdl(benchmark::State& state) {
-  Prepare();
+  PrepareBenchmarks();
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Engine engine(Engine::Options{false, 1, width, height});
   const Renderer::Backend backend = Renderer::ChooseWindowBackend();
@@ -264,7 +251,7 @@ BENCHMARK(BM_RenderWindowEngineVsPlainSdl)
 
 // Headless frames of the reference scene: not drawn (the usual case) and drawn (a frame being captured).
 void BM_RenderHeadlessFrame(benchmark::State& state) {
-  Prepare();
+  PrepareBenchmarks();
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const bool drawn = state.range(2) != 0;
   Engine engine(Engine::Options{true, 1, width, height});
