@@ -17,13 +17,14 @@ class AutoplayTest : public GameSceneTest {
     for (double end = engine.Time().unscaledTime + seconds; engine.Time().unscaledTime < end;) {
       EnsureAutoPlayer(engine, accuracy);
       engine.RunFrame();
-      if (Scene::FindObjectOfType<GameManager>() != lastManager) {
+      // A handle, not an address: the new scene's manager may well be built where the old one was.
+      if (!lastManager) {
         lastManager = Scene::FindObjectOfType<GameManager>();
-        ++scenes;
+        scenes += lastManager ? 1 : 0;
       }
     }
   }
-  GameManager* lastManager = nullptr;
+  Ref<GameManager> lastManager;
   int scenes = 0;
 };
 
@@ -54,6 +55,7 @@ TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
     Play(0, 1);
     offered = offered || Game().IsContinueOffered();
   }
+  EXPECT_TRUE(offered);
   EXPECT_EQ(Store().GetInt("LastScoreTrueFalse"), 0);
   ASSERT_GE(scenes, 2) << "the run ended and the scene came back";
   Play(0, 3);
