@@ -10,7 +10,7 @@ export NODE_OPTIONS="${NODE_OPTIONS:+$NODE_OPTIONS }--no-experimental-fetch"
 recipe_hash() {
   cat "$WEB_TOOLS/common.sh" "$WEB_TOOLS/build-deps.sh" | sha256sum | cut -c1-16
 }
-WEB_CACHE=${ZIBBIT_WEB_CACHE:-$HOME/.cache/zibbit-web}
+WEB_CACHE=${ZIBBIT_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/zibbit-web}
 WEB_WORK=$WEB_CACHE/$(recipe_hash)
 WEB_PREFIX=${ZIBBIT_WEB_PREFIX:-$WEB_WORK/prefix}
 
