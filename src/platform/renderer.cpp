@@ -307,6 +307,7 @@ void Renderer::Render() {
     else
       --settleFrames;
     shownHash = next;
+    sprites->Prefetch(pictureRequests);
   }
   DrawFrame();
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
@@ -327,6 +328,7 @@ void Renderer::DrawFrame() {
 uint64_t Renderer::FrameHash() {
   hashing = true;
   hash = HASH_START;
+  pictureRequests.clear();
   Mix(OutputWidth());
   Mix(OutputHeight());
   DrawFrame();
@@ -366,6 +368,7 @@ void Renderer::MixBytes(const void* data, size_t size) {
 SDL_Texture* Renderer::Picture(const Sprite& sprite, float widthPx, float heightPx) {
   if (!hashing) return sprites->Get(sprite, widthPx, heightPx);
   MixBytes(sprite.name.data(), sprite.name.size());
+  pictureRequests.push_back({sprite.name, widthPx, heightPx});
   return nullptr;
 }
 

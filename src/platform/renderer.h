@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math_types.h"
+#include "platform/sprite_cache.h"
 #include "platform/subsystem.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -21,7 +22,6 @@ class Component;
 class Engine;
 class LineRenderer;
 class ParticleEmitter;
-class SpriteCache;
 class SpriteRenderer;
 class TextRenderer;
 
@@ -163,6 +163,7 @@ class Renderer : public Subsystem {
   std::vector<Drawable> drawables;
   bool drawing = false;
   bool hashing = false;  // inside FrameHash(): nothing reaches the screen
+  std::vector<SpriteCache::Request> pictureRequests;  // the pictures the hashed frame asked for, in order
   uint64_t hash = 0;
   uint64_t shownHash = 0;  // of the picture the window shows; 0: none yet
   int settleFrames = 0;    // frames still drawn after the last change

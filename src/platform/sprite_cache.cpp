@@ -2,11 +2,15 @@
 #include "platform/sprite_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include <SDL2/SDL_image.h>
 
@@ -126,6 +130,27 @@ bool RootSize(const std::string& svg, int& width, int& height) {
   return RootLength(root, "width", width) && RootLength(root, "height", height);
 }
 
+std::string ExactKey(const std::string& name, int width, int height) {
+  return name + "=" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string BucketKey(const std::string& name, int bucket) { return name + "@" + std::to_string(bucket); }
+
+// width 0: the size the SVG itself gives. Safe on any thread: nothing but the surface is shared.
+SDL_Surface* SvgSurface(const std::string& svg, int width) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* surface = rw ? (width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw)) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return surface;
+}
+
+// A browser build without threads rasterises on its one thread, as Get does.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool HAS_THREADS = false;
+#else
+constexpr bool HAS_THREADS = true;
+#endif
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
@@ -148,18 +173,73 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   if (!source.ok) return placeholder.get();
   if (exactAfter > 0 && source.svg)
     if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
-  int bucket = 0;
-  if (source.svg) {
-    float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
-                           std::fabs(heightPx) / static_cast<float>(source.height));
-    float largest = static_cast<float>(std::max(source.width, source.height));
-    bucket = std::min(ScaleBucket(scale), ScaleBucket(static_cast<float>(MAX_RASTER_SIDE) / largest));
-  }
-  const std::string key = sprite.name + "@" + std::to_string(bucket);
+  const int bucket = Bucket(source, widthPx, heightPx);
+  const std::string key = BucketKey(sprite.name, bucket);
   if (TexturePtr* found = textures.Find(key)) return found->get();
   TexturePtr made = Rasterise(source, bucket);
   if (!made) return placeholder.get();
   return textures.Insert(key, std::move(made)).get();
+}
+
+void SpriteCache::Prefetch(const std::vector<Request>& requests) {
+  if (!renderer || !HAS_THREADS) return;
+  std::vector<RasterJob> jobs = PlanRasters(requests);
+  if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
+  RasteriseTogether(jobs);
+  for (RasterJob& job : jobs) {
+    if (!job.surface) continue;  // Get tries again and reports why
+    TexturePtr made = ToTexture(job.surface, job.file);
+    if (!made) continue;
+    if (job.exact) sightings.erase(job.key);
+    textures.Insert(job.key, std::move(made));
+  }
+}
+
+// Mirrors Get without its side effects: the sightings these requests add decide which exact sizes are due.
+std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<Request>& requests) {
+  std::vector<RasterJob> jobs;
+  std::unordered_set<std::string> planned;
+  std::unordered_map<std::string, int> seenNow;
+  for (const Request& request : requests) {
+    const Source& source = SourceFor(request.name);
+    if (!source.ok || !source.svg) continue;
+    int width = 0, height = 0;
+    if (exactAfter > 0 && ExactSize(source, request.widthPx, request.heightPx, width, height)) {
+      std::string key = ExactKey(request.name, width, height);
+      if (planned.count(key) || textures.Find(key) || BucketRasterOfSize(request.name, source, width, height))
+        continue;
+      const auto seen = sightings.find(key);
+      if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
+        jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), 0,
+                        source.file, true});
+        planned.insert(std::move(key));
+        continue;
+      }
+    }
+    const int bucket = Bucket(source, request.widthPx, request.heightPx);
+    std::string key = BucketKey(request.name, bucket);
+    if (planned.count(key) || textures.Find(key)) continue;
+    jobs.push_back({key, source.svgText, BucketWidth(source, bucket), source.file, false});
+    planned.insert(std::move(key));
+  }
+  return jobs;
+}
+
+void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
+  std::atomic<size_t> next{0};
+  auto work = [&jobs, &next] {
+    for (size_t i = next++; i < jobs.size(); i = next++)
+      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width);
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  try {
+    while (helpers.size() + 1 < std::min(cores, jobs.size())) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and this one share the work.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 Vector2 SpriteCache::PictureSize(const Sprite& sprite) {
@@ -170,14 +250,11 @@ Vector2 SpriteCache::PictureSize(const Sprite& sprite) {
 
 SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx,
                                 float heightPx) {
-  const int width = static_cast<int>(std::lround(std::fabs(widthPx)));
-  const int height = static_cast<int>(std::lround(std::fabs(heightPx)));
-  if (width < 1 || height < 1 || width > MAX_RASTER_SIDE || height > MAX_RASTER_SIDE) return nullptr;
-  // Only sizes of the picture's own shape (to a pixel): a texture's shape tells callers the picture's.
-  if (std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) > 1)
-    return nullptr;
-  const std::string key = name + "=" + std::to_string(width) + "x" + std::to_string(height);
+  int width = 0, height = 0;
+  if (!ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
+  const std::string key = ExactKey(name, width, height);
   if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
   if (++sightings[key] < exactAfter) return nullptr;
   sightings.erase(key);
@@ -185,6 +262,39 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), 0, source.file);
   if (!made) return nullptr;
   return textures.Insert(key, std::move(made)).get();
+}
+
+// Only sizes of the picture's own shape (to a pixel) get exact rasters: a texture's shape tells callers the
+// picture's.
+bool SpriteCache::ExactSize(const Source& source, float widthPx, float heightPx, int& width, int& height) {
+  width = static_cast<int>(std::lround(std::fabs(widthPx)));
+  height = static_cast<int>(std::lround(std::fabs(heightPx)));
+  if (width < 1 || height < 1 || width > MAX_RASTER_SIDE || height > MAX_RASTER_SIDE) return false;
+  return std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) <=
+         1;
+}
+
+// A bucketed raster that came out at the very size wanted is as sharp as an exact one (the full-screen
+// backdrop often does, and it is the dearest picture to rasterise twice).
+SDL_Texture* SpriteCache::BucketRasterOfSize(const std::string& name, const Source& source, int width,
+                                             int height) {
+  TexturePtr* raster =
+      textures.Find(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
+  int w = 0, h = 0;
+  if (!raster || SDL_QueryTexture(raster->get(), nullptr, nullptr, &w, &h) != 0) return nullptr;
+  return w == width && h == height ? raster->get() : nullptr;
+}
+
+int SpriteCache::Bucket(const Source& source, float widthPx, float heightPx) {
+  if (!source.svg) return 0;
+  const float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
+                               std::fabs(heightPx) / static_cast<float>(source.height));
+  const float largest = static_cast<float>(std::max(source.width, source.height));
+  return std::min(ScaleBucket(scale), ScaleBucket(static_cast<float>(MAX_RASTER_SIDE) / largest));
+}
+
+int SpriteCache::BucketWidth(const Source& source, int bucket) {
+  return std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket))));
 }
 
 const SpriteCache::Source& SpriteCache::SourceFor(const std::string& name) {
@@ -282,20 +392,12 @@ std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
 }
 
 TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
-  if (source.svg)
-    return RasteriseSvg(
-        source.svgText,
-        std::max(1, static_cast<int>(std::lround(source.width * std::pow(BUCKET_STEP, bucket)))),
-        source.file);
+  if (source.svg) return RasteriseSvg(source.svgText, BucketWidth(source, bucket), source.file);
   return ToTexture(IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1), source.file);
 }
 
-// width 0: the size the SVG itself gives.
 TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, const std::string& file) {
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = rw ? (width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw)) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return ToTexture(surface, file);
+  return ToTexture(SvgSurface(svg, width), file);
 }
 
 TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {

@@ -29,6 +29,15 @@ class SpriteCache {
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
+  struct Request {
+    std::string name;
+    float widthPx;
+    float heightPx;
+  };
+  // Makes, several at once on the machine's cores, the new rasters that Get calls with these requests, in
+  // this order, would make one by one: a first frame full of pictures then costs a fraction of its sequential
+  // time.
+  void Prefetch(const std::vector<Request>& requests);
   // The picture's own size (an SVG's width and height, a PNG's pixels); 0 x 0 when it cannot be loaded.
   Vector2 PictureSize(const Sprite& sprite);
   // Textures without a single see-through pixel may be copied without blending.
@@ -47,6 +56,15 @@ class SpriteCache {
     int width = 0;
     int height = 0;
   };
+  // A raster that Prefetch makes: what to rasterise, then the surface made from it (null if that failed).
+  struct RasterJob {
+    std::string key;
+    std::string svg;
+    int width;  // 0: the size the SVG itself gives
+    std::string file;
+    bool exact;
+    SDL_Surface* surface = nullptr;
+  };
   struct Palettes {
     std::vector<std::string> placeholders;
     std::vector<std::vector<std::string>> sets;
@@ -59,6 +77,12 @@ class SpriteCache {
   std::string Recolour(const std::string& svg, int colourSet);
   const Palettes& GetPalettes();
   SDL_Texture* Exact(const std::string& name, const Source& source, float widthPx, float heightPx);
+  static bool ExactSize(const Source& source, float widthPx, float heightPx, int& width, int& height);
+  SDL_Texture* BucketRasterOfSize(const std::string& name, const Source& source, int width, int height);
+  static int Bucket(const Source& source, float widthPx, float heightPx);
+  static int BucketWidth(const Source& source, int bucket);
+  std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
+  static void RasteriseTogether(std::vector<RasterJob>& jobs);
   TexturePtr Rasterise(const Source& source, int bucket);
   TexturePtr RasteriseSvg(const std::string& svg, int width, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);

@@ -1,11 +1,13 @@
 // Checks what the headless renderer puts on screen for small world scenes: cameras, sprites, order, lines,
 // text.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -299,6 +301,48 @@ TEST_F(RenderWorldTest, SizeThatHoldsStillGetsAnExactRasterAndAChangingOneReuses
   }
   EXPECT_LE(cache.CachedTextures() - before, 8u) << "bucketed, not one raster per size";
   EXPECT_EQ(cache.PictureSize(square).x, 10);
+}
+
+TEST_F(RenderWorldTest, ABucketRasterOfTheVerySizeServesAsTheExactOne) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);
+  const Sprite square{"square"};
+  const float side = std::round(10 * std::pow(SpriteCache::BUCKET_STEP, 6.0f));  // a bucket's own size: 38
+  SDL_Texture* first = cache.Get(square, side, side);
+  for (int i = 0; i < 2 * SpriteCache::STABLE_SIGHTINGS; ++i) EXPECT_EQ(cache.Get(square, side, side), first);
+  EXPECT_EQ(cache.CachedTextures(), 1u) << "not rasterised a second time at the same size";
+}
+
+// Frames of pictures asked for by name and size, as the window's frames ask for them: held still, growing, twice in
+// one frame, recoloured, missing.
+std::vector<SpriteCache::Request> FrameRequests(int frame) {
+  const float grow = 30.0f + 7.0f * static_cast<float>(frame);
+  return {{"square", 37, 37}, {"bar", 80, 20},   {"square", grow, grow}, {"swatch#1", 24, 24},
+          {"bar", 80, 20},    {"missing", 5, 5}, {"square", 37, 37}};
+}
+
+TEST_F(RenderWorldTest, PrefetchedRastersAreTheOnesGetWouldMakeFrameAfterFrame) {
+  Write("sprites/bar.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10" fill="#ffffff"/></svg>)");
+  SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
+  for (int exactAfter : {0, 1, SpriteCache::STABLE_SIGHTINGS}) {
+    SpriteCache alone(sdl, exactAfter), prefetched(sdl, exactAfter);
+    for (int frame = 0; frame < 5; ++frame) {
+      const auto requests = FrameRequests(frame);
+      prefetched.Prefetch(requests);
+      const size_t madeAhead = prefetched.CachedTextures();
+      for (const auto& request : requests) {
+        const Sprite sprite{request.name};
+        int aw = 0, ah = 0, pw = 0, ph = 0;
+        SDL_QueryTexture(alone.Get(sprite, request.widthPx, request.heightPx), nullptr, nullptr, &aw, &ah);
+        SDL_QueryTexture(prefetched.Get(sprite, request.widthPx, request.heightPx), nullptr, nullptr, &pw, &ph);
+        EXPECT_EQ(pw, aw) << request.name << " in frame " << frame << ", exact after " << exactAfter;
+        EXPECT_EQ(ph, ah) << request.name << " in frame " << frame << ", exact after " << exactAfter;
+      }
+      EXPECT_LE(prefetched.CachedTextures(), madeAhead + 1)
+          << "frame " << frame << ": a lone new raster is Get's, more are made ahead";
+      EXPECT_EQ(prefetched.CachedTextures(), alone.CachedTextures()) << "and nothing more was made";
+    }
+  }
 }
 
 TEST_F(RenderWorldTest, LineIsAQuadBetweenItsPointsAndNothingWhenEmpty) {
