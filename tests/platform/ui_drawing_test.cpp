@@ -1,4 +1,5 @@
 // What the UI puts on screen, read back from headless screenshots: colours, fading groups, order, press squeeze.
+#include <unistd.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ class UiDrawingTest : public UiTest {
 
   // Runs one frame with a screenshot and reads it back as RGBA bytes.
   SurfacePtr ShotAfterFrame() {
-    const std::string path = testing::TempDir() + "ui_drawing_" +
+    const std::string path = testing::TempDir() + "ui_drawing_" + std::to_string(getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
     engine.RequestScreenshot(path);
     engine.RunFrame();

@@ -1,6 +1,7 @@
 // The built-in player on the real scene: it starts runs, answers at a child's pace and takes the continue.
 #include "scenario/game_scene.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
 }
 
 TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {
-  std::string dir = testing::TempDir() + "zibbit-autoplay";
+  std::string dir = testing::TempDir() + "zibbit-autoplay-" + std::to_string(getpid());
   std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
   std::string command = std::string(ZIBBIT_BINARY) + " --headless --seed 3 --data-dir " + dir +
                         " --autoplay 1 --frames 1800 --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";

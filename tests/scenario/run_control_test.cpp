@@ -1,6 +1,7 @@
 // The run's frame on the real scene: start, back key, restart and the scene that comes back, slow motion leftovers.
 #include "scenario/game_scene.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, RestartTest,
                                          RestartCase{0, 0, 0}));
 
 TEST_F(RunControlTest, RestartFlushesTheLastScoreToTheFileAtOnce) {
-  std::string path = testing::TempDir() + "zibbit-restart-store.txt";
+  std::string path = testing::TempDir() + "zibbit-restart-store-" + std::to_string(getpid()) + ".txt";
   std::remove(path.c_str());
   engine.SetStore(std::make_unique<::Store>(path));
   StartRun(GameMode::CLASSIC, {{"HighScoreClassic", 100}});
