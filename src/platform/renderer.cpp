@@ -38,9 +38,13 @@ constexpr int OTHER_LAYERS = static_cast<int>(sizeof LAYER_ORDER / sizeof LAYER_
 constexpr Color NO_CAMERA_COLOUR{0.1f, 0.1f, 0.12f, 1};
 constexpr float RADIANS_TO_DEGREES = 57.2957795f;
 constexpr float WORLD_TEXT_MIN_SHARE = 0.25f;
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
 constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+#endif
+#if ZIBBIT_PROBE_IN_CHILD
 constexpr int PROBE_TIMEOUT_MS = 3000;
+#endif
 constexpr uint64_t HASH_START = 14695981039346656037ull;  // 64-bit FNV-1a
 constexpr uint64_t HASH_PRIME = 1099511628211ull;
 constexpr float HASH_STEPS = 4;  // per pixel, and five times finer per degree (see Mix)
