@@ -158,12 +158,11 @@ void Engine::AdoptRoot(GameObject& object) {
   roots.push_back(&object);
 }
 
-void Engine::RegisterComponent(Component& component) { liveComponents.push_back(&component); }
+void Engine::RegisterComponent(Component& component) { components.Add(component); }
 
 void Engine::MarkTemplate(GameObject& root) {
   root.isTemplate = true;
-  for (auto& c : root.components)
-    liveComponents.erase(std::remove(liveComponents.begin(), liveComponents.end(), c.get()), liveComponents.end());
+  for (auto& c : root.components) components.Remove(*c);
   if (!root.Parent() && std::find(templates.begin(), templates.end(), &root) == templates.end()) {
     roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
     templates.push_back(&root);
@@ -309,7 +308,7 @@ void Engine::FreeObject(GameObject* object) {
   }
   for (auto& s : subsystems) s->OnObjectDestroyed(*object);
   for (auto& c : object->components) {
-    liveComponents.erase(std::remove(liveComponents.begin(), liveComponents.end(), c.get()), liveComponents.end());
+    components.Remove(*c);
     pendingStart.erase(std::remove(pendingStart.begin(), pendingStart.end(), c.get()), pendingStart.end());
   }
   std::erase_if(invocations, [&](const Invocation& i) { return i.owner == object->id; });
@@ -463,9 +462,10 @@ void Engine::RunPhysicsSteps() {
     time.inFixedStep = true;
     time.deltaTime = step;
     for (auto& s : subsystems) s->BeforePhysicsStep();
-    size_t count = liveComponents.size();
-    for (size_t i = 0; i < count && i < liveComponents.size(); ++i) {
-      Component* c = liveComponents[i];
+    const std::vector<Component*>& steppers = components.WithFixedUpdate();
+    const size_t count = steppers.size();
+    for (size_t i = 0; i < count && i < steppers.size(); ++i) {
+      Component* c = steppers[i];
       if (c->started && c->IsActiveAndEnabled() && !c->gameObject->IsBeingDestroyed()) c->FixedUpdate();
     }
     for (auto& s : subsystems) s->PhysicsStep(step);
@@ -480,9 +480,10 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::UpdateComponents() {
-  size_t count = liveComponents.size();
-  for (size_t i = 0; i < count && i < liveComponents.size(); ++i) {
-    Component* c = liveComponents[i];
+  const std::vector<Component*>& updaters = components.WithUpdate();
+  const size_t count = updaters.size();
+  for (size_t i = 0; i < count && i < updaters.size(); ++i) {
+    Component* c = updaters[i];
     if (c->started && c->IsActiveAndEnabled() && !c->gameObject->IsBeingDestroyed()) c->Update();
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_index.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -88,17 +89,18 @@ class Engine {
   GameObject* FindTemplate(std::string_view name) const;
   std::vector<GameObject*> Roots() const;
   const std::vector<GameObject*>& Templates() const { return templates; }
+  // The oldest findable T (on an active object that is not being destroyed), or null.
   template <class T>
   T* FindObjectOfType() const {
-    for (auto* c : liveComponents)
-      if (IsA<T>(c) && IsFindable(*c)) return dynamic_cast<T*>(c);
+    for (T* c : components.OfType<T>())
+      if (IsFindable(*c)) return c;
     return nullptr;
   }
+  // Every findable T, oldest first.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
-    std::vector<T*> out;
-    for (auto* c : liveComponents)
-      if (IsA<T>(c) && IsFindable(*c)) out.push_back(dynamic_cast<T*>(c));
+    std::vector<T*> out = components.OfType<T>();
+    std::erase_if(out, [this](const T* c) { return !IsFindable(*c); });
     return out;
   }
   size_t ObjectCount() const { return liveObjects; }
@@ -204,7 +206,7 @@ class Engine {
   size_t liveObjects = 0;
   std::vector<GameObject*> roots;
   std::vector<GameObject*> templates;
-  std::vector<Component*> liveComponents;
+  ComponentIndex components;
   std::vector<Component*> pendingStart;
   std::vector<ObjectId> pendingDestroy;
   std::vector<Invocation> invocations;

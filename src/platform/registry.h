@@ -53,6 +53,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo> methods;
+  // Whether the type has a frame step and a physics step of its own; the frame loop skips the others.
+  bool hasUpdate = true;
+  bool hasFixedUpdate = true;
   // Engine::IsA's answers for this type, one slot per class asked about: 0 not asked yet, 1 yes, 2 no.
   mutable std::vector<uint8_t> castable;
 
@@ -174,6 +177,9 @@ void Registry::Add(const std::string& name) {
   info->name = name;
   info->type = typeid(T);
   info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  // &T::Update names Component's own step unless T or a class between them declares one.
+  info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  info->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
   TypeBuilder<T> builder(*info);
   T::Reflect(builder);
   types.push_back(std::move(info));

@@ -43,9 +43,29 @@ class Probe : public Component {
   int pings = 0;
 };
 
+// Two kinds of one base, to check that lookups and frame steps keep the order of making across kinds.
+class Marker : public Component {
+ public:
+  void Update() override {
+    if (journal) journal->push_back(gameObject->name);
+  }
+};
+class LeftMarker : public Marker {
+ public:
+  static void Reflect(TypeBuilder<LeftMarker>&) {}
+};
+class RightMarker : public Marker {
+ public:
+  static void Reflect(TypeBuilder<RightMarker>&) {}
+};
+
 class EngineTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { Registry::Get().Add<Probe>("Probe"); }
+  static void SetUpTestSuite() {
+    Registry::Get().Add<Probe>("Probe");
+    Registry::Get().Add<LeftMarker>("LeftMarker");
+    Registry::Get().Add<RightMarker>("RightMarker");
+  }
   void SetUp() override { journal = &entries; }
   void TearDown() override { journal = nullptr; }
   Probe* MakeProbe(const std::string& label) {
@@ -185,6 +205,27 @@ TEST_F(EngineTest, KeptObjectSurvivesASceneLoadWhileTheRestIsRecreated) {
   EXPECT_FALSE(other) << "the rest was destroyed";
   EXPECT_NE(engine.Find("Other"), nullptr) << "and made anew";
   EXPECT_EQ(engine.FindObjectsOfType<Probe>().size(), 3u) << "kept keeper + new keeper + new other";
+}
+
+TEST_F(EngineTest, LookupsAndFrameStepsKeepTheOrderOfMakingAcrossKinds) {
+  std::vector<GameObject*> made;
+  for (const char* name : {"r0", "l1", "r1", "lx", "l2", "r2"}) {
+    made.push_back(engine.CreateObject(name));
+    if (name[0] == 'l') made.back()->AddComponent<LeftMarker>();
+    else made.back()->AddComponent<RightMarker>();
+  }
+  MakeProbe("p");  // no marker: neither found nor in the markers' order
+  made[3]->SetActive(false);
+  engine.Destroy(made[0]);
+  Frames(1);
+  entries.clear();
+  Frames(1);
+  std::vector<std::string> found;
+  for (Marker* m : engine.FindObjectsOfType<Marker>()) found.push_back(m->gameObject->name);
+  EXPECT_EQ(found, (std::vector<std::string>{"l1", "r1", "l2", "r2"}));
+  EXPECT_EQ(engine.FindObjectOfType<Marker>()->gameObject->name, "l1");
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>()->gameObject->name, "r1");
+  EXPECT_EQ(entries, (std::vector<std::string>{"l1", "r1", "l2", "r2"})) << "frame steps in the order of making";
 }
 
 TEST_F(EngineTest, ADetachedChildIsARootThatTheNextSceneLoadRemoves) {

@@ -1,0 +1,30 @@
+// Adding appends to the lists a component belongs in; removing keeps the others' order.
+#include "platform/component_index.h"
+
+#include <algorithm>
+
+namespace {
+
+void Erase(std::vector<Component*>& list, const Component* component) {
+  const auto at = std::find(list.begin(), list.end(), component);
+  if (at != list.end()) list.erase(at);
+}
+
+}  // namespace
+
+void ComponentIndex::Add(Component& component) {
+  if (!age.emplace(&component, added).second) return;
+  ++added;
+  const TypeInfo* type = component.typeInfo;
+  if (!type || type->hasUpdate) updaters.push_back(&component);
+  if (!type || type->hasFixedUpdate) fixedUpdaters.push_back(&component);
+  byType[typeid(component)].push_back(&component);
+}
+
+void ComponentIndex::Remove(Component& component) {
+  if (age.erase(&component) == 0) return;
+  Erase(updaters, &component);
+  Erase(fixedUpdaters, &component);
+  const auto list = byType.find(typeid(component));
+  if (list != byType.end()) Erase(list->second, &component);
+}
