@@ -13,8 +13,7 @@ void Erase(std::vector<Component*>& list, const Component* component) {
 }  // namespace
 
 void ComponentIndex::Add(Component& component) {
-  if (!age.emplace(&component, added).second) return;
-  ++added;
+  all.push_back(&component);
   const TypeInfo* type = component.typeInfo;
   if (!type || type->hasUpdate) updaters.push_back(&component);
   if (!type || type->hasFixedUpdate) fixedUpdaters.push_back(&component);
@@ -22,7 +21,7 @@ void ComponentIndex::Add(Component& component) {
 }
 
 void ComponentIndex::Remove(Component& component) {
-  if (age.erase(&component) == 0) return;
+  Erase(all, &component);
   Erase(updaters, &component);
   Erase(fixedUpdaters, &component);
   const auto list = byType.find(typeid(component));

@@ -4,8 +4,6 @@
 // headless frame.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -24,27 +22,29 @@ class ComponentIndex {
   // Every component that is a T (of T's own type or of one derived from it), oldest first.
   template <class T>
   std::vector<T*> OfType() const {
-    std::vector<T*> out;
-    size_t lists = 0;
+    const std::vector<Component*>* only = nullptr;
     for (const auto& [type, list] : byType) {
       if (list.empty() || !IsA<T>(list.front())) continue;  // one exact type per list: its first answers for all
-      ++lists;
-      for (Component* c : list) out.push_back(static_cast<T*>(c));
+      if (only) return AllOfType<T>();  // several kinds: the list of all keeps their order
+      only = &list;
     }
-    if (lists > 1) SortByAge(out);
+    std::vector<T*> out;
+    if (only)
+      for (Component* c : *only) out.push_back(static_cast<T*>(c));
     return out;
   }
 
  private:
   template <class T>
-  void SortByAge(std::vector<T*>& components) const {
-    std::sort(components.begin(), components.end(),
-              [this](const T* a, const T* b) { return age.at(a) < age.at(b); });
+  std::vector<T*> AllOfType() const {
+    std::vector<T*> out;
+    for (Component* c : all)
+      if (IsA<T>(c)) out.push_back(static_cast<T*>(c));
+    return out;
   }
 
+  std::vector<Component*> all;
   std::vector<Component*> updaters;
   std::vector<Component*> fixedUpdaters;
   std::unordered_map<std::type_index, std::vector<Component*>> byType;
-  std::unordered_map<const Component*, uint64_t> age;  // the order of adding
-  uint64_t added = 0;
 };
