@@ -374,17 +374,24 @@ def slide(path, start, end):
     return {"path": path, "property": "position", "keys": [[0, *start], [SLIDE, *end]]}
 
 
+# The menu and the robot view slide sideways by whole canvas widths (anchors), so on a screen wider than the
+# reference the view that left is still all off screen; the game view rises from below by canvas units.
+def slide_across(path, start, end):
+    return {"path": path, "property": "anchors", "keys": [[0, start, 0, start + 1, 1], [SLIDE, end, 0, end + 1, 1]]}
+
+
 def canvas_controller():
-    home, left, right, below = (0, 0), (-WIDTH, 0), (WIDTH, 0), (0, -600)
+    home, left, right, below = 0, -1, 1, (0, -600)
     return {
         "default": "Menu",
         "states": {
-            "Menu": {"duration": 0, "tracks": [slide("MenuPanel", home, home), slide("CustomizationPanel", right, right)]},
-            "ToCustomization": {"duration": SLIDE, "tracks": [slide("MenuPanel", home, left),
-                                                              slide("CustomizationPanel", right, home)]},
-            "ToMenu": {"duration": SLIDE, "tracks": [slide("MenuPanel", left, home),
-                                                     slide("CustomizationPanel", home, right)]},
-            "ToGame": {"duration": SLIDE, "tracks": [slide("GamePanel", below, home)]},
+            "Menu": {"duration": 0, "tracks": [slide_across("MenuPanel", home, home),
+                                               slide_across("CustomizationPanel", right, right)]},
+            "ToCustomization": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", home, left),
+                                                              slide_across("CustomizationPanel", right, home)]},
+            "ToMenu": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", left, home),
+                                                     slide_across("CustomizationPanel", home, right)]},
+            "ToGame": {"duration": SLIDE, "tracks": [slide("GamePanel", below, (0, 0))]},
         },
         "transitions": [
             {"from": "Menu", "to": "ToCustomization", "trigger": "SwitchMenu"},
@@ -399,7 +406,8 @@ def scene():
     canvas = {
         "name": "Canvas", "layer": "UI",
         "components": [{"type": "Canvas", "sortingOrder": 0},
-                       {"type": "CanvasScaler", "referenceResolution": [WIDTH, HEIGHT], "matchWidthOrHeight": 0},
+                       {"type": "CanvasScaler", "referenceResolution": [WIDTH, HEIGHT], "matchWidthOrHeight": 0,
+                        "keepReferenceHeight": True},
                        {"type": "Animator", "controller": canvas_controller()}],
         # Drawn in this order: the game view first, so the menus and dialogs lie on top of it.
         "children": [game_panel(), menu_panel(), customization_panel(), pause_panel(), continue_panel()],

@@ -5,7 +5,8 @@
 //  "transitions": [{"from": "Any", "to": "Game", "trigger": "SwitchToGame"},
 //                  {"from": "Idle", "to": "Seated", "integer": "GameMode", "equals": 1},
 //                  {"from": "Intro", "to": "Idle", "atEnd": true}]}
-// Properties: position, scale (x, y), rotation (degrees), alpha (widget group, picture or label), drawn (0/1).
+// Properties: position, scale (x, y), rotation (degrees), alpha (widget group, picture or label), drawn (0/1),
+// anchors (min x, min y, max x, max y of a UI rectangle).
 #include "platform/animator.h"
 
 #include <nlohmann/json.hpp>
@@ -86,6 +87,12 @@ void Apply(GameObject& target, const std::string& property, const std::vector<fl
     SetAlpha(target, v[0]);
   } else if (property == "drawn") {
     SetDrawn(target, v[0] >= 0.5f);
+  } else if (property == "anchors" && v.size() >= 4) {
+    // In fractions of the parent: a panel slid by one whole width leaves the screen whatever its shape.
+    if (auto* r = target.GetComponent<RectTransform>()) {
+      r->anchorMin = {v[0], v[1]};
+      r->anchorMax = {v[2], v[3]};
+    }
   }
 }
 

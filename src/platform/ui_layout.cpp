@@ -21,7 +21,8 @@ float CanvasScaleFactor(const CanvasScaler* scaler, float width, float height) {
     return 1;
   }
   const float match = std::isfinite(scaler->matchWidthOrHeight) ? Clamp01(scaler->matchWidthOrHeight) : 0;
-  return std::exp2(Lerp(std::log2(width / reference.x), std::log2(height / reference.y), match));
+  const float scale = std::exp2(Lerp(std::log2(width / reference.x), std::log2(height / reference.y), match));
+  return scaler->keepReferenceHeight ? std::min(scale, height / reference.y) : scale;
 }
 
 namespace {

@@ -9,10 +9,14 @@ class CanvasScaler : public Component {
  public:
   static void Reflect(TypeBuilder<CanvasScaler>& t) {
     t.Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("keepReferenceHeight", &CanvasScaler::keepReferenceHeight);
   }
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;  // 0: scale by the screen's width, 1: by its height
+  // Never scale so far that the canvas is shorter than the reference: a screen wider than the reference (a
+  // tablet, a landscape window) then gets a wider canvas instead of a shorter one, so no layout is squeezed.
+  bool keepReferenceHeight = false;
 };
 
 // The root of a UI tree, drawn over the world.

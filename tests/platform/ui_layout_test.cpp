@@ -17,6 +17,7 @@ struct ScalerCase {
   int width, height;
   float match;
   ScreenRect centredButton;  // a 540 x 160 button in the middle of a 1080 x 1920 reference canvas
+  bool keepReferenceHeight = false;
 };
 
 class CanvasScalerTest : public UiTest, public testing::WithParamInterface<ScalerCase> {};
@@ -25,6 +26,7 @@ TEST_P(CanvasScalerTest, CentredButtonScalesWithTheScreen) {
   const ScalerCase& c = GetParam();
   engine.SetScreenSize(c.width, c.height);
   canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+  canvas->GetComponent<CanvasScaler>()->keepReferenceHeight = c.keepReferenceHeight;
   Button* button = AddButton(canvas, "Play", 1);
   ExpectRect(RectOf(button->gameObject), c.centredButton);
 }
@@ -38,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalerTest,
                                          // halfway: 2^((log2 1 + log2 1.25) / 2) = sqrt(1.25)
                                          ScalerCase{1080, 2400, 0.5f,
                                                     {540 - 270 * 1.118034f, 1200 - 80 * 1.118034f,
-                                                     540 * 1.118034f, 160 * 1.118034f}}));
+                                                     540 * 1.118034f, 160 * 1.118034f}},
+                                         // a tablet: by width (scale 0.711) the canvas would be 1350 high; kept
+                                         // at 1920 high (scale 0.5) it is 1536 wide instead
+                                         ScalerCase{768, 960, 0, {384 - 192, 480 - 56.889f, 384, 113.778f}},
+                                         ScalerCase{768, 960, 0, {384 - 135, 480 - 40, 270, 80}, true},
+                                         // a tall phone is not touched: the canvas is taller than the reference
+                                         ScalerCase{1080, 2400, 0, {270, 1120, 540, 160}, true}));
 
 TEST(CanvasScaleFactorTest, NoScalerOrABrokenOneMeansOnePixelPerUnit) {
   Engine engine;

@@ -7,17 +7,30 @@
 namespace game_scene {
 namespace {
 
-// 48 dp at the 1080 pixels wide reference.
+// 48 dp at the 1080 x 1920 reference.
 constexpr float MIN_BUTTON_SIDE = 144;
-constexpr float REFERENCE_WIDTH = 1080;
 
-class SceneLayoutTest : public GameSceneTest {
+struct ScreenCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+// Phones of two shapes, a tablet and a landscape desktop window.
+constexpr ScreenCase SCREENS[] = {{"Phone9x16", 540, 960}, {"Phone9x19", 540, 1170}, {"Tablet3x4", 768, 1024},
+                                  {"Landscape16x9", 1280, 720}};
+
+class SceneLayoutTest : public GameSceneTest, public testing::WithParamInterface<ScreenCase> {
  protected:
+  void SetUp() override { engine.SetScreenSize(GetParam().width, GetParam().height); }
+
   // Checks every visible button of the panel: its size, and that a tap on its centre reaches it.
   void ExpectButtonsUsable(const std::string& panelName) {
     const GameObject* panel = Scene::Find("Canvas/" + panelName);
     ASSERT_NE(panel, nullptr) << panelName;
-    const float minSide = MIN_BUTTON_SIDE * static_cast<float>(engine.ScreenWidth()) / REFERENCE_WIDTH;
+    const float minSide = MIN_BUTTON_SIDE * CanvasScaleFactor(Scene::FindObjectOfType<CanvasScaler>(),
+                                                              static_cast<float>(engine.ScreenWidth()),
+                                                              static_cast<float>(engine.ScreenHeight()));
     UiLayout layout;
     layout.Build(engine);
     int checked = 0;
@@ -40,7 +53,7 @@ class SceneLayoutTest : public GameSceneTest {
   }
 };
 
-TEST_F(SceneLayoutTest, TheMenuAndTheRobotView) {
+TEST_P(SceneLayoutTest, TheMenuAndTheRobotView) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     LoadMode(mode);
     ExpectButtonsUsable("MenuPanel");
@@ -50,7 +63,7 @@ TEST_F(SceneLayoutTest, TheMenuAndTheRobotView) {
   ExpectButtonsUsable("CustomizationPanel");
 }
 
-TEST_F(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
+TEST_P(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     StartRun(mode);
     ExpectButtonsUsable("GamePanel");
@@ -63,6 +76,9 @@ TEST_F(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
     Press("ContinuePanel/DeclineButton");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, SceneLayoutTest, testing::ValuesIn(SCREENS),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_scene
