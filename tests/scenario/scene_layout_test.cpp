@@ -1,4 +1,5 @@
 // The real scene's layout in every view: buttons big enough for a child's finger and never covered by another widget.
+#include <ostream>
 #include <string>
 
 #include "platform/ui_layout.h"
@@ -14,6 +15,7 @@ struct ScreenCase {
   const char* name;
   int width;
   int height;
+  friend void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 };
 
 // Phones of two shapes, a tablet and a landscape desktop window.
@@ -46,6 +48,20 @@ class SceneLayoutTest : public GameSceneTest, public testing::WithParamInterface
     EXPECT_GT(checked, 0) << "no visible button in " << panelName;
   }
 
+  // Every visible widget of the panel lies wholly to the left of the screen.
+  void ExpectOffScreenToTheLeft(const std::string& panelName) {
+    const GameObject* panel = Scene::Find("Canvas/" + panelName);
+    UiLayout layout;
+    layout.Build(engine);
+    int checked = 0;
+    for (const UiNode& node : layout.Nodes()) {
+      if (node.alpha < UiSystem::VISIBLE_ALPHA || !Below(node.object, panel) || node.object == panel) continue;
+      ++checked;
+      EXPECT_LE(node.box.x + node.box.w, 0.5f) << node.object->Path() << " still shows";
+    }
+    EXPECT_GT(checked, 0);
+  }
+
   static bool Below(const GameObject* object, const GameObject* ancestor) {
     for (const GameObject* o = object; o; o = o->Parent())
       if (o == ancestor) return true;
@@ -61,6 +77,7 @@ TEST_P(SceneLayoutTest, TheMenuAndTheRobotView) {
   Press("MenuPanel/CustomizationButton");
   RunFor(SLIDE_TIME);
   ExpectButtonsUsable("CustomizationPanel");
+  ExpectOffScreenToTheLeft("MenuPanel");
 }
 
 TEST_P(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
