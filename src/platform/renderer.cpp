@@ -49,6 +49,20 @@ constexpr uint64_t HASH_START = 14695981039346656037ull;  // 64-bit FNV-1a
 constexpr uint64_t HASH_PRIME = 1099511628211ull;
 constexpr float HASH_STEPS = 4;  // per pixel, and five times finer per degree (see Mix)
 
+// How much a picture of aw x ah pixels, its pivot (px, py from the top left) at `at`, must grow to cover the
+// viewport; 1 when it covers it already. A side the pivot sits on cannot grow towards the viewport's edge.
+float CoverFactor(Vector2 at, float px, float py, float aw, float ah, const ScreenRect& viewport) {
+  float grow = 1;
+  auto need = [&grow](float share, float size, float reach) {
+    if (share > 0 && reach > 0) grow = std::max(grow, reach / (share * size));
+  };
+  need(px, aw, at.x - viewport.x);
+  need(1 - px, aw, viewport.x + viewport.w - at.x);
+  need(py, ah, at.y - viewport.y);
+  need(1 - py, ah, viewport.y + viewport.h - at.y);
+  return grow;
+}
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
 // The whole target, opaque whatever the colour's alpha: nothing is behind the first clear.
@@ -494,15 +508,19 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
   if (sprite.sprite.Empty() || sprite.color.a <= 0) return;
   const GameObject& object = *sprite.gameObject;
   const Vector3 scale = object.LossyScale();
-  const float w = sprite.size.x * scale.x * view.pixelsPerUnit,
-              h = sprite.size.y * scale.y * view.pixelsPerUnit;
-  const float aw = std::fabs(w), ah = std::fabs(h);
-  if (aw < 0.01f || ah < 0.01f) return;
+  float w = sprite.size.x * scale.x * view.pixelsPerUnit, h = sprite.size.y * scale.y * view.pixelsPerUnit;
+  if (std::fabs(w) < 0.01f || std::fabs(h) < 0.01f) return;
   const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
-  if (!MayBeVisible(at.x, at.y, aw, ah, view.viewport)) return;
   // The pivot counts from the picture's bottom left; a flipped picture keeps it on the same feature.
   const float px = w < 0 ? 1 - sprite.pivot.x : sprite.pivot.x;
   const float py = h < 0 ? sprite.pivot.y : 1 - sprite.pivot.y;
+  if (sprite.coverView) {
+    const float grow = CoverFactor(at, px, py, std::fabs(w), std::fabs(h), view.viewport);
+    w *= grow;
+    h *= grow;
+  }
+  const float aw = std::fabs(w), ah = std::fabs(h);
+  if (!MayBeVisible(at.x, at.y, aw, ah, view.viewport)) return;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
   DrawTexture(Picture(sprite.sprite, aw, ah), {at.x - px * aw, at.y - py * ah, aw, ah}, sprite.color,
               object.Rotation(), px, py, flip);

@@ -11,7 +11,8 @@ class SpriteRenderer : public Component {
         .Field("size", &SpriteRenderer::size)
         .Field("pivot", &SpriteRenderer::pivot)
         .Field("sortingLayer", &SpriteRenderer::sortingLayer)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("coverView", &SpriteRenderer::coverView);
   }
 
   Sprite sprite;
@@ -20,4 +21,7 @@ class SpriteRenderer : public Component {
   Vector2 pivot{0.5f, 0.5f};  // which point of the picture sits on the object's position (0,0 = bottom left)
   std::string sortingLayer = "Default";
   int sortingOrder = 0;  // higher is drawn on top within a sorting layer
+  // Drawn grown, keeping its shape, as far as it takes to cover the camera's whole view: a backdrop made for
+  // phones then also fills a tablet or a landscape window.
+  bool coverView = false;
 };

@@ -123,6 +123,26 @@ TEST_F(RenderWorldTest, ScreenshotIsAScreenSizedPictureOfTheCameraView) {
   EXPECT_TRUE(engine.PendingScreenshot().empty());
 }
 
+TEST_F(RenderWorldTest, ABackdropThatCoversTheViewGrowsToTheScreensEdgesKeepingItsShape) {
+  // Split picture: red left half, green right half, so a stretched backdrop would move the seam off centre.
+  Write("sprites/halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="5" )"
+                              R"(height="10" fill="#ff0000"/><rect x="5" width="5" height="10" fill="#00ff00"/></svg>)");
+  SpriteRenderer* backdrop = AddSprite("halves", {1, 1, 1, 1}, {2, 2}, {0.5f, 1, 0});  // off centre, too small
+  SurfacePtr small = Shoot();
+  ASSERT_TRUE(small);
+  ExpectColour(Pixel(small, 0, 0), SKY, "a plain picture leaves the corner");
+  backdrop->coverView = true;
+  SurfacePtr covered = Shoot();
+  ASSERT_TRUE(covered);
+  for (auto [x, y] : {std::pair{0, 0}, {WIDTH - 1, 0}, {0, HEIGHT - 1}, {WIDTH - 1, HEIGHT - 1}}) {
+    const Rgb corner = Pixel(covered, x, y);
+    EXPECT_FALSE(std::abs(corner.b - 255) < 4 && corner.r < 4) << "sky shows at " << x << "," << y;
+  }
+  const int seam = CX + static_cast<int>(0.5f * UNIT);  // the seam stays on the picture's centre
+  ExpectColour(Pixel(covered, seam - 2, CY), RED, "left of the seam");
+  ExpectColour(Pixel(covered, seam + 2, CY), GREEN, "right of the seam");
+}
+
 TEST_F(RenderWorldTest, CameraPositionAndSizeDecideWhatIsSeen) {
   AddSprite("square", RED, {1, 1}, {3, 0, 0});
   camera->gameObject->localPosition = {3, 0, -10};
