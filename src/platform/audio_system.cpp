@@ -183,24 +183,19 @@ const AudioSystem::Player* AudioSystem::FindPlayer(const AudioSource& source) co
   return found == players.end() ? nullptr : found->second.get();
 }
 
-float AudioSystem::AppliedGain(const AudioSource& source) const {
-  const Player* player = FindPlayer(source);
-  if (!player) return 0;
-  if (!player->voice) return player->gain;
-  device->MakeCurrent();
-  float gain = 0;
-  alGetSourcef(player->voice, AL_GAIN, &gain);
-  return gain;
-}
+float AudioSystem::AppliedGain(const AudioSource& source) const { return Applied(source, &Player::gain, AL_GAIN); }
 
-float AudioSystem::AppliedPitch(const AudioSource& source) const {
+float AudioSystem::AppliedPitch(const AudioSource& source) const { return Applied(source, &Player::pitch, AL_PITCH); }
+
+// What the voice really has, or the player's own value when it has no voice (no sound device).
+float AudioSystem::Applied(const AudioSource& source, float Player::*value, int parameter) const {
   const Player* player = FindPlayer(source);
   if (!player) return 0;
-  if (!player->voice) return player->pitch;
+  if (!player->voice) return player->*value;
   device->MakeCurrent();
-  float pitch = 0;
-  alGetSourcef(player->voice, AL_PITCH, &pitch);
-  return pitch;
+  float applied = 0;
+  alGetSourcef(player->voice, parameter, &applied);
+  return applied;
 }
 
 void AudioSystem::EndFrame() {

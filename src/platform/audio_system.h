@@ -55,6 +55,7 @@ class AudioSystem : public Subsystem {
   const Clip* FindClip(const AudioClip& clip);
   Player& PlayerFor(AudioSource& source);
   const Player* FindPlayer(const AudioSource& source) const;
+  float Applied(const AudioSource& source, float Player::*value, int parameter) const;  // an AL_ parameter
   void UpdatePlayer(AudioSource& source, Player& player, float elapsed);
   void ApplySettings(const AudioSource& source, Player& player);
   void StartOwnClip(AudioSource& source, Player& player);
