@@ -81,18 +81,41 @@ def section(root, path, expected, label, errors):
     return [element.text or "" for element in elements]
 
 
+def game_texts(root, errors):
+    """The game's own texts by key; each must have a key, words, and appear once."""
+    texts = {}
+    for index, element in enumerate(root.findall("./Zibbit/Text")):
+        key = element.get("key", "")
+        where = f"game text {key or index}"
+        if not key:
+            errors.append(f"{where}: no key")
+        elif key in texts:
+            errors.append(f"{where}: given twice")
+        errors.extend(entry_errors(where, element))
+        texts[key] = element.text or ""
+    return texts
+
+
 def load(path):
-    """Returns (menu texts, hint texts, errors); strict UTF-8 so a file saved in another encoding fails."""
+    """Returns (menu texts, hint texts, game texts, errors); strict UTF-8 so a file in another encoding fails."""
     try:
         root = ElementTree.fromstring(path.read_bytes().decode("utf-8"))
     except (OSError, UnicodeDecodeError, ElementTree.ParseError) as error:
-        return [], [], [f"cannot read: {error}"]
+        return [], [], {}, [f"cannot read: {error}"]
     if root.tag != "Game":
-        return [], [], [f"root element is <{root.tag}>, expected <Game>"]
+        return [], [], {}, [f"root element is <{root.tag}>, expected <Game>"]
     errors = []
     menu = section(root, "./MainMenu/Element", MENU_COUNT, "menu", errors)
     hints = section(root, "./Hints/Element", HINT_COUNT, "hint", errors)
-    return menu, hints, errors + menu_errors(menu) + hint_errors(hints)
+    texts = game_texts(root, errors)
+    return menu, hints, texts, errors + menu_errors(menu) + hint_errors(hints)
+
+
+def game_text_keys_errors(texts, reference):
+    missing = [f"game text {key}: missing, English is shown" for key in reference if key not in texts]
+    unknown = [f"game text {key}: not in {REFERENCE_LANGUAGE}.xml, the game never asks for it"
+               for key in texts if key not in reference]
+    return missing + unknown
 
 
 def untranslated_hints(hints, reference):
@@ -107,11 +130,11 @@ def main():
     folder = parser.parse_args().folder
 
     loaded = {language: load(folder / f"{language}.xml") for language in LANGUAGES}
-    reference_hints = loaded[REFERENCE_LANGUAGE][1]
+    _, reference_hints, reference_texts, _ = loaded[REFERENCE_LANGUAGE]
     failed = 0
-    for language, (_, hints, errors) in loaded.items():
+    for language, (_, hints, texts, errors) in loaded.items():
         if language != REFERENCE_LANGUAGE:
-            errors = errors + untranslated_hints(hints, reference_hints)
+            errors = errors + untranslated_hints(hints, reference_hints) + game_text_keys_errors(texts, reference_texts)
         for error in errors:
             print(f"{language}.xml: {error}")
         failed += bool(errors)

@@ -27,9 +27,24 @@ int ReadElements(const pugi::xml_document& doc, const char* xpath, std::array<st
   return static_cast<int>(i);
 }
 
+// The game's own texts: one <Text key="..."> per entry under <Zibbit>; an entry without a key or text is skipped.
+void ReadGameTexts(const pugi::xml_document& doc, std::map<std::string, std::string, std::less<>>& into,
+                   const std::string& file) {
+  for (pugi::xml_node node : doc.child("Game").child("Zibbit").children("Text")) {
+    std::string key = node.attribute("key").value();
+    std::string text = node.child_value();
+    if (key.empty() || text.empty()) {
+      LOG_WARNING("language", "%s: a game text without a key or words is skipped", file.c_str());
+      continue;
+    }
+    into[key] = text;
+  }
+}
+
 // Fills the tables from one file; returns false (logged) when the file cannot be used at all.
 bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
-                      std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints) {
+                      std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints,
+                      std::map<std::string, std::string, std::less<>>& gameTexts) {
   std::string file = "lang/" + code + ".xml";
   std::string text;
   if (!Resources::ReadText(file, text)) {
@@ -54,6 +69,7 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
     if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
   for (int i = 0; i < hintCount; ++i)
     if (!fileHints[i].empty()) hints[i] = fileHints[i];
+  ReadGameTexts(doc, gameTexts, file);
   return true;
 }
 
@@ -105,6 +121,17 @@ void XMLParser::ParseXML() {
   }
   menuElements = {};
   hints = {};
-  LoadLanguageFile(languageDirs[0], menuElements, hints);
-  if (language != 0) LoadLanguageFile(languageDirs[language], menuElements, hints);
+  gameTexts.clear();
+  LoadLanguageFile(languageDirs[0], menuElements, hints, gameTexts);
+  if (language != 0) LoadLanguageFile(languageDirs[language], menuElements, hints, gameTexts);
+}
+
+const std::string& XMLParser::GameText(std::string_view key) const {
+  auto found = gameTexts.find(key);
+  if (found != gameTexts.end()) return found->second;
+  // Kept so the returned reference stays valid and the warning is said once per key.
+  static std::map<std::string, std::string, std::less<>> missing;
+  auto [it, added] = missing.emplace(std::string(key), std::string(key));
+  if (added) LOG_WARNING("language", "no language file has the game text \"%s\"", it->second.c_str());
+  return it->second;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 
@@ -33,10 +35,15 @@ class XMLParser : public Component {
   const Names& GetLanguageNames() const { return languageNames; }
   const std::array<std::string, NUMBER_OF_MENU_ELEMENTS>& GetMenuElements() const { return menuElements; }
   const std::array<std::string, NUMBER_OF_HINTS>& GetHints() const { return hints; }
+  // A text of the game's own section (<Zibbit><Text key="...">), English where the language lacks it; the key
+  // itself, logged once, when no file has it, so a label is never empty.
+  const std::string& GameText(std::string_view key) const;
 
   Names languageNames{"English", "Deutsch", "日本語", "Türkçe", "Nederlandse", "Español",
                       "Portugues", "Русский", "한국어", "Français", "Italiano"};
   Names languageDirs = LanguageDirs();
   std::array<std::string, NUMBER_OF_MENU_ELEMENTS> menuElements;
   std::array<std::string, NUMBER_OF_HINTS> hints;
+  // Keyed by the Text element's key; filled by ParseXML like the tables above.
+  std::map<std::string, std::string, std::less<>> gameTexts;
 };

@@ -104,4 +104,23 @@ TEST(LearnLanguageTest, MapsSystemLocalesToTheElevenLanguages) {
     EXPECT_EQ(XMLParser::learnLanguage(c.locale), c.language) << c.locale;
 }
 
+TEST_F(XMLParserTest, GameTextsComeFromTheLanguageThenEnglishThenTheKeyItself) {
+  auto withGameTexts = [](const std::string& prefix, const std::string& texts) {
+    std::string file = LanguageFile(prefix, 27, 8);
+    return file.insert(file.rfind("</Game>"), "<Zibbit>" + texts + "</Zibbit>");
+  };
+  Write("ENG", withGameTexts("en", "<Text key=\"Hello\">Hi</Text><Text key=\"Bye\">Bye</Text>"));
+  Write("GER", withGameTexts("de", "<Text key=\"Hello\">Hallo</Text><Text key=\"Bye\"></Text><Text>ohne</Text>"));
+  Load(1);
+  EXPECT_EQ(parser->GameText("Hello"), "Hallo");
+  EXPECT_EQ(parser->GameText("Bye"), "Bye") << "an empty entry falls back to English";
+  Log::ClearCaptured();
+  EXPECT_EQ(parser->GameText("NoSuchText"), "NoSuchText");
+  EXPECT_EQ(parser->GameText("NoSuchText"), "NoSuchText");
+  std::string log = Log::Captured();
+  size_t first = log.find("NoSuchText");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("NoSuchText", first + 1), std::string::npos) << "said once: " << log;
+}
+
 }  // namespace
