@@ -5,10 +5,14 @@ Positions are canvas pixels of the 1080 x 1920 portrait reference. Names and bin
 the look may change freely. Widgets that sit beside the robot are anchored to where the world camera shows it, so
 they stay next to it on taller screens. Pictures are drawn at the aspect ratio of their SVG (the renderer
 stretches SVGs without keeping it), so every card and button has a picture of its own shape.
-Run: python3 tools/make_game_ui.py
+Run: python3 tools/make_game_ui.py (writes the file), python3 tools/make_game_ui.py --check (exits 1 when the
+committed file differs from what this script makes).
 """
+import argparse
+import difflib
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "scenes", "game_ui.json")
 WIDTH = 1080
@@ -417,12 +421,75 @@ def scene():
     return {"objects": [canvas, mask]}
 
 
-def main():
+# ---------------------------------------------------------------- writing
+
+# A container goes on one line when it fits in LINE_LIMIT characters and every object inside it is small, so a
+# position or a colour reads at a glance while a component still shows one field a line.
+LINE_LIMIT = 100
+INLINE_OBJECT_KEYS = 3
+INDENT = "  "
+
+
+def one_line(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def holds_big_object(value):
+    children = value.values() if isinstance(value, dict) else value
+    return any(isinstance(child, (dict, list)) and
+               ((isinstance(child, dict) and len(child) > INLINE_OBJECT_KEYS) or holds_big_object(child))
+               for child in children)
+
+
+def to_json(value, depth=0, prefix=""):
+    """value as JSON text starting after `prefix` on a line indented `depth` times."""
+    flat = one_line(value)
+    if not isinstance(value, (dict, list)) or not value:
+        return flat
+    if len(INDENT * depth + prefix + flat) <= LINE_LIMIT and not holds_big_object(value):
+        return flat
+    inner = INDENT * (depth + 1)
+    if isinstance(value, dict):
+        items = [one_line(key) + ": " + to_json(item, depth + 1, one_line(key) + ": ") for key, item in value.items()]
+        opening, closing = "{", "}"
+    else:
+        items = [to_json(item, depth + 1) for item in value]
+        opening, closing = "[", "]"
+    return opening + "\n" + ",\n".join(inner + item for item in items) + "\n" + INDENT * depth + closing
+
+
+def scene_text():
+    return to_json(scene()) + "\n"
+
+
+def check():
+    relative = os.path.relpath(OUT)
+    try:
+        with open(OUT, encoding="utf-8") as f:
+            committed = f.read()
+    except OSError as e:
+        print("%s: cannot read it (%s); run python3 tools/make_game_ui.py" % (relative, e.strerror))
+        return False
+    wanted = scene_text()
+    if committed == wanted:
+        print("%s is what the generator makes" % relative)
+        return True
+    diff = difflib.unified_diff(committed.splitlines(), wanted.splitlines(), relative, "generated", lineterm="")
+    print("\n".join(list(diff)[:40]))
+    print("%s differs from what the generator makes; run python3 tools/make_game_ui.py and commit it" % relative)
+    return False
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes or checks resources/scenes/game_ui.json.")
+    parser.add_argument("--check", action="store_true", help="only compare the committed file with the generator")
+    if parser.parse_args(argv).check:
+        return 0 if check() else 1
     with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
+        f.write(scene_text())
     print("wrote", os.path.relpath(OUT))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
