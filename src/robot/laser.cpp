@@ -1,6 +1,7 @@
 // Laser: the slow creep, the fast moves on answers, its floor and ceiling, and the platform lasers.
 #include "robot/laser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -37,6 +38,7 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
       .Field("platformLaserTrue", &Laser::platformLaserTrue)
       .Field("platformLaserFalse", &Laser::platformLaserFalse)
       .Field("diffYBetweenPlatformLasers", &Laser::diffYBetweenPlatformLasers)
+      .Field("rescueMoving", &Laser::rescueMoving)
       .Method("SpawnFloatingText", &Laser::SpawnFloatingText);
 }
 
@@ -57,6 +59,7 @@ void Laser::FixedUpdate() {
   } else if (head && at.y > head->Position().y - HEAD_CLEARANCE) {
     fastMoving = false;
   }
+  if (!fastMoving) rescueMoving = false;
   gameObject->SetPosition(at);
   if (gameMode != GameMode::TRUE_FALSE) return;
   PutAtHeight(platformLaserTrue.get(), at.y - diffYBetweenPlatformLasers);
@@ -74,6 +77,19 @@ void Laser::SetGameMode(GameMode mode, GameObject* platformTrue, GameObject* pla
 }
 
 void Laser::ChangeMoveDistanceBy(float y) {
+  StartMove(rescueMoving && fastMoving ? RemainingMove() + y : y);
+}
+
+void Laser::RescueMoveBy(float y) {
+  StartMove(y);
+  rescueMoving = true;
+}
+
+float Laser::RemainingMove() const {
+  return fastMoveCofactor * std::max(0.0f, std::fabs(answerDistanceToMove) - currentAnswerDistance);
+}
+
+void Laser::StartMove(float y) {
   currentAnswerDistance = 0;
   fastMoving = true;
   answerDistanceToMove = y;

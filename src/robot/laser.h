@@ -22,6 +22,9 @@ class Laser : public Component {
   void SetGameMode(GameMode gameMode, GameObject* platformLaserTrue, GameObject* platformLaserFalse);
   // Starts a fast move of signed length y (positive up), replacing the move under way.
   void ChangeMoveDistanceBy(float y);
+  // A continue's push: it replaces the move under way, but an answer's move during it adds to what is
+  // left of it, so a quick answer cannot undo the rescue.
+  void RescueMoveBy(float y);
   void SpawnFloatingText(std::string text);
 
   GameMode gameMode = GameMode::CLASSIC;
@@ -35,4 +38,9 @@ class Laser : public Component {
   ObjectRef platformLaserTrue;
   ObjectRef platformLaserFalse;
   float diffYBetweenPlatformLasers = 0;
+  bool rescueMoving = false;  // the move under way is a continue's push
+
+ private:
+  void StartMove(float y);
+  float RemainingMove() const;  // signed, positive up
 };

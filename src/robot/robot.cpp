@@ -78,7 +78,8 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("leftSide", &Robot::leftSide)
       .Field("fallingDueToPlatformCut", &Robot::fallingDueToPlatformCut)
       .Field("askedToContinue", &Robot::askedToContinue)
-      .Field("immuneToLaser", &Robot::immuneToLaser);
+      .Field("immuneToLaser", &Robot::immuneToLaser)
+      .Field("burnBegun", &Robot::burnBegun);
   t.Method("GameOver", &Robot::GameOver)
       .Method("DisableImmunity", &Robot::DisableImmunity)
       .Method("Heal", &Robot::Heal)

@@ -116,6 +116,7 @@ class Robot : public Component {
   bool fallingDueToPlatformCut = false;
   bool askedToContinue = false;
   bool immuneToLaser = false;
+  bool burnBegun = false;  // the current contact has cut, posed and sounded; a contact met while immune waits
 
  private:
   Routine SnapshotRoutine();
@@ -128,7 +129,10 @@ class Robot : public Component {
   void ShotStep();
   void PlayJumpSound();
   bool IsBurning(const BoxCollider2D& other) const;
+  void BeginBurn(const BoxCollider2D& other);
+  float BurnLine(const BoxCollider2D& other) const;
   float SlowTimeCofactor() const;
   void FailureTest(float b);
+  bool IsBelowView() const;
   void LoseHead();
 };

@@ -47,6 +47,13 @@ void Robot::OnTriggerEnter2D(BoxCollider2D& other) {
   colliding = true;
   // The reference is the torso as it is now, so a new contact never makes a burnt torso taller.
   oldDiffY = torsoCurrentHeight;
+  burnBegun = false;
+  // Fresh from a continue the robot is not cut loose or posed: that waits until the contact really burns.
+  if (!immuneToLaser) BeginBurn(other);
+}
+
+void Robot::BeginBurn(const BoxCollider2D& other) {
+  burnBegun = true;
   switch (gameMode) {
     case GameMode::MULTIPLE_CHOICE:
       if (animator) animator->enabled = false;
@@ -66,15 +73,23 @@ void Robot::OnTriggerEnter2D(BoxCollider2D& other) {
   if (gameManager) gameManager->ResetCorreectAnswerSpree(false);
 }
 
+// The centre line of whatever burns the robot: a wall platform's laser burns down to its own line, not the laser's.
+float Robot::BurnLine(const BoxCollider2D& other) const {
+  return other.gameObject->TransformPoint({other.offset.x, other.offset.y, 0}).y;
+}
+
 void Robot::OnTriggerStay2D(BoxCollider2D& other) {
-  if (!IsBurning(other) || immuneToLaser || !torso || !laserCollider) return;
-  float laserY = laserCollider->gameObject->Position().y + laserCollider->offset.y;
-  float e = std::clamp(torso->Position().y - laserY, 0.0f, oldDiffY);
+  // Stopped time (the offer made earlier in this very step, or a pause) burns nothing more.
+  if (!IsBurning(other) || immuneToLaser || Time::TimeScale() <= 0 || !torso) return;
+  if (!burnBegun) BeginBurn(other);
+  float e = std::clamp(torso->Position().y - BurnLine(other), 0.0f, oldDiffY);
   oldDiffY = e;
   torso->localScale.y = torsoInitialHeight > 0 ? e / torsoInitialHeight : 0;
   torsoCurrentHeight = e;
   slowMotionActive = true;
   if (gameManager) gameManager->SetRedMask((1 - HealthRatio()) * MAX_RED_MASK);
+  // Tested on the torso just burnt, so the offer comes in the step that crosses its share, never later.
+  if (!headFlying) FailureTest(HealthRatio());
   if (headFlying) return;
   SlowTime(true);
   if (sparkles) sparkles->Play();
@@ -171,6 +186,8 @@ void Robot::GameOver() {
 void Robot::Heal() {
   immuneToLaser = true;
   torsoCurrentHeight = torsoInitialHeight * HEAL_RATIO;
+  // Picture and collider grow at once: grown later, the torso would reach down into the laser again.
+  if (torso) torso->localScale.y = HEAL_RATIO;
   // A contact that outlasts the immunity burns on from the healed torso, not from the old depth.
   oldDiffY = torsoCurrentHeight;
   gameObject->localRotation = 0;

@@ -53,6 +53,7 @@ void Robot::FixedUpdate() {
   KeepBodyStraight();
   UpdateOldOrganTransformations();
   ManageLegs();
+  if (!headFlying && IsBelowView()) FailureTest(0);  // fallen out of sight: as good as burnt away
   ManageHeadFly();
   if (!target) return;  // also a box destroyed under the robot: ropes and joint keep their last points
   if (gameMode == GameMode::TRUE_FALSE) {
@@ -69,6 +70,13 @@ void Robot::FixedUpdate() {
     Vector3 at = target->Position();
     if (gameObject->Position().y > at.y + RIDE_CLEARANCE) joint->target = OnScreen({at.x, at.y + 0.5f * TargetSize().y});
   }
+}
+
+bool Robot::IsBelowView() const {
+  Camera* camera = Camera::Main();
+  if (!camera || !head) return false;
+  float viewBottom = camera->gameObject->Position().y - camera->orthographicSize;
+  return head->Position().y < viewBottom - SCREEN_MARGIN;
 }
 
 Vector2 Robot::TargetSize() const {

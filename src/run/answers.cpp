@@ -118,7 +118,12 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
   if (robot) robot->ShootLaser(laser ? laser->gameObject : nullptr);
   SpawnBox();
   if (!forced && robot) robot->SpawnFloatingText(pointsText);
-  if (laser) laser->ChangeMoveDistanceBy(forced ? LASER_DOWN_FORCED_CHOICE : LASER_DOWN_RIGHT_CHOICE);
+  if (!laser) return;
+  if (forced) {
+    laser->RescueMoveBy(LASER_DOWN_FORCED_CHOICE);
+  } else {
+    laser->ChangeMoveDistanceBy(LASER_DOWN_RIGHT_CHOICE);
+  }
 }
 
 void GameManager::WrongMultipleChoiceAnswer() {
@@ -132,7 +137,7 @@ void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
   if (HeadFlying()) return;
   if (correctedByExtraLife) {
     if (robot) robot->SetTarget(platformTrue.get(), left);
-    if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
+    if (Laser* laser = GetLaser()) laser->RescueMoveBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
     SpawnBox();
     return;
   }

@@ -29,6 +29,8 @@ bool ExpectedByAnOpenBox(GameManager& game, int number) {
 
 void AutoPlayer::Reflect(TypeBuilder<AutoPlayer>& t) {
   t.Field("accuracy", &AutoPlayer::accuracy)
+      .Field("minAnswerTime", &AutoPlayer::minAnswerTime)
+      .Field("maxAnswerTime", &AutoPlayer::maxAnswerTime)
       .Field("nextActionTime", &AutoPlayer::nextActionTime)
       .Field("continueSeenAt", &AutoPlayer::continueSeenAt);
 }
@@ -59,7 +61,7 @@ void AutoPlayer::Update() {
   Answer(*game);
 }
 
-void AutoPlayer::PlanNextAnswer() { nextActionTime = GameTime() + Scene::Rng().Float(MIN_ANSWER_TIME, MAX_ANSWER_TIME); }
+void AutoPlayer::PlanNextAnswer() { nextActionTime = GameTime() + Scene::Rng().Float(minAnswerTime, maxAnswerTime); }
 
 void AutoPlayer::Answer(GameManager& game) {
   bool right = Scene::Rng().Float(0, 1) < accuracy;

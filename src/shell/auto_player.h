@@ -19,6 +19,8 @@ class AutoPlayer : public Component {
   void Update() override;
 
   float accuracy = 1;  // probability of a right answer, 0 to 1
+  float minAnswerTime = MIN_ANSWER_TIME;  // a quicker player for soak runs and tests
+  float maxAnswerTime = MAX_ANSWER_TIME;
   float nextActionTime = -1;    // game time of the next start or answer; negative: not planned yet
   float continueSeenAt = -1;    // real time at which the offer was first seen
 

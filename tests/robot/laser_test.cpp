@@ -96,6 +96,29 @@ TEST_F(LaserTest, ANewMoveReplacesTheRestOfTheOneUnderWay) {
   EXPECT_NEAR(6 - LaserY(), 0.16f * 5 + 1.5f - creep, 0.11f) << "about 2.25 units down, not 3";
 }
 
+// A continue's push in true/false: a wrong answer 0.2 s later adds its metre to what is left of the push
+// instead of wiping it out, and a later push replaces an earlier one as answers' moves do.
+TEST_F(LaserTest, AnAnswerDuringTheContinuesPushAddsToItRatherThanUndoingIt) {
+  laser->SetGameMode(GameMode::TRUE_FALSE, nullptr, nullptr);
+  robot->gameObject->SetPosition({0, 12, 0});  // the head's ceiling far above
+  PutLaserAt(8);
+  laser->RescueMoveBy(-3);
+  LaserSteps(10);  // 0.2 s: 0.4 down
+  laser->ChangeMoveDistanceBy(1);
+  StepsUntilStopped();
+  EXPECT_NEAR(8 - LaserY(), 2, 0.05f) << "3 down and 1 up, not 0.4 down and 1 up";
+  EXPECT_FALSE(laser->rescueMoving);
+  laser->ChangeMoveDistanceBy(1);
+  StepsUntilStopped();
+  EXPECT_NEAR(8 - LaserY(), 1, 0.08f) << "once the push is over, answers move the laser as before";
+  PutLaserAt(8);
+  laser->RescueMoveBy(-3);
+  LaserSteps(10);
+  laser->RescueMoveBy(-3);
+  StepsUntilStopped();
+  EXPECT_NEAR(8 - LaserY(), 3.4f, 0.05f);
+}
+
 TEST_F(LaserTest, TheFloorHoldsTheLaserAtTwoWhileADownwardMoveCountsOn) {
   laser->SetGameMode(GameMode::MULTIPLE_CHOICE, nullptr, nullptr);
   PutLaserAt(2.1f);

@@ -198,6 +198,59 @@ TEST_F(RobotHazardsTest, TheOfferComesOnceAtTheModesShareAndTheHeadOnlyFliesAfte
   }
 }
 
+// The offer is decided on the torso that this step's burn left, and once time stands no later report of the
+// same step burns any further: the continue never finds the torso already past the loss line.
+TEST_F(RobotHazardsTest, TheOfferComesInTheStepWhoseBurnCrossesTheShareAndStoppedTimeBurnsNoMore) {
+  for (ModeFactor m : MODES) {
+    SCOPED_TRACE(GameModeName(m.mode));
+    Load();
+    Start(m.mode);
+    robot->OnTriggerEnter2D(LaserCollider());
+    BurnTo(m.offer + 0.02f);
+    ContactStep(LaserCollider());
+    EXPECT_FALSE(robot->askedToContinue);
+    BurnTo(m.offer - 0.02f);
+    ContactStep(LaserCollider());
+    EXPECT_TRUE(robot->askedToContinue) << "decided on the torso just burnt";
+    Time::SetTimeScale(0);  // what the offer does
+    BurnTo(0.02f);
+    robot->OnTriggerStay2D(LaserCollider());  // a later report of the same physics step
+    EXPECT_NEAR(Height(), m.offer - 0.02f, 1e-5f);
+    EXPECT_FALSE(robot->headFlying);
+    Time::SetTimeScale(1);
+  }
+}
+
+// Fresh from a continue the robot keeps its wall: a contact met while immune cuts it loose only once it burns.
+TEST_F(RobotHazardsTest, AContactMetWhileImmuneCutsLooseOnlyWhenItStartsToBurn) {
+  Start(GameMode::TRUE_FALSE);
+  GameObject* wall = Engine::Current().Instantiate(*engine.FindTemplate("PlatformTrue"), {-2.35f, 5, 0}, 90);
+  robot->SetTarget(wall, true);
+  robot->Heal();
+  robot->OnTriggerEnter2D(LaserCollider());
+  BurnTo(0.3f);
+  ContactStep(LaserCollider());
+  EXPECT_EQ(robot->target.get(), wall) << "still hangs from its wall";
+  EXPECT_TRUE(robot->joint->enabled);
+  EXPECT_FLOAT_EQ(Height(), robot->torsoInitialHeight * 0.5f);
+  robot->DisableImmunity();
+  ContactStep(LaserCollider());
+  EXPECT_FALSE(robot->target);
+  EXPECT_TRUE(robot->fallingDueToPlatformCut);
+  EXPECT_NEAR(Height(), 0.3f, 1e-5f);
+}
+
+TEST_F(RobotHazardsTest, AWallLaserBurnsDownToItsOwnCentreLine) {
+  Start(GameMode::CLASSIC);
+  BoxCollider2D& strip = MakeDefaultStrip();
+  float top = Part("Torso").Position().y;
+  strip.gameObject->SetPosition({0, top - 0.6f, 0});
+  laser->gameObject->SetPosition({0, top + 3, 0});  // the laser itself far above the robot
+  robot->OnTriggerEnter2D(strip);
+  ContactStep(strip);
+  EXPECT_NEAR(Height(), 0.6f, 1e-5f);
+}
+
 TEST_F(RobotHazardsTest, BetweenElevenPercentAndTheShareNothingIsLostAfterTheOffer) {
   Start(GameMode::TRUE_FALSE);
   robot->colliding = true;
@@ -223,9 +276,7 @@ TEST_F(RobotHazardsTest, TheHeadFliesOffFasterAndFasterAndTheRunEndsLater) {
   BurnTo(0.05f);
   robot->askedToContinue = true;
   ContactStep(LaserCollider());
-  ASSERT_FLOAT_EQ(Time::TimeScale(), 0.165f);
-  FixedSteps(1);
-  ASSERT_TRUE(robot->headFlying);
+  ASSERT_TRUE(robot->headFlying) << "lost in the very step whose burn crossed the line";
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1) << "slow motion ends with the head";
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), STEP);
   EXPECT_FALSE(laser->enabled) << "the laser stops where it is";
@@ -235,10 +286,9 @@ TEST_F(RobotHazardsTest, TheHeadFliesOffFasterAndFasterAndTheRunEndsLater) {
   EXPECT_EQ(Part("Arm1").localScale.y < 1, true) << "the arms fold away too";
   robot->OnTriggerStay2D(LaserCollider());
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1) << "no slow motion once the head is off";
-  float firstStep = robot->headFlySpeed / robot->headFlyAcceleration;  // the flight began in a slowed step
   FixedSteps(50);
-  EXPECT_NEAR(robot->headFlySpeed, 5 * (1 + firstStep), 1e-3f) << "5 units per second after one second";
-  EXPECT_NEAR(robot->headRotateSpeed, -15 * (1 + firstStep), 1e-3f) << "15 degrees per second, clockwise";
+  EXPECT_NEAR(robot->headFlySpeed, 5, 1e-3f) << "5 units per second after one second";
+  EXPECT_NEAR(robot->headRotateSpeed, -15, 1e-3f) << "15 degrees per second, clockwise";
   GameObject* head = robot->head.get();
   EXPECT_FALSE(head->IsDescendantOf(*robot->gameObject)) << "the head left the robot";
   float rotation = head->Rotation();
@@ -272,6 +322,7 @@ TEST_F(RobotHazardsTest, AHealGivesHalfATorsoAndAShortImmunity) {
   robot->gameObject->SetRotation(25);
   robot->Heal();
   EXPECT_FLOAT_EQ(Height(), robot->torsoInitialHeight * 0.5f);
+  EXPECT_FLOAT_EQ(Part("Torso").localScale.y, 0.5f) << "picture and collider show the heal at once";
   EXPECT_FLOAT_EQ(robot->gameObject->Rotation(), 0);
   EXPECT_TRUE(robot->immuneToLaser);
   EXPECT_FALSE(robot->fallingDueToPlatformCut);

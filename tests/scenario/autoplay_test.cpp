@@ -52,8 +52,8 @@ TEST_F(AutoplayTest, AClassicPlayerTypesTheOldestBoxsAnswer) {
 TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
   LoadMode(GameMode::TRUE_FALSE);
   bool offered = false;
-  for (int i = 0; i < 240 && scenes < 2; ++i) {
-    Play(0, 1);
+  for (int frame = 0; frame < 240 * 60 && scenes < 2; ++frame) {
+    Play(0, 1.0 / 60);  // looked at every frame: the player takes the offer within half a second
     offered = offered || Game().IsContinueOffered();
   }
   EXPECT_TRUE(offered);
