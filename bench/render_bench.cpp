@@ -276,8 +276,8 @@ BENCHMARK(BM_RenderHeadlessFrame)
     ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// What a dump of a frame that was not drawn costs to lay out: the drawing calls without a pixel. It also bounds
-// what recording the geometry adds to a drawn frame.
+// What a dump of a frame that was not drawn costs to lay out: the drawing calls without a pixel. It also
+// bounds what recording the geometry adds to a drawn frame.
 void BM_LayOutHeadlessFrame(benchmark::State& state) {
   PrepareBenchmarks();
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));

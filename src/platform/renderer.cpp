@@ -694,10 +694,12 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
 }
 
 // Text turns about its box's centre, which is not the centre of the lines it takes.
-void Renderer::CoverText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees) {
+void Renderer::CoverText(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
+                         float angleDegrees) {
   const ScreenRect lines = texts->Bounds(utf8, style, box);
   if (lines.Empty()) return;
-  const float pivotX = (box.x + box.w / 2 - lines.x) / lines.w, pivotY = (box.y + box.h / 2 - lines.y) / lines.h;
+  const float pivotX = (box.x + box.w / 2 - lines.x) / lines.w;
+  const float pivotY = (box.y + box.h / 2 - lines.y) / lines.h;
   geometry.Cover(lines, angleDegrees, pivotX, pivotY);
 }
 

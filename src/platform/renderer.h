@@ -91,8 +91,8 @@ class Renderer : public Subsystem {
 
   // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
-  // Where the frame on screen put everything: the last drawn frame's, or, when that is not of this frame (headless
-  // frames are drawn only when captured), the current frame laid out now without drawing a pixel.
+  // Where the frame on screen put everything: the last drawn frame's, or, when that is not of this frame
+  // (headless frames are drawn only when captured), the current frame laid out now without drawing a pixel.
   const ScreenGeometry& FrameGeometry();
   // What the next drawing calls draw belongs to `owner` (the UI tells it; the world's items are known here).
   void BeginItem(const Component* owner);

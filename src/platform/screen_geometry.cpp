@@ -11,7 +11,8 @@ constexpr float DEGREES_TO_RADIANS = 0.0174532925f;
 ScreenRect TurnedBounds(const ScreenRect& rect, float angleDegrees, float pivotX, float pivotY) {
   if (angleDegrees == 0) return rect;
   const float px = rect.x + rect.w * pivotX, py = rect.y + rect.h * pivotY;
-  const float c = std::cos(angleDegrees * DEGREES_TO_RADIANS), s = std::sin(angleDegrees * DEGREES_TO_RADIANS);
+  const float c = std::cos(angleDegrees * DEGREES_TO_RADIANS),
+              s = std::sin(angleDegrees * DEGREES_TO_RADIANS);
   float left = px, right = px, top = py, bottom = py;
   bool first = true;
   for (float cx : {rect.x, rect.x + rect.w})
@@ -67,7 +68,9 @@ void ScreenGeometry::SetLine(float x1, float y1, float x2, float y2, float width
   footprint.line = {x1, y1, x2, y2, width};
 }
 
-void ScreenGeometry::SetBox(const Component* element, const ScreenRect& box) { footprints[element].rect = box; }
+void ScreenGeometry::SetBox(const Component* element, const ScreenRect& box) {
+  footprints[element].rect = box;
+}
 
 const ScreenGeometry::Footprint* ScreenGeometry::Of(const Component* component) const {
   auto found = footprints.find(component);

@@ -30,7 +30,8 @@ class ScreenGeometry {
   void SetOwner(const Component* owner) { this->owner = owner; }
   // Drawing is limited to `clip`; an empty rect lifts the limit.
   void SetClip(const ScreenRect& clip) { this->clip = clip; }
-  // The owner drew `rect` turned CCW by angleDegrees about its point (pivotX, pivotY), given as fractions of it.
+  // The owner drew `rect` turned CCW by angleDegrees about its point (pivotX, pivotY), given as fractions of
+  // it.
   void Cover(const ScreenRect& rect, float angleDegrees = 0, float pivotX = 0.5f, float pivotY = 0.5f);
   // The owner is a line from (x1, y1) to (x2, y2), `width` thick.
   void SetLine(float x1, float y1, float x2, float y2, float width);

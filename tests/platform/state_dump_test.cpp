@@ -1,16 +1,18 @@
 // The dump's screen geometry: where each drawn thing lies in window pixels, what is in front, what is drawn.
-#include <gtest/gtest.h>
+#include "platform/state_dump.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "platform/camera.h"
 #include "platform/line_renderer.h"
+#include "platform/particle_emitter.h"
 #include "platform/sprite_renderer.h"
-#include "platform/state_dump.h"
 #include "platform/text.h"
 #include "platform/ui_test_fixture.h"
 
@@ -108,12 +110,21 @@ TEST_P(DumpGeometryOnScreensTest, AButtonCoversItsRectAndLiesInFrontOfItsPanel) 
   EXPECT_NEAR(r[1].get<float>() + r[3].get<float>() / 2, top + 80 * unit, 1);
 }
 
-// A world sprite of one unit square, one unit right of and above the camera, and a slanted line.
-TEST_P(DumpGeometryOnScreensTest, WorldSpritesAndLinesAreWhereTheCameraShowsThem) {
+// A world sprite of one unit square, one unit right of and above the camera, a slanted line and sparks that
+// stay where they are born.
+TEST_P(DumpGeometryOnScreensTest, WorldSpritesLinesAndSparksAreWhereTheCameraShowsThem) {
   AddSprite("Square", {1, 1, 0});
   auto* line = engine.CreateObject("Rope")->AddComponent<LineRenderer>();
   line->positions = {Vector3{-1, 2, 0}, Vector3{2, -2, 0}};
   line->width = 0.25f;
+  GameObject* sparks = engine.CreateObject("Sparks");
+  sparks->localPosition = {-1, -1, 0};
+  auto* emitter = sparks->AddComponent<ParticleEmitter>();
+  emitter->rate = 600;
+  emitter->speed = 0;
+  emitter->gravity = 0;
+  emitter->particleSize = 0.5f;
+  emitter->Play();
   const json dump = DumpAfterFrame();
 
   const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
@@ -132,8 +143,13 @@ TEST_P(DumpGeometryOnScreensTest, WorldSpritesAndLinesAreWhereTheCameraShowsThem
   EXPECT_NEAR(ends[4].get<float>(), 0.25f * unit, PIXEL);
   // The 3-4-5 slant: the band's corners stand out from the ends by 0.8 and 0.6 of half its width.
   const float half = 0.125f * unit;
-  ExpectRect(rope["screenRect"], x1 - 0.8f * half, y1 - 0.6f * half, x2 - x1 + 1.6f * half, y2 - y1 + 1.2f * half,
-             "line band");
+  ExpectRect(rope["screenRect"], x1 - 0.8f * half, y1 - 0.6f * half, x2 - x1 + 1.6f * half,
+             y2 - y1 + 1.2f * half, "line band");
+
+  const json spark = Fields(dump, "Sparks", "ParticleEmitter");
+  EXPECT_EQ(spark["drawn"], true);
+  ExpectRect(spark["screenRect"], w / 2 - 1.25f * unit, h / 2 + 0.75f * unit, 0.5f * unit, 0.5f * unit,
+             "sparks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DumpGeometryOnScreensTest,
@@ -160,10 +176,11 @@ TEST_F(DumpGeometryTest, DrawnOnlyWhatPutsPixelsOnTheFrame) {
     const char* type;
     bool drawn;
   };
-  for (const Case& c : {Case{"Visible", "SpriteRenderer", true}, Case{"Invisible", "SpriteRenderer", false},
-                        Case{"FarRight", "SpriteRenderer", false}, Case{"EmptyLabel", "Text", false},
-                        Case{"Canvas/SeeThrough", "Image", false}, Case{"Canvas/HiddenPanel/Picture", "Image", false},
-                        Case{"Canvas/Shown", "Image", true}}) {
+  for (const Case& c :
+       {Case{"Visible", "SpriteRenderer", true}, Case{"Invisible", "SpriteRenderer", false},
+        Case{"FarRight", "SpriteRenderer", false}, Case{"EmptyLabel", "Text", false},
+        Case{"Canvas/SeeThrough", "Image", false}, Case{"Canvas/HiddenPanel/Picture", "Image", false},
+        Case{"Canvas/Shown", "Image", true}}) {
     const json fields = Fields(dump, c.path, c.type);
     EXPECT_EQ(fields["drawn"], c.drawn) << c.path;
     EXPECT_EQ(fields.contains("drawOrder"), c.drawn) << c.path;

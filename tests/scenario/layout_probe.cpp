@@ -1,10 +1,11 @@
 // The layout probe: an in-process headless game, the built-in player, and the dump read every few frames.
 #include "scenario/layout_probe.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <utility>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 #include "platform/platform_setup.h"
@@ -41,7 +42,8 @@ struct Sample {
         if (fields.value("drawn", false) != true || !fields.contains("screenRect")) continue;
         const json& r = fields["screenRect"];
         if (type == "Text") texts.emplace_back(object["path"], drawn.size());
-        drawn.push_back({object["path"].get<std::string>() + ":" + type, fields["drawOrder"].get<int>(),
+        drawn.push_back({object["path"].get<std::string>() + ":" + type,
+                         fields["drawOrder"].get<int>(),
                          {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}});
       }
   }
@@ -174,9 +176,11 @@ float CoveredShare(const ScreenRect& label, const std::vector<ScreenRect>& cover
 
 std::string Describe(const std::string& name, const Figures& f) {
   char line[512];
-  snprintf(line, sizeof line, "%-28s questions %5d seen, %6.2f %% readable (worst %3.0f %% covered)   typed %4d seen, %d covered",
-           name.c_str(), f.questionSightings, 100 * f.ReadableShare(), 100 * f.worstQuestionCover, f.typedSightings,
-           f.typedCovered);
+  snprintf(
+      line, sizeof line,
+      "%-28s questions %5d seen, %6.2f %% readable (worst %3.0f %% covered)   typed %4d seen, %d covered",
+      name.c_str(), f.questionSightings, 100 * f.ReadableShare(), 100 * f.worstQuestionCover,
+      f.typedSightings, f.typedCovered);
   std::string out = line;
   if (!f.worstQuestionCoveredBy.empty()) out += "\n    worst covered by: " + f.worstQuestionCoveredBy;
   return out;

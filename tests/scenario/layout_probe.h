@@ -1,5 +1,6 @@
 // Plays the real game headless with the built-in player and reads the dump's screen geometry as it goes: how
-// much of each open question's label is hidden by what is drawn after it, and whether the typed number ever is.
+// much of each open question's label is hidden by what is drawn after it, and whether the typed number ever
+// is.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,8 @@ struct Figures {
   int readableSightings = 0;  // at most READABLE_COVER covered
   float worstQuestionCover = 0;
   std::string worstQuestionCoveredBy;  // the paths in front of the worst sighting
-  int typedSightings = 0;  // the classic answer label with a number in it
-  int typedCovered = 0;    // any part of it covered
+  int typedSightings = 0;              // the classic answer label with a number in it
+  int typedCovered = 0;                // any part of it covered
 
   double ReadableShare() const;
   void Add(const Figures& other);
