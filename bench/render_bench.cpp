@@ -276,4 +276,22 @@ BENCHMARK(BM_RenderHeadlessFrame)
     ->Args({1080, 1920, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// What a dump of a frame that was not drawn costs to lay out: the drawing calls without a pixel. It also
+// bounds what recording the geometry adds to a drawn frame.
+void BM_LayOutHeadlessFrame(benchmark::State& state) {
+  PrepareBenchmarks();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Engine engine(Engine::Options{true, 1, width, height});
+  auto renderer = std::make_unique<Renderer>(engine, nullptr);
+  Renderer* drawing = renderer.get();
+  engine.AddSubsystem(std::move(renderer));
+  Build(engine, ReferenceScene());
+  for (int i = 0; i < WARM_UP_FRAMES; ++i) drawing->DrawFrame();
+  for (auto _ : state) {
+    engine.RunFrame();
+    benchmark::DoNotOptimize(drawing->FrameGeometry().Width());
+  }
+}
+BENCHMARK(BM_LayOutHeadlessFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
 }  // namespace

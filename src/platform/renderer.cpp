@@ -332,26 +332,48 @@ void Renderer::Render() {
   Present();
 }
 
-void Renderer::DrawFrame() {
+void Renderer::DrawFrame() { RunPass(Pass::Draw); }
+
+void Renderer::RunPass(Pass kind) {
   if (!sdl) return;
+  pass = kind;
   drawing = true;
+  if (RecordsGeometry()) geometry.Begin(engine.Time().frameCount, OutputWidth(), OutputHeight());
+  geometry.SetOwner(nullptr);
   SDL_RenderSetClipRect(sdl, nullptr);
   DrawWorld();
   SDL_RenderSetClipRect(sdl, nullptr);
+  geometry.SetOwner(nullptr);
   if (overlay) overlay(*this);
   SDL_RenderSetClipRect(sdl, nullptr);
+  geometry.SetOwner(nullptr);
   drawing = false;
+  pass = Pass::Draw;
 }
 
 uint64_t Renderer::FrameHash() {
-  hashing = true;
   hash = HASH_START;
   pictureRequests.clear();
   Mix(OutputWidth());
   Mix(OutputHeight());
-  DrawFrame();
-  hashing = false;
+  RunPass(Pass::Hash);
   return hash == 0 ? 1 : hash;  // 0 stands for "nothing shown"
+}
+
+void Renderer::LayOutFrame() {
+  if (!window) MatchOffscreenToScreen();
+  RunPass(Pass::Measure);
+}
+
+const ScreenGeometry& Renderer::FrameGeometry() {
+  if (!geometry.IsOf(engine.Time().frameCount)) LayOutFrame();
+  return geometry;
+}
+
+void Renderer::BeginItem(const Component* owner) { geometry.SetOwner(owner); }
+
+void Renderer::NoteBox(const Component* element, const ScreenRect& box) {
+  if (RecordsGeometry()) geometry.SetBox(element, box);
 }
 
 template <class T>
@@ -383,18 +405,18 @@ void Renderer::MixBytes(const void* data, size_t size) {
 }
 
 // While hashing, the name stands for the raster: looking rasters up costs more than the rest of the hash.
+// Laying out needs no raster at all.
 SDL_Texture* Renderer::Picture(const Sprite& sprite, float widthPx, float heightPx) {
-  if (!hashing) return sprites->Get(sprite, widthPx, heightPx);
+  if (pass == Pass::Draw) return sprites->Get(sprite, widthPx, heightPx);
+  if (pass == Pass::Measure) return nullptr;
   MixBytes(sprite.name.data(), sprite.name.size());
   pictureRequests.push_back({sprite.name, widthPx, heightPx});
   return nullptr;
 }
 
 void Renderer::Clear(Color color) {
-  if (hashing) {
-    Mix(color);
-    return;
-  }
+  if (pass == Pass::Hash) Mix(color);
+  if (pass != Pass::Draw) return;
   ClearTo(sdl, color);
 }
 
@@ -476,12 +498,14 @@ void Renderer::DrawCamera(const Camera& camera, bool isMain) {
   const Color& bg = camera.backgroundColor;
   if (isMain) Clear(bg);
   SetClip(view.viewport);
+  geometry.SetOwner(&camera);  // a second view's background hides what is behind it
   if (!isMain && camera.clearBackground) FillRect(view.viewport, bg);
   for (const Drawable& item : drawables) DrawItem(item, view);
   SetClip({});
 }
 
 void Renderer::DrawItem(const Drawable& item, const View& view) {
+  geometry.SetOwner(item.component);
   switch (item.kind) {
     case Kind::Sprite:
       DrawSpriteRenderer(*static_cast<SpriteRenderer*>(item.component), view);
@@ -535,6 +559,11 @@ void Renderer::DrawLine(const LineRenderer& line, const View& view) {
   const Vector2 at = ToScreen(middle, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
   if (!MayBeVisible(at.x, at.y, length, width, view.viewport)) return;
   const float angle = std::atan2(to.y - from.y, to.x - from.x) * RADIANS_TO_DEGREES;
+  if (RecordsGeometry()) {
+    const Vector2 start = ToScreen(from, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+    const Vector2 end = ToScreen(to, view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
+    geometry.SetLine(start.x, start.y, end.x, end.y, width);
+  }
   SDL_Texture* texture = line.texture.Empty() ? nullptr : Picture(line.texture, length, width);
   DrawTexture(texture, {at.x - length / 2, at.y - width / 2, length, width}, line.color, angle, 0.5f, 0.5f,
               0);
@@ -585,10 +614,12 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
 
 void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees,
                            float pivotX, float pivotY, int flip) {
-  if (!sdl || tint.a <= 0) return;
+  if (!sdl || Channel(tint.a) == 0) return;
   if (!texture) texture = white;
   if (!texture) return;
-  if (hashing) {
+  if (RecordsGeometry()) geometry.Cover(dst, angleDegrees, pivotX, pivotY);
+  if (pass == Pass::Measure) return;
+  if (pass == Pass::Hash) {
     Mix(texture);
     Mix(dst);
     Mix(tint);
@@ -628,8 +659,10 @@ void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tin
 }
 
 void Renderer::FillRect(const ScreenRect& dst, Color color) {
-  if (!sdl || color.a <= 0) return;
-  if (hashing) {
+  if (!sdl || Channel(color.a) == 0) return;
+  if (RecordsGeometry()) geometry.Cover(dst);
+  if (pass == Pass::Measure) return;
+  if (pass == Pass::Hash) {
     Mix(dst);
     Mix(color);
     return;
@@ -645,7 +678,7 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
 
 float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
                          float angleDegrees) {
-  if (hashing) {
+  if (pass == Pass::Hash) {
     MixBytes(utf8.data(), utf8.size());
     for (float number : {style.size, style.minSize, style.outlineWidth, angleDegrees * 5}) Mix(number);
     Mix(style.color);
@@ -655,7 +688,19 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
     Mix(box);
     return style.size;
   }
+  if (!utf8.empty() && Channel(style.color.a) > 0) CoverText(utf8, style, box, angleDegrees);
+  if (pass == Pass::Measure) return style.size;
   return texts->Draw(utf8, style, box, angleDegrees);
+}
+
+// Text turns about its box's centre, which is not the centre of the lines it takes.
+void Renderer::CoverText(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
+                         float angleDegrees) {
+  const ScreenRect lines = texts->Bounds(utf8, style, box);
+  if (lines.Empty()) return;
+  const float pivotX = (box.x + box.w / 2 - lines.x) / lines.w;
+  const float pivotY = (box.y + box.h / 2 - lines.y) / lines.h;
+  geometry.Cover(lines, angleDegrees, pivotX, pivotY);
 }
 
 Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
@@ -664,7 +709,8 @@ Vector2 Renderer::MeasureText(const std::string& utf8, const TextStyle& style, f
 
 void Renderer::SetClip(const ScreenRect& clip) {
   if (!sdl) return;
-  if (hashing) Mix(clip);
+  if (pass == Pass::Hash) Mix(clip);
+  if (RecordsGeometry()) geometry.SetClip(clip);
   if (clip.w <= 0 || clip.h <= 0) {
     SDL_RenderSetClipRect(sdl, nullptr);
     return;

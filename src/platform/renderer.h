@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/math_types.h"
+#include "platform/screen_geometry.h"
+#include "platform/screen_rect.h"
 #include "platform/sprite_cache.h"
 #include "platform/subsystem.h"
 #include "platform/text.h"
@@ -24,10 +26,6 @@ class LineRenderer;
 class ParticleEmitter;
 class SpriteRenderer;
 class TextRenderer;
-
-struct ScreenRect {
-  float x = 0, y = 0, w = 0, h = 0;  // pixels, origin TOP-left (SDL's)
-};
 
 struct TextStyle {
   float size = 32;  // pixels
@@ -93,6 +91,15 @@ class Renderer : public Subsystem {
 
   // Draws one frame now, whether or not a screenshot is pending (benchmarks, tests); does not present.
   void DrawFrame();
+  // Where the frame on screen put everything: the last drawn frame's, or, when that is not of this frame
+  // (headless frames are drawn only when captured), the current frame laid out now without drawing a pixel.
+  const ScreenGeometry& FrameGeometry();
+  // What the next drawing calls draw belongs to `owner` (the UI tells it; the world's items are known here).
+  void BeginItem(const Component* owner);
+  // A UI element's box on screen, recorded while geometry is recorded.
+  void NoteBox(const Component* element, const ScreenRect& box);
+  // False while only the frame's hash is taken: geometry is recorded in the drawn and the laid-out frames.
+  bool RecordsGeometry() const { return pass != Pass::Hash; }
   // A window shows its last picture until what would be drawn changes; this draws the next frame anyway
   // (the window was uncovered, fonts arrived, a benchmark draws every frame).
   void Invalidate() { shownHash = 0; }
@@ -107,6 +114,8 @@ class Renderer : public Subsystem {
 
  private:
   enum class Kind { Sprite, Line, Particles, WorldText };
+  // Draw: pixels; Hash: the frame's hash only; Measure: the geometry only.
+  enum class Pass { Draw, Hash, Measure };
   struct Drawable {
     int layerRank;
     const std::string* layer;
@@ -137,6 +146,8 @@ class Renderer : public Subsystem {
   void DrawLine(const LineRenderer& line, const View& view);
   void DrawParticles(const ParticleEmitter& emitter, const View& view);
   void DrawWorldText(const Text& text, const View& view);
+  // Records the lines that text takes in its box.
+  void CoverText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees);
   // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as
   // SDL's.
   void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
@@ -145,6 +156,10 @@ class Renderer : public Subsystem {
   void Present();
   // Goes through the frame's drawing with every drawing call only mixing its arguments into a hash.
   uint64_t FrameHash();
+  // Goes through the frame's drawing with every drawing call only recording where it would draw.
+  void LayOutFrame();
+  // Goes through the frame's drawing calls; the pass says what they do.
+  void RunPass(Pass kind);
   template <class T>
   void Mix(const T& value);
   void MixBytes(const void* data, size_t size);
@@ -162,7 +177,8 @@ class Renderer : public Subsystem {
   std::function<void(Renderer&)> overlay;
   std::vector<Drawable> drawables;
   bool drawing = false;
-  bool hashing = false;  // inside FrameHash(): nothing reaches the screen
+  Pass pass = Pass::Draw;  // only Draw reaches the screen
+  ScreenGeometry geometry;
   std::vector<SpriteCache::Request> pictureRequests;  // the pictures the hashed frame asked for, in order
   uint64_t hash = 0;
   uint64_t shownHash = 0;  // of the picture the window shows; 0: none yet

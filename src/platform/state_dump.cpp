@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/field_json.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 #include "platform/store.h"
 
 using nlohmann::json;
@@ -21,13 +22,25 @@ bool IsDrawable(const std::string& type) {
   return false;
 }
 
-json ComponentsOf(GameObject& object) {
+// Where the frame put the component, for layout checks: window pixels, origin top left.
+void AddFootprint(const ScreenGeometry::Footprint& footprint, json& fields) {
+  const ScreenRect& r = footprint.rect;
+  fields["screenRect"] = {r.x, r.y, r.w, r.h};
+  if (footprint.Drawn()) fields["drawOrder"] = footprint.drawOrder;
+  if (footprint.hasLine) fields["screenLine"] = footprint.line;
+}
+
+// Without a renderer nothing reaches a screen: enabled drawables count as drawn, and there is no geometry.
+json ComponentsOf(GameObject& object, const ScreenGeometry* geometry) {
   json out = json::object();
   for (auto& c : object.Components()) {
     if (!c->typeInfo) continue;
     json fields = json::object();
     fields["enabled"] = c->enabled;
-    if (IsDrawable(c->typeInfo->name)) fields["drawn"] = c->IsActiveAndEnabled();
+    const ScreenGeometry::Footprint* footprint = geometry ? geometry->Of(c.get()) : nullptr;
+    if (IsDrawable(c->typeInfo->name) || (footprint && footprint->Drawn()))
+      fields["drawn"] = geometry ? footprint && footprint->Drawn() : c->IsActiveAndEnabled();
+    if (footprint) AddFootprint(*footprint, fields);
     for (const FieldInfo& field : c->typeInfo->fields)
       if (field.type != FieldType::Json) fields[field.name] = FieldToJson(field, *c);
     std::string key = c->typeInfo->name;
@@ -37,7 +50,7 @@ json ComponentsOf(GameObject& object) {
   return out;
 }
 
-void AddObject(GameObject& object, json& list) {
+void AddObject(GameObject& object, const ScreenGeometry* geometry, json& list) {
   if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
   Vector3 p = object.Position();
   Vector3 s = object.LossyScale();
@@ -47,8 +60,8 @@ void AddObject(GameObject& object, json& list) {
                   {"position", {p.x, p.y, p.z}},
                   {"rotation", object.Rotation()},
                   {"scale", {s.x, s.y}},
-                  {"components", ComponentsOf(object)}});
-  for (auto* child : object.Children()) AddObject(*child, list);
+                  {"components", ComponentsOf(object, geometry)}});
+  for (auto* child : object.Children()) AddObject(*child, geometry, list);
 }
 
 }  // namespace
@@ -57,9 +70,12 @@ std::string DumpState(Engine& engine) {
   const TimeState& t = engine.Time();
   json store = json::object();
   for (auto& [key, value] : engine.GetStore().Entries()) store[key] = value;
+  Renderer* renderer = engine.GetSubsystem<Renderer>();
+  const ScreenGeometry* geometry = renderer && renderer->Ready() ? &renderer->FrameGeometry() : nullptr;
   json objects = json::array();
-  for (auto* root : engine.Roots()) AddObject(*root, objects);
+  for (auto* root : engine.Roots()) AddObject(*root, geometry, objects);
   json out = {{"scene", engine.SceneName()},     {"frame", t.frameCount},     {"time", t.time},
+              {"screen", {engine.ScreenWidth(), engine.ScreenHeight()}},
               {"unscaledTime", t.unscaledTime}, {"timeScale", t.timeScale},  {"fixedDeltaTime", t.fixedDeltaTime},
               {"physicsSteps", t.physicsSteps}, {"store", store},            {"objects", objects}};
   return out.dump(1);

@@ -463,6 +463,14 @@ float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const 
   return static_cast<float>(layout.size);
 }
 
+// The lines' block, aligned in the box the way DrawRuns places it (the widest line fixes the sides).
+ScreenRect TextRenderer::Bounds(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  if (utf8.empty() || !AnyFont()) return {};
+  const Layout& layout = CachedLayout(utf8, style, box);
+  return {box.x + (box.w - layout.width) * HorizontalFraction(style.alignment),
+          box.y + (box.h - layout.height) * VerticalFraction(style.alignment), layout.width, layout.height};
+}
+
 float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   return static_cast<float>(CachedLayout(utf8, style, box).size);
 }

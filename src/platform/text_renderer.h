@@ -9,9 +9,9 @@
 
 #include "platform/lru_cache.h"
 #include "platform/math_types.h"
+#include "platform/screen_rect.h"
 #include "platform/texture_handle.h"
 
-struct ScreenRect;
 struct TextStyle;
 typedef struct _TTF_Font TTF_Font;
 
@@ -33,6 +33,8 @@ class TextRenderer {
   float Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees = 0);
   // Laid-out size at the style's size; maxWidth 0 = no wrapping.
   Vector2 Measure(const std::string& utf8, const TextStyle& style, float maxWidth);
+  // Where Draw puts the lines in box before turning them: empty for empty text or when no font opens.
+  ScreenRect Bounds(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // The size bestFit settles on for this box (the style's size when it fits or bestFit is off).
   float FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
 

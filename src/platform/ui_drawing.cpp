@@ -71,18 +71,28 @@ void DrawLabel(Renderer& renderer, const Text& text, const UiNode& node, const S
 }
 
 void DrawNode(Renderer& renderer, const UiNode& node, const ScreenRect& rect) {
+  if (node.hasRect && renderer.RecordsGeometry())
+    renderer.NoteBox(node.object->GetComponent<RectTransform>(), rect);
   if (node.alpha <= HIDDEN_ALPHA) return;
-  if (const Image* image = node.image; image && image->enabled)
+  if (const Image* image = node.image; image && image->enabled) {
+    renderer.BeginItem(image);
     DrawPicture(renderer, image->sprite, rect, Faded(image->color, node.alpha), image->preserveAspect);
-  if (const RawImage* raw = node.rawImage; raw && raw->enabled)
+  }
+  if (const RawImage* raw = node.rawImage; raw && raw->enabled) {
+    renderer.BeginItem(raw);
     DrawPicture(renderer, raw->texture, rect, Faded(raw->color, node.alpha), false);
-  if (const Text* text = node.text; text && text->enabled && node.hasRect) DrawLabel(renderer, *text, node, rect);
+  }
+  if (const Text* text = node.text; text && text->enabled && node.hasRect) {
+    renderer.BeginItem(text);
+    DrawLabel(renderer, *text, node, rect);
+  }
 }
 
 // The slider's fill up to its value (clipped, so the picture's rounded ends keep their shape) and its handle.
 void DrawSliderParts(Renderer& renderer, const UiNode& node, const ScreenRect& rect) {
   const Slider& slider = *node.slider;
   if (node.alpha <= HIDDEN_ALPHA) return;
+  renderer.BeginItem(&slider);
   const float valueX = rect.x + rect.w * slider.Fraction();
   const float centreY = rect.y + rect.h / 2;
   const float fillHeight = slider.fillHeight > 0 ? slider.fillHeight * node.canvasScale * node.scale.y : rect.h;
@@ -133,6 +143,7 @@ void UiSystem::Draw(Renderer& renderer) {
   const int index = layout.IndexOf(focused->gameObject);
   if (index < 0 || layout.Nodes()[index].alpha <= VISIBLE_ALPHA) return;
   const UiNode& node = layout.Nodes()[index];
+  renderer.BeginItem(focused.get());  // the focus frame is the button's own
   DrawOutline(renderer, ToScreen(node.box), std::max(2.0f, FOCUS_WIDTH * node.canvasScale),
               FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
 }
