@@ -147,7 +147,8 @@ TEST_F(StoreFileTest, FlushIfChangedWritesOnlyAfterARealChange) {
 
 TEST_F(StoreFileTest, AtomicWriteReplacesStaleTemporariesAndLeavesNoneBehind) {
   // Longer than the new content, left by crashed saves: this process's own name, another's, an older name.
-  for (const std::string& stale : {path + ".tmp-" + std::to_string(getpid()), path + ".tmp-99999", path + ".tmp"})
+  for (const std::string& stale :
+       {path + ".tmp-" + std::to_string(getpid()), path + ".tmp-99999", path + ".tmp"})
     std::ofstream(stale) << std::string(500, 'x');
   Store store(path);
   store.SetInt("A", 1);
@@ -278,7 +279,8 @@ const UnreadableCase UNREADABLE_CASES[] = {
      },
      true},
     {"PathIsAFolder", [](const std::string& path) { fs::create_directories(path + "/inside"); }, false},
-    {"SymlinkLoop", [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); }, false},
+    {"SymlinkLoop", [](const std::string& path) { fs::create_symlink(fs::path(path).filename(), path); },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Unreadable, StoreUnreadableTest, testing::ValuesIn(UNREADABLE_CASES),
@@ -422,7 +424,9 @@ const WriteFailureCase WRITE_FAILURE_CASES[] = {
        fs::create_directories(folder + "/settings.txt.tmp-" + std::to_string(getpid()) + "/inside");
        return folder + "/settings.txt";
      },
-     [](const std::string& folder) { fs::remove_all(folder + "/settings.txt.tmp-" + std::to_string(getpid())); },
+     [](const std::string& folder) {
+       fs::remove_all(folder + "/settings.txt.tmp-" + std::to_string(getpid()));
+     },
      false},
     {"TargetIsAFolder",
      [](const std::string& folder) {
@@ -520,7 +524,7 @@ TEST_F(StoreFileTest, AFirstRunDefaultYieldsToAValueAnotherCopySavedFirst) {
 }
 
 constexpr int COPY_FILLER_KEYS = 2000;  // ~30 KB, so a save that another can see half done has a wide window
-constexpr int COPY_SAVES = 150;
+constexpr int COPY_SAVES = 500;  // enough that a temporary file shared by both copies is caught half written
 
 // One copy of the game as a process: before each of its saves, `play` changes what this copy changes.
 [[noreturn]] void RunCopy(const std::string& path, void (*play)(Store&, int save)) {
@@ -567,8 +571,8 @@ TEST_F(StoreFileTest, TwoProcessesSavingAtOnceNeverLowerTheHighScoreNorShowAHalf
   }
   const size_t keys = COPY_FILLER_KEYS + 2;
   Copies copies;
-  for (auto play : {+[](Store& store, int save) { store.SetInt("HighScore", save); },
-                    +[](Store& store, int save) { store.SetInt("Idle", save); }}) {
+  for (auto play : {+[](Store&store, int save) { store.SetInt("HighScore", save); },
+                    +[](Store&store, int save) { store.SetInt("Idle", save); }}) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) RunCopy(path, play);
