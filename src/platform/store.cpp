@@ -143,9 +143,9 @@ class ParsedFile {
     if (report) LOG_WARNING("store", "%s line %d: %s; line skipped", path.c_str(), lineNumber, problem);
   }
 
-  const std::string& path;
+  std::string path;
   bool report;
-  std::unordered_map<std::string, int> values;
+  std::unordered_map<std::string, int> values;  // what each key read so far holds, to find a second line
 };
 
 enum class FileState { Missing, Read, Unreadable };
