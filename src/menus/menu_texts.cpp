@@ -1,5 +1,6 @@
 // Every fixed label in the loaded language, the rotating hint line and the language button.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "menus/xml_parser.h"
@@ -64,7 +65,7 @@ void GameManager::SetLabel(CanvasGroup* panel, const char* path, const std::stri
 
 void GameManager::SetMenuTexts() {
   Store& store = Engine::Current().GetStore();
-  int totalHighScore = 0;
+  int64_t totalHighScore = 0;  // three hand-edited maximum scores overflow an int
   for (int mode = 0; mode < 3; ++mode) totalHighScore += GetHighScore(static_cast<GameMode>(mode));
 
   SetLabel(groupMenu.get(), "HighScore", Caption(0, GetHighScore(gameMode)));

@@ -1,42 +1,68 @@
-// The integer key-value file that keeps a child's settings and scores across runs and crashes.
+// The integer key-value file that keeps a child's settings and scores across runs, crashes and second copies.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 // Keys are printable ASCII without spaces or '=' and not starting with '#'; values are 32-bit ints.
+// Files beside the store: "<file>.lock" (held while saving), "<file>.bak" (the file as it was before a save
+// dropped or changed lines the game could not take in as written) and short-lived "<file>.tmp-<pid>".
 class Store {
  public:
   Store() = default;  // in-memory, no file (tests, fallbacks)
-  // Loads the file now; a missing file is a fresh install. Bad lines are logged and skipped.
+  // Loads the file now; a missing file is a fresh install. Bad lines are logged and skipped. A file that
+  // exists but cannot be read is never written over: saves fail until it can be read again.
   explicit Store(std::string filePath);
 
   bool HasKey(const std::string& key) const;
   int GetInt(const std::string& key, int fallback = 0) const;
   // Visible to GetInt at once; reaches the file at the next flush. An invalid key is logged and ignored.
   void SetInt(const std::string& key, int value);
+  // For a value from the file that the game cannot use: stored like SetInt, and the file is kept as .bak
+  // before the save that replaces the value.
+  void ReplaceUnusable(const std::string& key, int value);
+  // When another copy of the game saved this key too, a save keeps the higher of the two values.
+  void KeepHighest(const std::string& key);
 
-  // Writes now if a file is set; false (and a log line) on failure, keeping the values for a retry.
+  // Writes now if a file is set, merged with what other copies saved meanwhile: a key this store changed
+  // since its last load or save keeps its value (one it only added, like a first-run default, yields to a
+  // value already saved), every other key takes the file's. False (and a log line) on failure, keeping the
+  // values for a retry.
   bool Flush();
   // Called at the end of every frame: writes only when something changed since the last good write.
   void FlushIfChanged();
+  // False while values cannot reach the file: it could not be read, its folder is not writable, or the
+  // latest save failed. A good save makes it true again.
+  bool CanSave() const { return !saveFailing; }
 
   const std::string& Path() const { return path; }
   // In file order, then new keys in order of first write.
   std::vector<std::pair<std::string, int>> Entries() const { return entries; }
 
  private:
+  using EntryList = std::vector<std::pair<std::string, int>>;
+
   void Load();
-  void LoadLine(std::string_view line, int lineNumber);
-  void Add(const std::string& key, int value);
-  std::string Serialize() const;
+  // Takes the values that are now in the file as the store's own and as the base of the next merge.
+  void Adopt(EntryList saved);
+  EntryList MergedWith(const EntryList& onDiskNow) const;
+  int MergedValue(const std::string& key, int mine, int theirs) const;
+  // Returns 0, or the errno of the step named in *step.
+  int SaveMerged(const char** step);
+  void ReportSave(int error, const char* step);
 
   std::string path;
-  std::vector<std::pair<std::string, int>> entries;
+  EntryList entries;
   std::unordered_map<std::string, size_t> positions;  // key -> index in entries
+  std::unordered_map<std::string, int> lastSynced;    // the file's values at the last load or good save
+  std::unordered_set<std::string> highestWins;
   bool dirty = false;
+  bool saveFailing = false;   // the file cannot be read, the folder is not writable or the latest save failed
+  bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it
+  bool temporariesSwept = false;
   int lastWriteError = 0;  // errno of the last failed write, 0 after a good one; repeats are not re-warned
 };

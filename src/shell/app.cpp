@@ -171,6 +171,10 @@ int RunApp(int argc, const char* const* argv) {
     exitCode = 1;
   }
   if (exitCode == 0 && !cl.dump.empty() && !WriteStateDump(engine, cl.dump)) exitCode = 1;
-  engine.GetStore().Flush();
+  if (!engine.GetStore().Flush() && cl.headless && exitCode == 0) {
+    // A scripted or batch run must not pass while its scores are lost.
+    LOG_ERROR("app", "the final save of %s failed", engine.GetStore().Path().c_str());
+    exitCode = 1;
+  }
   return exitCode;
 }

@@ -1,6 +1,7 @@
 // Every component type a scene file may name, engine and game alike.
 #include "shell/component_registration.h"
 
+#include "menus/store_notice.h"
 #include "menus/xml_parser.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
@@ -26,6 +27,7 @@ void RegisterAllComponents() {
   r.Add<Leaderboard>("Leaderboard");
   r.Add<XMLParser>("XMLParser");
   r.Add<GameManager>("GameManager");
+  r.Add<StoreNotice>("StoreNotice");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");

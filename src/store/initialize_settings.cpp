@@ -1,5 +1,6 @@
 // GameManager's first-run set-up: every missing key gets its default, hand-edited values outside what the
-// game can use go back to theirs, then the language tables are loaded.
+// game can use go back to theirs, high scores are guarded against a second copy's save, then the language
+// tables are loaded.
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -12,5 +13,6 @@ void GameManager::InitializeSettings() {
   int languageDefault = static_cast<int>(XMLParser::learnLanguage(XMLParser::SystemLanguage()));
   WriteFirstRunDefaults(store, languageDefault);
   ResetOutOfRangeValues(store, languageDefault);
+  ProtectHighScores(store);
   if (parser) parser->ParseXML();
 }

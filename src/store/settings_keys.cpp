@@ -61,6 +61,12 @@ void ResetOutOfRangeValues(Store& store, int languageDefault) {
     int reset = FirstRunValue(key, languageDefault);
     LOG_WARNING("store", "%s=%d is outside %d..%d; reset to %d", key.name, value, key.minValue, key.maxValue,
                 reset);
-    store.SetInt(key.name, reset);
+    store.ReplaceUnusable(key.name, reset);
   }
+}
+
+void ProtectHighScores(Store& store) {
+  for (const char* key : {StoreKey::HIGH_SCORE_CLASSIC, StoreKey::HIGH_SCORE_MULTIPLE_CHOICE,
+                          StoreKey::HIGH_SCORE_TRUE_FALSE})
+    store.KeepHighest(key);
 }

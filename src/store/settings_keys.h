@@ -46,5 +46,8 @@ const std::vector<SettingKey>& SettingKeys();
 void WriteFirstRunDefaults(Store& store, int languageDefault);
 
 // A stored value outside its key's range (a hand-edited file) goes back to its first-run default, with a
-// warning. Score keys take any int and so are never touched; keys the game does not know are left alone.
+// warning; the file is kept as .bak before the save that drops the old value. Score keys take any int and so are never touched; keys the game does not know are left alone.
 void ResetOutOfRangeValues(Store& store, int languageDefault);
+
+// A high score never goes down when two copies of the game save: the higher one is kept.
+void ProtectHighScores(Store& store);

@@ -1,6 +1,7 @@
 // The menus' words on the real scene: every fixed label, the hint line and the language button.
 #include "scenario/game_scene.h"
 
+#include <climits>
 #include <set>
 
 #include "menus/xml_parser.h"
@@ -46,6 +47,11 @@ TEST_F(MenuTextsTest, EveryFixedLabelShowsItsElementOfTheLoadedLanguage) {
   EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), Game().parser->hints[0]);
   EXPECT_EQ(Game().GetChoiceButtonsTexts()[3].get(),
             Scene::Find("Canvas/GamePanel/MultipleChoiceMode/Choice-4/Text")->GetComponent<Text>());
+}
+
+TEST_F(MenuTextsTest, TheTotalOfThreeMaximumHighScoresIsShownWhole) {
+  Load({{"HighScoreClassic", INT_MAX}, {"HighScoreMultipleChoice", INT_MAX}, {"HighScoreTrueFalse", INT_MAX}});
+  EXPECT_EQ(Label("CustomizationPanel/HighScoreTotal"), Element(26) + "\n6442450941");
 }
 
 TEST_F(MenuTextsTest, TheLanguageButtonVisitsTheElevenLanguagesInOrderAndComesBackToTheSameTexts) {

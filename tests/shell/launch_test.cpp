@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -103,6 +104,20 @@ TEST_F(LaunchTest, AGarbageStoreStartsTheGameWithEveryKeyBack) {
   Launch l = Run(DumpArgs());
   ASSERT_EQ(l.exitCode, 0) << l.output;
   EXPECT_EQ(l.dump["store"].size(), 22u);
+}
+
+TEST_F(LaunchTest, AHeadlessRunWhoseScoresCannotBeSavedExitsWithOne) {
+  std::filesystem::create_directories(dir + "/zibbit-store.txt/inside");  // a folder where the file belongs
+  Launch blocked = Run("--frames 5");
+  EXPECT_EQ(blocked.exitCode, 1) << blocked.output;
+  EXPECT_NE(blocked.output.find("final save"), std::string::npos) << blocked.output;
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/zibbit-store.txt/inside"));
+
+  std::ofstream(dir + "/plain") << "a file, so no folder can be made below it";
+  Launch noFolder = Run("--frames 5 --data-dir " + dir + "/plain/zibbit");
+  EXPECT_EQ(noFolder.exitCode, 1) << noFolder.output;
+  std::filesystem::remove_all(dir + "/zibbit-store.txt");
+  EXPECT_EQ(Run("--frames 5").exitCode, 0) << "and a run that saved passes";
 }
 
 TEST_F(LaunchTest, BadCommandLinesAndScriptsExitWithTwoAndSayWhere) {

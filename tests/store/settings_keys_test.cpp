@@ -2,6 +2,10 @@
 #include "store/settings_keys.h"
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +166,62 @@ TEST_F(SettingKeysTest, RepairAddsNoMissingKeys) {
   ResetOutOfRangeValues(store, LANGUAGE_DEFAULT);
 
   EXPECT_EQ(store.Entries(), (Entries{{"GameMode", 0}}));
+}
+
+// Two copies of the game on one data folder, each with the game's set-up, each ending a run of its own.
+class TwoCopiesTest : public SettingKeysTest {
+ protected:
+  void SetUp() override {
+    SettingKeysTest::SetUp();
+    char pattern[] = "/tmp/zibbit-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::string folder;
+};
+
+TEST_F(TwoCopiesTest, NoModesHighScoreGoesDownWhicheverCopySavesLast) {
+  const std::string path = folder + "/zibbit-store.txt";
+  Store first(path);
+  Store second(path);
+  for (Store* copy : {&first, &second}) {
+    WriteFirstRunDefaults(*copy, LANGUAGE_DEFAULT);
+    ResetOutOfRangeValues(*copy, LANGUAGE_DEFAULT);
+    ProtectHighScores(*copy);
+    ASSERT_TRUE(copy->Flush());  // each copy's first frame
+  }
+  for (const char* key : {StoreKey::HIGH_SCORE_CLASSIC, StoreKey::HIGH_SCORE_MULTIPLE_CHOICE,
+                          StoreKey::HIGH_SCORE_TRUE_FALSE}) {
+    second.SetInt(key, 900);
+    first.SetInt(key, 400);  // had not seen the 900 yet
+  }
+  second.SetInt(StoreKey::LAST_SCORE_CLASSIC, 900);
+  first.SetInt(StoreKey::LAST_SCORE_CLASSIC, 400);
+  ASSERT_TRUE(second.Flush());
+  ASSERT_TRUE(first.Flush());
+
+  Store saved(path);
+  EXPECT_EQ(saved.GetInt(StoreKey::HIGH_SCORE_CLASSIC), 900);
+  EXPECT_EQ(saved.GetInt(StoreKey::HIGH_SCORE_MULTIPLE_CHOICE), 900);
+  EXPECT_EQ(saved.GetInt(StoreKey::HIGH_SCORE_TRUE_FALSE), 900);
+  EXPECT_EQ(saved.GetInt(StoreKey::LAST_SCORE_CLASSIC), 400) << "the last score is the run that ended last";
+  EXPECT_EQ(saved.Entries().size(), 22u);
+}
+
+TEST_F(TwoCopiesTest, AHandEditedValueTheRepairReplacesIsKeptInTheBackup) {
+  const std::string path = folder + "/zibbit-store.txt";
+  const std::string edited =
+      "# Zibbit settings and scores\nGameMode=7\nHighScoreClassic=1234\n";  // the game's own form
+  std::ofstream(path) << edited;
+  Store store(path);
+  ResetOutOfRangeValues(store, LANGUAGE_DEFAULT);
+  ASSERT_TRUE(store.Flush());
+
+  std::ifstream backup(path + ".bak");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), edited);
+  EXPECT_EQ(Store(path).GetInt(StoreKey::GAME_MODE), 0);
 }
 
 }  // namespace
