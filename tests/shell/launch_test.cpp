@@ -139,8 +139,8 @@ TEST_F(LaunchTest, TheFirstFrameShowsTheMenuAsItStays) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   ASSERT_EQ(first.dump["scene"], "Game");
   const std::set<std::string> drawn = DrawnParts(first.dump);
-  for (const char* hidden : {"Canvas/MenuPanel/LeaderboardButton Image", "Canvas/MenuPanel/AchievementButton Image",
-                             "Laser SpriteRenderer"})
+  for (const char* hidden : {"Canvas/MenuPanel/LeaderboardButton Image",
+                             "Canvas/MenuPanel/AchievementButton Image", "Laser SpriteRenderer"})
     EXPECT_EQ(drawn.count(hidden), 0u) << hidden << " flashes in the first frame";
   Launch later = Run("--frames 3 --dump " + dir + "/dump.json");
   ASSERT_EQ(later.exitCode, 0) << later.output;
