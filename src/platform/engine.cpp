@@ -503,6 +503,9 @@ bool Engine::RunFrame() {
   for (auto& s : subsystems) s->AfterUpdate();
   ApplyDestroys();
   ApplySceneLoad();
+  // What was created this frame, a freshly loaded scene above all, is drawn as its first frame leaves it.
+  StartPendingComponents();
+  ApplyDestroys();
   store->FlushIfChanged();
   for (auto& s : subsystems) s->Render();
   for (auto& s : subsystems) s->EndFrame();

@@ -106,7 +106,8 @@ class Engine {
   size_t ObjectCount() const { return liveObjects; }
 
   // --- the frame ---
-  // Runs one whole frame; returns false once a quit was requested.
+  // Runs one whole frame; returns false once a quit was requested. Objects made during the frame (a scene
+  // loaded at its end among them) have their Start before the frame is drawn, and their first Update next frame.
   bool RunFrame();
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }

@@ -46,8 +46,7 @@ std::string UiSystem::CheckUsable(const std::string& path, const UiNode* node, b
 
 std::string UiSystem::CheckOnTop(const std::string& path, int index) const {
   const Vector2 centre = layout.Nodes()[index].box.Centre();
-  const UiBox screen{0, 0, static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
-  if (!screen.Contains(centre)) return Quoted(path) + " is off screen";
+  if (!ScreenBox().Contains(centre)) return Quoted(path) + " is off screen";
   const int hit = layout.HitTest(centre);
   if (hit >= 0 && layout.ClickTarget(hit) == index) return "";
   if (hit < 0) return Quoted(path) + " takes no clicks (its panel blocks no raycasts)";

@@ -15,8 +15,10 @@
 
 namespace {
 constexpr float HIDDEN_ALPHA = 0.002f;  // below one step of an 8-bit channel
-const Color FOCUS_COLOR{1.0f, 0.78f, 0.1f, 1};
-constexpr float FOCUS_WIDTH = 8;   // canvas units
+// Deep blue: it stands out from the sky and the white cards, and is never taken for the gold frame of the
+// chosen mode.
+const Color FOCUS_COLOR{0.26f, 0.38f, 0.93f, 1};
+constexpr float FOCUS_WIDTH = 12;  // canvas units
 constexpr float FOCUS_MARGIN = 6;  // canvas units outside the button
 
 Color Faded(Color c, float alpha) {
@@ -140,7 +142,7 @@ void UiSystem::Draw(Renderer& renderer) {
   }
   closeSlidersBefore(-1);
   if (!focused) return;
-  const int index = layout.IndexOf(focused->gameObject);
+  const int index = layout.IndexOf(focused.get());
   if (index < 0 || layout.Nodes()[index].alpha <= VISIBLE_ALPHA) return;
   const UiNode& node = layout.Nodes()[index];
   renderer.BeginItem(focused.get());  // the focus frame is the button's own

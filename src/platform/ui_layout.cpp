@@ -69,7 +69,8 @@ void UiLayout::AddSubtree(UiNode node) {
   const bool ownGroup = ApplyGroup(node);
   nodes.push_back(node);
   const int index = static_cast<int>(nodes.size()) - 1;
-  if (ownGroup) nodes[index].panel = index;
+  // A group inside a panel (a switch that fades) stays part of that panel.
+  if (ownGroup && nodes[index].panel < 0) nodes[index].panel = index;
   for (GameObject* child : node.object->Children()) {
     if (!child->ActiveInHierarchy() || child->IsBeingDestroyed()) continue;
     UiNode childNode;

@@ -26,7 +26,7 @@ struct UiBox {
 struct UiNode {
   GameObject* object = nullptr;
   int parent = -1;          // node index; -1 for a canvas root
-  int panel = -1;           // nearest node (self included) with an enabled CanvasGroup; -1 none
+  int panel = -1;           // outermost node (self included) with an enabled CanvasGroup; -1 none
   UiBox box;
   Vector2 scale{1, 1};      // the localScales of the object and its ancestors below the canvas
   float canvasScale = 1;    // screen pixels per canvas unit

@@ -4,17 +4,32 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 
 #include "platform/engine.h"
 #include "platform/renderer.h"
 #include "platform/ui_widgets.h"
 
 namespace {
-bool AnyKeyDown(const Input& input, std::initializer_list<const char*> names) {
+// Keys that press the focused button, and keys that move a focused slider.
+constexpr std::array<const char*, 3> PRESS_KEYS{"Return", "Keypad Enter", "Space"};
+constexpr std::array<const char*, 4> SLIDER_KEYS{"Left", "Right", "PageUp", "PageDown"};
+
+template <size_t N>
+bool AnyKeyDown(const Input& input, const std::array<const char*, N>& names) {
   for (const char* name : names)
     if (input.KeyDown(name)) return true;
   return false;
+}
+
+// The slider steps this frame's keys ask for: one an arrow, a page's worth a page key.
+int SliderSteps(const Input& input) {
+  int steps = 0;
+  if (input.KeyDown("Right")) ++steps;
+  if (input.KeyDown("Left")) --steps;
+  if (input.KeyDown("PageUp")) steps += UiSystem::PAGE_STEPS;
+  if (input.KeyDown("PageDown")) steps -= UiSystem::PAGE_STEPS;
+  return steps;
 }
 
 // Input carries key presses only, so the held modifier comes from SDL (always "none" headless).
@@ -52,6 +67,10 @@ bool UiSystem::ScreenRectOf(const GameObject& object, ScreenRect& out) {
   if (index < 0) return false;
   out = ToScreen(layout.Nodes()[index].box);
   return true;
+}
+
+UiBox UiSystem::ScreenBox() const {
+  return {0, 0, static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
 }
 
 ScreenRect UiSystem::ToScreen(const UiBox& box) const {
@@ -108,7 +127,9 @@ bool UiSystem::CanSlide(const UiNode& node) const {
 
 bool UiSystem::CanReach(int index) const {
   const UiNode& node = layout.Nodes()[index];
-  return CanPress(node) && layout.ClickTargetAt(node.box.Centre()) == index;
+  if (!CanPress(node) && !CanSlide(node)) return false;
+  const Vector2 centre = node.box.Centre();
+  return ScreenBox().Contains(centre) && layout.ClickTargetAt(centre) == index;
 }
 
 // ---------------------------------------------------------------- keyboard focus
@@ -122,13 +143,25 @@ void UiSystem::HandleKeys(Input& input) {
     MoveFocus(step);
     return;
   }
-  if (!focused || !AnyKeyDown(input, {"Return", "Keypad Enter", "Space"})) return;
-  const int index = layout.IndexOf(focused->gameObject);
-  if (index >= 0 && CanReach(index)) {
-    Click(*focused);
-    for (const char* key : {"Return", "Keypad Enter", "Space"}) input.ConsumeKey(key);
-  } else
+  if (!focused) return;
+  const int index = layout.IndexOf(focused.get());
+  if (index >= 0 && CanReach(index))
+    OperateFocused(input, index);
+  else if (AnyKeyDown(input, PRESS_KEYS))
     focused = nullptr;  // its panel went away; the next Tab starts afresh
+}
+
+void UiSystem::OperateFocused(Input& input, int index) {
+  const UiNode& node = layout.Nodes()[index];
+  if (node.slider) {
+    if (const int steps = SliderSteps(input); steps != 0)
+      node.slider->SetValue(node.slider->Value() + steps * node.slider->KeyStep());
+    for (const char* key : SLIDER_KEYS) input.ConsumeKey(key);
+    return;
+  }
+  if (!AnyKeyDown(input, PRESS_KEYS)) return;
+  Click(*node.button);
+  for (const char* key : PRESS_KEYS) input.ConsumeKey(key);
 }
 
 void UiSystem::CollectFocusRing() {
@@ -136,14 +169,29 @@ void UiSystem::CollectFocusRing() {
   const auto& nodes = layout.Nodes();
   int panel = -1;
   for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
-    if (!nodes[i].button || !CanReach(i)) continue;
+    if (!CanReach(i)) continue;
     if (focusRing.empty())
       panel = nodes[i].panel;
     else if (nodes[i].panel != panel)
       continue;
     focusRing.push_back(i);
   }
-  std::reverse(focusRing.begin(), focusRing.end());
+  SortInReadingOrder();
+}
+
+void UiSystem::SortInReadingOrder() {
+  const auto& nodes = layout.Nodes();
+  auto top = [&](int i) { return nodes[i].box.y + nodes[i].box.h; };
+  auto leftOf = [&](int a, int b) { return nodes[a].box.x < nodes[b].box.x; };
+  std::sort(focusRing.begin(), focusRing.end(),
+            [&](int a, int b) { return top(a) != top(b) ? top(a) > top(b) : leftOf(a, b); });
+  for (auto line = focusRing.begin(); line != focusRing.end();) {
+    const float lineBottom = nodes[*line].box.y;
+    auto below = [&](int i) { return nodes[i].box.Centre().y < lineBottom; };
+    auto end = std::find_if(line + 1, focusRing.end(), below);
+    std::stable_sort(line, end, leftOf);
+    line = end;
+  }
 }
 
 void UiSystem::MoveFocus(int step) {
@@ -153,9 +201,9 @@ void UiSystem::MoveFocus(int step) {
     return;
   }
   const int count = static_cast<int>(focusRing.size());
-  const int current = focused ? layout.IndexOf(focused->gameObject) : -1;
+  const int current = focused ? layout.IndexOf(focused.get()) : -1;
   const auto at = std::find(focusRing.begin(), focusRing.end(), current);
   int next = step > 0 ? 0 : count - 1;
   if (at != focusRing.end()) next = (static_cast<int>(at - focusRing.begin()) + step + count) % count;
-  focused = layout.Nodes()[focusRing[next]].button;
+  focused = layout.Nodes()[focusRing[next]].object;
 }

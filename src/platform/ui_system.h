@@ -31,33 +31,41 @@ class UiSystem : public Subsystem, public Automation {
 
   // The rectangle an object of a canvas has now, in the renderer's pixels (origin top left); false when not laid out.
   bool ScreenRectOf(const GameObject& object, ScreenRect& out);
-  // The button the keyboard focus is on (shown with an outline), or null.
-  Button* FocusedButton() const { return focused.get(); }
+  // The button or slider the keyboard focus is on (shown with an outline), or null.
+  GameObject* FocusedWidget() const { return focused.get(); }
 
   // How long (real seconds) and how small a pressed button is drawn.
   static constexpr float PRESS_TIME = 0.12f;
   static constexpr float PRESS_SCALE = 0.94f;
   // Below this a group's alpha counts as hidden.
   static constexpr float VISIBLE_ALPHA = 0.01f;
+  // How far Page Up / Page Down move a focused slider, in arrow steps.
+  static constexpr int PAGE_STEPS = 5;
 
  private:
   void HookOverlay();
+  // The whole screen in layout pixels.
+  UiBox ScreenBox() const;
   // Layout pixels (origin bottom left) to the renderer's (origin top left).
   ScreenRect ToScreen(const UiBox& box) const;
   void HandlePointerDown(Input& input);
   void FollowDrag(const Input& input);
   void HandleKeys(Input& input);
+  // Enter presses a focused button, the arrows and page keys move a focused slider; the keys used are spent.
+  void OperateFocused(Input& input, int index);
 
   // Enabled, interactable, in interactable groups and visible (not checking what covers it).
   bool CanPress(const UiNode& node) const;
   bool CanSlide(const UiNode& node) const;
-  // Pressable and on top at its centre: what the keyboard may focus.
+  // Pressable (or slidable), with its centre on screen and on top there: what the keyboard may focus.
   bool CanReach(int index) const;
   void Click(Button& button);
   static void SlideTo(Slider& slider, const UiBox& track, float pointerX);
 
-  // The keyboard's buttons: the reachable buttons of the top-most panel that has any, in draw order.
+  // The keyboard's stops: the reachable widgets of the top-most panel that has any, in reading order.
   void CollectFocusRing();
+  // Sorts the ring in lines from the top; a widget whose middle lies within a line's first widget joins it.
+  void SortInReadingOrder();
   void MoveFocus(int step);
 
   // Finds the unique widget of type T whose path is `path` or ends with "/" + path; "" or why not.
@@ -78,7 +86,7 @@ class UiSystem : public Subsystem, public Automation {
   Ref<Button> pressed;  // drawn squeezed until pressedAt + PRESS_TIME
   double pressedAt = -1;
   Ref<Slider> dragging;
-  Ref<Button> focused;
+  ObjectRef focused;
   std::vector<int> focusRing;
   bool releasePending = false;  // a scripted press lifts the pointer the frame after it went down
   Vector2 releaseAt;

@@ -123,6 +123,8 @@ class Slider : public Component {
   void SetValue(float newValue);
   // The value at a fraction 0..1 of the track.
   float ValueAt(float fraction) const;
+  // How far one arrow key moves it: 1 with whole numbers, else a tenth of the range.
+  float KeyStep() const { return wholeNumbers ? 1 : (maxValue - minValue) / 10; }
 
   float minValue = 0;
   float maxValue = 1;

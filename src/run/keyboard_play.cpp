@@ -14,10 +14,10 @@ int DigitOfKey(const std::string& key) {
   return digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9' ? digit[0] - '0' : -1;
 }
 
-// Return belongs to the button the keyboard focus is on, when there is one.
+// Return belongs to the widget the keyboard focus is on, when there is one.
 bool ReturnBelongsToFocus() {
   UiSystem* ui = Engine::Current().GetSubsystem<UiSystem>();
-  return ui && ui->FocusedButton();
+  return ui && ui->FocusedWidget();
 }
 
 }  // namespace

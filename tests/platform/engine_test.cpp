@@ -1,8 +1,11 @@
 // The engine core: lifecycle order, time, delayed calls, routines, handles, templates and scene loads.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/subsystem.h"
 
 namespace {
 
@@ -59,12 +62,32 @@ class RightMarker : public Marker {
   static void Reflect(TypeBuilder<RightMarker>&) {}
 };
 
+// Spawns a probe from its first frame step, as a handler in the middle of a frame would.
+class Spawner : public Component {
+ public:
+  static void Reflect(TypeBuilder<Spawner>&) {}
+  void Update() override {
+    if (!spawned) Engine::Current().CreateObject("Spawned")->AddComponent<Probe>()->label = "spawned";
+    spawned = true;
+  }
+  bool spawned = false;
+};
+
+// Notes each drawing of a frame in the journal.
+class DrawJournal : public Subsystem {
+ public:
+  void Render() override {
+    if (journal) journal->push_back("Draw");
+  }
+};
+
 class EngineTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     Registry::Get().Add<Probe>("Probe");
     Registry::Get().Add<LeftMarker>("LeftMarker");
     Registry::Get().Add<RightMarker>("RightMarker");
+    Registry::Get().Add<Spawner>("Spawner");
   }
   void SetUp() override { journal = &entries; }
   void TearDown() override { journal = nullptr; }
@@ -98,6 +121,14 @@ TEST_F(EngineTest, ObjectCreatedDuringAFrameStartsBeforeItsFirstUpdate) {
   auto start = std::find(entries.begin(), entries.end(), "spawned:Start");
   auto update = std::find(entries.begin(), entries.end(), "spawned:Update");
   EXPECT_LT(start, update);
+}
+
+TEST_F(EngineTest, AnObjectMadeDuringAFrameHasItsFirstFrameStepBeforeThatFrameIsDrawn) {
+  engine.AddSubsystem(std::make_unique<DrawJournal>());
+  engine.CreateObject("Spawner")->AddComponent<Spawner>();
+  engine.RunFrame();
+  EXPECT_EQ(entries, (std::vector<std::string>{"probe:Awake", "spawned:Start", "Draw"}))
+      << "drawn before its Start, it would show what its Start hides";
 }
 
 TEST_F(EngineTest, NothingTimedAdvancesAtTimeScaleZeroWhileFramesRun) {

@@ -135,12 +135,11 @@ TEST_F(UiDrawingTest, PressedButtonShrinksBrieflyAndComesBack) {
 }
 
 TEST_F(UiDrawingTest, KeyboardFocusDrawsAnOutlineAroundTheButton) {
-  AddButton(canvas, "Play", 1);  // pixels 135..405; the outline sits 3..7 pixels outside
-  ExpectColour(PixelAfterFrame(130, 480), {0, 0, 255}, "no focus yet");
+  AddButton(canvas, "Play", 1);  // pixels 135..405; the outline sits 3..9 pixels outside
+  ExpectColour(PixelAfterFrame(128, 480), {0, 0, 255}, "no focus yet");
   engine.GetInput().QueueKey("Tab");
-  const Rgb outline = PixelAfterFrame(130, 480);
-  EXPECT_GT(outline.r, 200);
-  EXPECT_LT(outline.b, 100);
+  ExpectColour(PixelAfterFrame(128, 480), {66, 97, 237}, "the focus colour, not the backdrop's blue");
+  ExpectColour(PixelAfterFrame(133, 480), {0, 0, 255}, "a gap between the outline and the button");
 }
 
 // A slider of 0..10 at 400 x 40 pixels from x = 70, over a green track child; a plain red fill, a yellow handle.

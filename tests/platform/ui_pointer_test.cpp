@@ -187,7 +187,7 @@ class FocusTest : public UiTest {
     engine.GetInput().QueueKey(name);
     engine.RunFrame();
   }
-  std::string Focused() const { return ui->FocusedButton() ? ui->FocusedButton()->gameObject->name : "none"; }
+  std::string Focused() const { return ui->FocusedWidget() ? ui->FocusedWidget()->name : "none"; }
 
   GameObject* menu = nullptr;
   GameObject* pause = nullptr;
@@ -227,6 +227,26 @@ TEST_F(FocusTest, FocusMovesToTheMenuOnceThePausePanelIsHidden) {
   EXPECT_EQ(Focused(), "Play");
   Key("Return");
   EXPECT_THAT(counter->clicks, ElementsAre(1));
+}
+
+TEST_F(FocusTest, ASwitchWithAGroupOfItsOwnAndASliderAreStopsOfTheirPanelInReadingOrder) {
+  pauseGroup->alpha = 0;
+  pauseGroup->interactable = pauseGroup->blocksRaycasts = false;
+  // An operation switch that is off: faded by a group of its own.
+  AddGroup(AddButton(menu, "Switch", 6, {0, -300})->gameObject, 0.6f, true, true);
+  Slider* volume = AddRect(menu, "Volume", {540, 80}, {0, 600})->AddComponent<Slider>();  // 0..1, at 0
+  std::vector<std::string> ring;
+  for (int i = 0; i < 5; ++i) {
+    Key("Tab");
+    ring.push_back(Focused());
+  }
+  EXPECT_THAT(ring, ElementsAre("Volume", "Play", "Options", "Switch", "Volume"));
+  Key("Right");
+  EXPECT_FLOAT_EQ(volume->Value(), 0.1f) << "a tenth of the range for a slider of fractions";
+  Key("PageUp");
+  EXPECT_FLOAT_EQ(volume->Value(), 0.6f);
+  Key("Return");
+  EXPECT_THAT(counter->clicks, IsEmpty());
 }
 
 TEST_F(FocusTest, ATapDropsTheFocus) {

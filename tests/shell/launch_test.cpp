@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -44,6 +45,15 @@ class LaunchTest : public testing::Test {
   }
   void WriteStore(const std::string& content) { std::ofstream(dir + "/zibbit-store.txt") << content; }
   std::string DumpArgs() { return "--frames 120 --dump " + dir + "/dump.json"; }
+
+  // "path type" of every picture and label drawn at the end of the dump's frame.
+  static std::set<std::string> DrawnParts(const nlohmann::json& dump) {
+    std::set<std::string> drawn;
+    for (const auto& object : dump["objects"])
+      for (const auto& [type, fields] : object["components"].items())
+        if (fields.value("drawn", false)) drawn.insert(object["path"].get<std::string>() + " " + type);
+    return drawn;
+  }
 
   std::string dir;
 };
@@ -137,6 +147,19 @@ TEST_F(LaunchTest, AScriptWaitsInUnscaledTimeAndDumps) {
   auto mid = nlohmann::json::parse(Read(dir + "/mid.json"));
   EXPECT_NEAR(mid["unscaledTime"].get<double>(), 1.0, 1.0 / 60 + 1e-6);
   EXPECT_EQ(l.dump["frame"].get<int>() - mid["frame"].get<int>(), 30);
+}
+
+TEST_F(LaunchTest, TheFirstFrameShowsTheMenuAsItStays) {
+  Launch first = Run("--frames 1 --dump " + dir + "/dump.json");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(first.dump["scene"], "Game");
+  const std::set<std::string> drawn = DrawnParts(first.dump);
+  for (const char* hidden : {"Canvas/MenuPanel/LeaderboardButton Image",
+                             "Canvas/MenuPanel/AchievementButton Image", "Laser SpriteRenderer"})
+    EXPECT_EQ(drawn.count(hidden), 0u) << hidden << " flashes in the first frame";
+  Launch later = Run("--frames 3 --dump " + dir + "/dump.json");
+  ASSERT_EQ(later.exitCode, 0) << later.output;
+  EXPECT_EQ(drawn, DrawnParts(later.dump)) << "the first frame draws exactly what the menu keeps showing";
 }
 
 }  // namespace

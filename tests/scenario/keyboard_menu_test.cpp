@@ -1,0 +1,194 @@
+// Setting the game up without a mouse: Tab and the arrows reach every widget of the view on show, in reading
+// order; Enter presses the focused one and the arrow and page keys move the focused slider.
+#include <gmock/gmock.h>
+
+#include "scenario/game_scene.h"
+
+namespace game_scene {
+namespace {
+
+using testing::ElementsAre;
+
+class KeyboardMenuTest : public GameSceneTest {
+ protected:
+  UiSystem& Ui() { return *engine.GetSubsystem<UiSystem>(); }
+  // The focused widget's path below its panel ("Operations/Summation"), or "none".
+  std::string Focused() {
+    GameObject* widget = Ui().FocusedWidget();
+    if (!widget) return "none";
+    const std::string path = widget->Path();
+    const size_t panelEnd = path.find('/', path.find('/') + 1);
+    return path.substr(panelEnd + 1);
+  }
+  // Every stop of the focus ring, from the first Tab until it comes round again.
+  std::vector<std::string> Ring() {
+    std::vector<std::string> stops;
+    Key("Tab");
+    const std::string first = Focused();
+    for (int i = 0; i < 40 && (stops.empty() || Focused() != first); ++i) {
+      stops.push_back(Focused());
+      Key("Tab");
+    }
+    return stops;
+  }
+  // Tabs on until the focus is on `path`.
+  void FocusOn(const std::string& path) {
+    for (int i = 0; i < 40 && Focused() != path; ++i) Key("Tab");
+    ASSERT_EQ(Focused(), path);
+  }
+  void PressWithKeys(const std::string& path) {
+    FocusOn(path);
+    Key("Return");
+  }
+  int Stored(const char* key) { return Store().GetInt(key); }
+};
+
+TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
+  Load();
+  // Lines from the top: a widget whose middle lies beside the line's first one is read with it.
+  EXPECT_THAT(Ring(),
+              ElementsAre("SoundButton", "MusicButton", "LanguageButton",                             //
+                          "GameModes/ClassicModeButton", "Operations/Summation",                      //
+                          "GameModes/MultipleChoiceButton", "Operations/Subtraction",                 //
+                          "Operations/Multiplication",                                                //
+                          "GameModes/TrueFalseButton", "CustomizationButton", "Operations/Division",  //
+                          "DifficultySlider", "DifficultySlider/LockButton", "PlayButton"));
+  Key("Up");
+  EXPECT_EQ(Focused(), "PlayButton") << "Up walks the ring backwards";
+  Key("Down");
+  EXPECT_EQ(Focused(), "SoundButton") << "and Down forwards, round the end";
+}
+
+TEST_F(KeyboardMenuTest, EnterSwitchesTheOperationsAndKeepsTheLastOneOn) {
+  Load();
+  PressWithKeys("Operations/Summation");
+  PressWithKeys("Operations/Subtraction");
+  PressWithKeys("Operations/Multiplication");
+  EXPECT_EQ(Stored("Summation"), 0);
+  EXPECT_EQ(Stored("Subtraction"), 0);
+  EXPECT_EQ(Stored("Multiplication"), 0);
+  PressWithKeys("Operations/Division");
+  EXPECT_EQ(Stored("Division"), 1) << "the last operation on stays on";
+  PressWithKeys("Operations/Summation");
+  EXPECT_EQ(Stored("Summation"), 1);
+  PressWithKeys("Operations/Division");
+  EXPECT_EQ(Stored("Division"), 0);
+}
+
+TEST_F(KeyboardMenuTest, EnterPressesEveryOtherSettingOfTheMenu) {
+  Load();
+  struct Case {
+    const char* widget;
+    const char* key;
+    int stored;
+  };
+  for (Case c : {Case{"SoundButton", "SoundsEnabled", 0}, Case{"MusicButton", "MusicsEnabled", 0},
+                 Case{"LanguageButton", "Language", 1}, Case{"GameModes/TrueFalseButton", "GameMode", 2},
+                 Case{"GameModes/MultipleChoiceButton", "GameMode", 1},
+                 Case{"DifficultySlider/LockButton", "DifficultyLock", 1},
+                 Case{"GameModes/ClassicModeButton", "GameMode", 0}}) {
+    PressWithKeys(c.widget);
+    EXPECT_EQ(Stored(c.key), c.stored) << c.widget;
+  }
+  EXPECT_FALSE(Game().gameStarted) << "Enter on a focused widget is that widget's, not the play key";
+  PressWithKeys("PlayButton");
+  EXPECT_TRUE(Game().gameStarted);
+}
+
+TEST_F(KeyboardMenuTest, TheFocusedSliderStepsByOneWithTheArrowsAndByFiveWithThePageKeys) {
+  Load({{"Difficulty", 8}});
+  auto caption = [this](int difficulty) {
+    return Element(6) + ": " + std::to_string(difficulty) + " " + Element(7);
+  };
+  FocusOn("DifficultySlider");
+  struct Step {
+    const char* key;
+    int difficulty;
+  };
+  for (Step step : {Step{"Right", 9}, Step{"Left", 8}, Step{"Left", 7}, Step{"PageUp", 12},
+                    Step{"PageDown", 7}, Step{"PageDown", 2}, Step{"PageDown", 1}, Step{"Left", 1}}) {
+    Key(step.key);
+    EXPECT_EQ(Stored("Difficulty"), step.difficulty) << "after " << step.key;
+    EXPECT_EQ(Label("MenuPanel/DifficultySlider/Text"), caption(step.difficulty)) << "after " << step.key;
+  }
+  Key("Return");
+  EXPECT_FALSE(Game().gameStarted) << "Enter on the slider starts nothing";
+  FocusOn("DifficultySlider/LockButton");
+  Key("Right");
+  EXPECT_EQ(Stored("Difficulty"), 1) << "the arrows move the slider only while it has the focus";
+}
+
+TEST_F(KeyboardMenuTest, TheSliderStopsAtItsTop) {
+  Load({{"Difficulty", 28}});
+  FocusOn("DifficultySlider");
+  Key("PageUp");
+  EXPECT_EQ(Stored("Difficulty"), 30);
+  Key("Right");
+  EXPECT_EQ(Stored("Difficulty"), 30);
+}
+
+TEST_F(KeyboardMenuTest, TheRobotViewsRingHoldsItsArrowsBackAndPlay) {
+  Load();
+  PressWithKeys("CustomizationButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_THAT(Ring(), ElementsAre("BackButton", "LeftArrow-1", "RightArrow-1", "LeftArrow-0", "RightArrow-0",
+                                  "LeftArrow-2", "RightArrow-2", "LeftArrow-3", "RightArrow-3", "LeftArrow-4",
+                                  "RightArrow-4", "LeftArrow-5", "RightArrow-5", "PlayButton"));
+  // Twice right and once left on every organ: one colour set on, wherever an arrow failed it would not be.
+  for (int organ = 0; organ < 6; ++organ) {
+    const std::string right = "RightArrow-" + std::to_string(organ);
+    PressWithKeys(right);
+    Key("Return");
+    PressWithKeys("LeftArrow-" + std::to_string(organ));
+  }
+  PressWithKeys("BackButton");
+  RunFor(SLIDE_TIME);
+  for (const char* key :
+       {"ChosenTorso", "ChosenHead", "ChosenArm1", "ChosenArm2", "ChosenArm3", "ChosenArm4"})
+    EXPECT_EQ(Stored(key), 1) << key;
+  EXPECT_FALSE(Game().IsCustomizationOpen());
+  Key("Tab");
+  EXPECT_EQ(Focused(), "SoundButton") << "back in the menu, the ring is the menu's again";
+  PressWithKeys("CustomizationButton");
+  RunFor(SLIDE_TIME);
+  PressWithKeys("PlayButton");
+  EXPECT_TRUE(Game().gameStarted);
+}
+
+TEST_F(KeyboardMenuTest, ThePauseAndContinueDialogsButtonsAreReachedAndPressed) {
+  StartRun(GameMode::CLASSIC);
+  Game().AskToContinue();
+  EXPECT_THAT(Ring(), ElementsAre("ContinueButton", "DeclineButton")) << "the game view under the dim is out";
+  PressWithKeys("DeclineButton");
+  EXPECT_FALSE(Shown("ContinuePanel"));
+  Game().AskToContinue();
+  PressWithKeys("ContinueButton");
+  EXPECT_FALSE(Shown("ContinuePanel"));
+  EXPECT_EQ(Time::TimeScale(), 1);
+
+  Key("P");
+  ASSERT_TRUE(Game().IsGamePaused());
+  EXPECT_THAT(Ring(), ElementsAre("ResumeButton", "RestartButton"));
+  PressWithKeys("ResumeButton");
+  EXPECT_FALSE(Game().IsGamePaused());
+  Key("P");
+  PressWithKeys("RestartButton");
+  FinishReload();
+  EXPECT_TRUE(Shown("MenuPanel"));
+  EXPECT_FALSE(Game().gameStarted);
+}
+
+TEST_F(KeyboardMenuTest, AfterAKeyboardSetUpTheArrowsAnswerInPlay) {
+  LoadMode(GameMode::TRUE_FALSE);
+  FocusOn("DifficultySlider");
+  Key("Right");
+  ASSERT_EQ(Stored("Difficulty"), 9);
+  PressWithKeys("PlayButton");
+  RunFor(SLIDE_TIME);
+  Key("Left");
+  EXPECT_NE(TheLaser().answerDistanceToMove, 0) << "Left is the true answer, not a slider step";
+  EXPECT_EQ(Game().difficulty, 9);
+}
+
+}  // namespace
+}  // namespace game_scene
