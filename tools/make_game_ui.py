@@ -214,7 +214,15 @@ def menu_panel():
         slider,
         button("PlayButton", (0, 160), (570, 190), "ClickStart", "button_wide", BOTTOM,
                children=[icon("icon_play", 124, (0, 7))]),
+        store_notice(),
     ])
+
+
+def store_notice():
+    """A line between the slider and the play button that shows only while the scores cannot be saved."""
+    notice = label("StoreNotice", (0, 302), (900, 54), 34, BOTTOM, color="#9d2b3c", bold=True)
+    notice["components"].append({"type": "StoreNotice"})
+    return notice
 
 
 # ---------------------------------------------------------------- customization

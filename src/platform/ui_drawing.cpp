@@ -145,7 +145,8 @@ void UiSystem::Draw(Renderer& renderer) {
   const int index = layout.IndexOf(focused.get());
   if (index < 0 || layout.Nodes()[index].alpha <= VISIBLE_ALPHA) return;
   const UiNode& node = layout.Nodes()[index];
-  renderer.BeginItem(focused.get());  // the focus frame is the button's own
+  // The focus frame is the widget's own: its button's, or its slider's.
+  renderer.BeginItem(node.button ? static_cast<const Component*>(node.button) : node.slider);
   DrawOutline(renderer, ToScreen(node.box), std::max(2.0f, FOCUS_WIDTH * node.canvasScale),
               FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
 }
