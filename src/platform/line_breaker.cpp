@@ -6,7 +6,9 @@
 #include <iterator>
 #include <utility>
 
+#ifndef ZIBBIT_NO_UNIBREAK
 #include <linebreak.h>
+#endif
 
 namespace {
 
@@ -64,6 +66,16 @@ LineBreaker::Break Tailored(bool allowed, char32_t prev, char32_t cur, bool phra
     return LineBreaker::Break::INSIDE_WORD;
   return LineBreaker::Break::WORD;
 }
+
+#ifdef ZIBBIT_NO_UNIBREAK
+// A browser build without libunibreak: a break after spaces and beside kana, kanji and Hangul, none before
+// closing marks; the tailoring above then applies as everywhere.
+bool AllowedWithoutLibrary(char32_t prev, char32_t cur) {
+  static constexpr char32_t CLOSING[] = {U'、', U'。', U'！', U'？', U'）', U'」', U'!', U'?', U':', U';', U',', U'.', U')'};
+  if (IsSpace(cur) || std::find(std::begin(CLOSING), std::end(CLOSING), cur) != std::end(CLOSING)) return false;
+  return IsSpace(prev) || IsKanaOrKanji(prev) || IsKanaOrKanji(cur) || IsHangul(prev) || IsHangul(cur);
+}
+#endif
 
 int Letters(const std::vector<char32_t>& text, size_t begin, size_t end) {
   return static_cast<int>(
@@ -125,19 +137,25 @@ void KeepLastLineCompany(const std::vector<LineBreaker::Piece>& pieces, const Pi
 
 std::vector<LineBreaker::Break> LineBreaker::Opportunities(const std::vector<char32_t>& text, size_t begin,
                                                            size_t end) {
-  static const bool ready = (init_linebreak(), true);
-  (void)ready;
   std::vector<Break> out(end - begin, Break::NONE);
   if (end - begin < 2) return out;
+#ifdef ZIBBIT_NO_UNIBREAK
+  std::vector<bool> allowed(out.size());
+  for (size_t i = 1; i < out.size(); ++i) allowed[i] = AllowedWithoutLibrary(text[begin + i - 1], text[begin + i]);
+#else
+  static const bool ready = (init_linebreak(), true);
+  (void)ready;
   std::vector<utf32_t> chars(text.begin() + static_cast<std::ptrdiff_t>(begin),
                              text.begin() + static_cast<std::ptrdiff_t>(end));
   std::vector<char> after(chars.size());  // libunibreak: the break after each character
   set_linebreaks_utf32(chars.data(), chars.size(), nullptr, after.data());
+  std::vector<bool> allowed(out.size());
+  for (size_t i = 1; i < out.size(); ++i)
+    allowed[i] = after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK;
+#endif
   const bool phrasesApart = WritesPhrasesApart(text, begin, end);
-  for (size_t i = 1; i < out.size(); ++i) {
-    const bool allowed = after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK;
-    out[i] = Tailored(allowed, text[begin + i - 1], text[begin + i], phrasesApart);
-  }
+  for (size_t i = 1; i < out.size(); ++i)
+    out[i] = Tailored(allowed[i], text[begin + i - 1], text[begin + i], phrasesApart);
   return out;
 }
 
