@@ -14,10 +14,19 @@ MODE_ELEMENTS = (22, 23, 24)  # name, line break, explanation
 CAPTION_ELEMENTS = (0, 1, 6, 12, 26)  # the game adds the colon or line break itself
 BRACKETED_ELEMENTS = (7, 8)  # slider notes appended after the difficulty
 DELETE_KEY_ELEMENT = 20
-DELETE_KEY_MAX = 7
+DELETE_KEY_MAX = 8  # "Cancella", the word on an Italian keypad; the key's label shrinks to fit
 MODE_NAME_MAX = 14
 MODE_EXPLANATION_MAX = 20
 HINT_MAX = 60
+# The forms a counted text ("+{n} points") needs besides its words (the form "other"), by the CLDR plural rules
+# the game applies; "many" covers whole millions in the Romance languages.
+PLURAL_FORMS = {"ENG": ("one",), "GER": ("one",), "JAP": (), "TR": ("one",), "DUT": ("one",),
+                "SPA": ("one", "many"), "POR": ("one", "many"), "RUS": ("one", "few", "many"), "KOR": (),
+                "FR": ("one", "many"), "ITA": ("one", "many")}
+NUMBER_MARK = "{n}"
+# French sets a no-break space (or a narrow one) before these marks, so they never start a line.
+FRENCH_HIGH_MARKS = ":!?;"
+FRENCH_SPACES = ("\u00a0", "\u202f")
 COLONS = (":", "\uff1a")  # ASCII and the full-width one Japanese input produces
 # Symbol blocks and private use hold glyphs ordinary fonts lack; astral code points are mostly emoji.
 FORBIDDEN_RANGES = ((0x2190, 0x2BFF), (0xE000, 0xF8FF), (0xFE00, 0xFE0F), (0x10000, 0x10FFFF))
@@ -38,7 +47,7 @@ def entry_errors(where, element):
         errors.append(f"{where}: holds child elements; the game reads plain text only")
     if not text:
         errors.append(f"{where}: empty")
-    elif text != text.strip():
+    elif text != text.strip(" \t\r\n"):  # a no-break space is typography, kept on purpose
         errors.append(f"{where}: leading or trailing whitespace {text!r}")
     bad = forbidden_character(text)
     if bad is not None:
@@ -81,7 +90,18 @@ def section(root, path, expected, label, errors):
     return [element.text or "" for element in elements]
 
 
-def game_texts(root, errors):
+def plural_errors(where, element, language):
+    """A counted text gives exactly the forms its language needs, each with the number's place."""
+    wanted = set(PLURAL_FORMS[language])
+    given = {name for name in element.attrib if name != "key"}
+    errors = [f"{where}: form '{name}' is not used in {language}" for name in sorted(given - wanted)]
+    errors += [f"{where}: needs the form '{name}'" for name in sorted(wanted - given)]
+    forms = [element.text or ""] + [element.get(name) for name in sorted(given)]
+    errors += [f"{where}: a form without {NUMBER_MARK}: {form!r}" for form in forms if NUMBER_MARK not in form]
+    return errors
+
+
+def game_texts(root, language, errors):
     """The game's own texts by key; each must have a key, words, and appear once."""
     texts = {}
     for index, element in enumerate(root.findall("./Zibbit/Text")):
@@ -92,11 +112,23 @@ def game_texts(root, errors):
         elif key in texts:
             errors.append(f"{where}: given twice")
         errors.extend(entry_errors(where, element))
+        if NUMBER_MARK in (element.text or "") or len(element.attrib) > 1:
+            errors.extend(plural_errors(where, element, language))
         texts[key] = element.text or ""
     return texts
 
 
-def load(path):
+def french_spacing_errors(root):
+    errors = []
+    for element in root.iter():
+        for text in [element.text or ""] + [value for name, value in element.attrib.items() if name != "key"]:
+            for at, char in enumerate(text):
+                if char in FRENCH_HIGH_MARKS and (at == 0 or text[at - 1] not in FRENCH_SPACES):
+                    errors.append(f"no-break space missing before '{char}' in {text!r}")
+    return errors
+
+
+def load(path, language):
     """Returns (menu texts, hint texts, game texts, errors); strict UTF-8 so a file in another encoding fails."""
     try:
         root = ElementTree.fromstring(path.read_bytes().decode("utf-8"))
@@ -107,7 +139,9 @@ def load(path):
     errors = []
     menu = section(root, "./MainMenu/Element", MENU_COUNT, "menu", errors)
     hints = section(root, "./Hints/Element", HINT_COUNT, "hint", errors)
-    texts = game_texts(root, errors)
+    texts = game_texts(root, language, errors)
+    if language == "FR":
+        errors += french_spacing_errors(root)
     return menu, hints, texts, errors + menu_errors(menu) + hint_errors(hints)
 
 
@@ -129,7 +163,7 @@ def main():
     parser.add_argument("folder", nargs="?", type=pathlib.Path, default=default_dir)
     folder = parser.parse_args().folder
 
-    loaded = {language: load(folder / f"{language}.xml") for language in LANGUAGES}
+    loaded = {language: load(folder / f"{language}.xml", language) for language in LANGUAGES}
     _, reference_hints, reference_texts, _ = loaded[REFERENCE_LANGUAGE]
     failed = 0
     for language, (_, hints, texts, errors) in loaded.items():

@@ -114,7 +114,7 @@ void GameManager::UpdateSliderBackground() {
 
 void GameManager::UpdateDifficultySliderText() {
   difficultyExtraText = " " + Element(difficultyLocked ? 8 : 7);
-  if (difficultySliderText) difficultySliderText->text = Element(6) + ": " + std::to_string(difficulty) + difficultyExtraText;
+  if (difficultySliderText) difficultySliderText->text = Element(6) + Colon() + " " + std::to_string(difficulty) + difficultyExtraText;
 }
 
 void GameManager::UpdateLockImage() {

@@ -38,7 +38,12 @@ constexpr FixedLabel MENU_LABELS[] = {
 constexpr FixedLabel MODE_HIGH_SCORES[] = {
     {"HighScoreClassic", 22}, {"HighScoreMultipleChoice", 23}, {"HighScoreTrueFalse", 24}};
 
+constexpr const char* COLON_TEXT = "Colon";  // game text
+
 constexpr const char* CHOICE_LABELS[] = {"Choice-1/Text", "Choice-2/Text", "Choice-3/Text", "Choice-4/Text"};
+
+// A mode element holds the mode's name, a line break and its explanation; the name alone labels its score.
+std::string ModeName(const std::string& modeElement) { return modeElement.substr(0, modeElement.find('\n')); }
 
 int StoredLanguage() {
   int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE);
@@ -54,7 +59,12 @@ const std::string& GameManager::Element(int index) const {
 }
 
 std::string GameManager::Caption(int element, int number) const {
-  return Element(element) + ":\n" + std::to_string(number);
+  return Element(element) + Colon() + "\n" + std::to_string(number);
+}
+
+const std::string& GameManager::Colon() const {
+  static const std::string plain = ":";
+  return parser ? parser->GameText(COLON_TEXT) : plain;
 }
 
 // The label on the object at `path` below `panel`, or on its first child that has one (button captions).
@@ -74,7 +84,7 @@ void GameManager::SetMenuTexts() {
   for (int mode = 0; mode < 3; ++mode) {
     const FixedLabel& line = MODE_HIGH_SCORES[mode];
     SetLabel(groupCustomization.get(), line.path,
-             Element(line.element) + " " + Element(12) + "\n" + std::to_string(GetHighScore(static_cast<GameMode>(mode))));
+             ModeName(Element(line.element)) + "\n" + std::to_string(GetHighScore(static_cast<GameMode>(mode))));
   }
   for (const FixedLabel& label : MENU_LABELS) SetLabel(groupMenu.get(), label.path, Element(label.element));
   SetLabel(groupCustomization.get(), "Title", Element(9));

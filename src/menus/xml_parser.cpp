@@ -27,24 +27,29 @@ int ReadElements(const pugi::xml_document& doc, const char* xpath, std::array<st
   return static_cast<int>(i);
 }
 
-// The game's own texts: one <Text key="..."> per entry under <Zibbit>; an entry without a key or text is skipped.
-void ReadGameTexts(const pugi::xml_document& doc, std::map<std::string, std::string, std::less<>>& into,
+// The game's own texts: one <Text key="..."> per entry under <Zibbit>, its words the form for "other", with
+// attributes one="..." few="..." many="..." for the other forms; an entry without a key or words is skipped.
+void ReadGameTexts(const pugi::xml_document& doc, std::map<std::string, XMLParser::Forms, std::less<>>& into,
                    const std::string& file) {
+  constexpr auto OTHER = static_cast<size_t>(PluralRules::Category::OTHER);
   for (pugi::xml_node node : doc.child("Game").child("Zibbit").children("Text")) {
     std::string key = node.attribute("key").value();
-    std::string text = node.child_value();
-    if (key.empty() || text.empty()) {
+    XMLParser::Forms forms;
+    forms[OTHER] = node.child_value();
+    if (key.empty() || forms[OTHER].empty()) {
       LOG_WARNING("language", "%s: a game text without a key or words is skipped", file.c_str());
       continue;
     }
-    into[key] = text;
+    for (size_t category = 0; category < OTHER; ++category)
+      forms[category] = node.attribute(PluralRules::Name(static_cast<PluralRules::Category>(category))).value();
+    into[key] = std::move(forms);
   }
 }
 
 // Fills the tables from one file; returns false (logged) when the file cannot be used at all.
 bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
                       std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints,
-                      std::map<std::string, std::string, std::less<>>& gameTexts) {
+                      std::map<std::string, XMLParser::Forms, std::less<>>& gameTexts) {
   std::string file = "lang/" + code + ".xml";
   std::string text;
   if (!Resources::ReadText(file, text)) {
@@ -119,6 +124,7 @@ void XMLParser::ParseXML() {
     LOG_WARNING("language", "stored language %d is not one of the eleven, using English", language);
     language = 0;
   }
+  loadedLanguage = static_cast<Language>(language);
   menuElements = {};
   hints = {};
   gameTexts.clear();
@@ -128,10 +134,23 @@ void XMLParser::ParseXML() {
 
 const std::string& XMLParser::GameText(std::string_view key) const {
   auto found = gameTexts.find(key);
-  if (found != gameTexts.end()) return found->second;
+  if (found != gameTexts.end()) return found->second[static_cast<size_t>(PluralRules::Category::OTHER)];
   // Kept so the returned reference stays valid and the warning is said once per key.
   static std::map<std::string, std::string, std::less<>> missing;
   auto [it, added] = missing.emplace(std::string(key), std::string(key));
   if (added) LOG_WARNING("language", "no language file has the game text \"%s\"", it->second.c_str());
   return it->second;
+}
+
+std::string XMLParser::GameTextFor(std::string_view key, long long n) const {
+  std::string text = GameText(key);
+  auto found = gameTexts.find(key);
+  if (found != gameTexts.end()) {
+    const std::string& form = found->second[static_cast<size_t>(PluralRules::For(static_cast<int>(loadedLanguage), n))];
+    if (!form.empty()) text = form;
+  }
+  const std::string number = std::to_string(n);
+  for (size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + number.size()))
+    text.replace(at, 3, number);
+  return text;
 }

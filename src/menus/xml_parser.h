@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "menus/plural_rules.h"
 #include "platform/component.h"
 
 class XMLParser : public Component {
@@ -38,12 +39,18 @@ class XMLParser : public Component {
   // A text of the game's own section (<Zibbit><Text key="...">), English where the language lacks it; the key
   // itself, logged once, when no file has it, so a label is never empty.
   const std::string& GameText(std::string_view key) const;
+  // The game text's form for the number n in the loaded language, with "{n}" replaced by n; the entry's plain
+  // words stand in for a form the file does not give.
+  std::string GameTextFor(std::string_view key, long long n) const;
 
-  Names languageNames{"English", "Deutsch", "日本語", "Türkçe", "Nederlandse", "Español",
-                      "Portugues", "Русский", "한국어", "Français", "Italiano"};
+  Names languageNames{"English", "Deutsch", "日本語", "Türkçe", "Nederlands", "Español",
+                      "Português", "Русский", "한국어", "Français", "Italiano"};
   Names languageDirs = LanguageDirs();
   std::array<std::string, NUMBER_OF_MENU_ELEMENTS> menuElements;
   std::array<std::string, NUMBER_OF_HINTS> hints;
+  // A game text's words by plural category (OTHER: the element's own text, always there).
+  using Forms = std::array<std::string, PluralRules::CATEGORY_COUNT>;
   // Keyed by the Text element's key; filled by ParseXML like the tables above.
-  std::map<std::string, std::string, std::less<>> gameTexts;
+  std::map<std::string, Forms, std::less<>> gameTexts;
+  Language loadedLanguage = Language::ENGLISH;
 };

@@ -36,7 +36,7 @@ struct TextStyle {
   float minSize = 10;
   Color outlineColor{0, 0, 0, 0};
   float outlineWidth = 0;  // pixels
-  bool wrap = true;        // break lines at spaces (CJK: between characters) to fit the width
+  bool wrap = true;        // break lines where the script allows (see LineBreaker) to fit the width
 };
 
 class Renderer : public Subsystem {

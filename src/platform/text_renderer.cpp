@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "platform/line_breaker.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 
@@ -51,33 +52,6 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Digits, punctuation and spaces: drawn in the face of the text around them where it has them.
 bool IsNeutral(char32_t c) { return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')); }
-
-bool IsCjk(char32_t c) {
-  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x1100 && c <= 0x11FF);
-}
-
-// Characters that must not start a line (closing marks, small kana, the long vowel mark).
-bool NoLineStart(char32_t c) {
-  static constexpr char32_t LIST[] = {
-      U'、', U'。', U'，', U'．', U'！', U'？', U'）', U'」', U'』', U'】', U'〕', U'〉', U'》', U'ー', U'・',
-      U'ゃ', U'ゅ', U'ょ', U'っ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'ャ', U'ュ', U'ョ', U'ッ', U'ァ', U'ィ',
-      U'ゥ', U'ェ', U'ォ', U'々', U'：', U'；', U',',  U'.',  U'!',  U'?',  U')',  U']',  U':',  U';',  U'%'};
-  return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
-}
-
-bool NoLineEnd(char32_t c) {
-  static constexpr char32_t LIST[] = {U'（', U'「', U'『', U'【', U'〔', U'〈', U'《', U'(', U'['};
-  return std::find(std::begin(LIST), std::end(LIST), c) != std::end(LIST);
-}
-
-// A line may break before `cur`: after spaces, and between CJK characters unless punctuation forbids it.
-bool BreakBefore(char32_t prev, char32_t cur) {
-  if (IsSpace(cur)) return false;
-  if (IsSpace(prev)) return true;
-  if (NoLineStart(cur) || NoLineEnd(prev)) return false;
-  return IsCjk(prev) || IsCjk(cur);
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -278,34 +252,26 @@ float TextRenderer::RunsWidth(std::vector<Run>& runs, int size, bool bold) {
 }
 
 void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size,
-                                  bool bold, float maxWidth, std::vector<std::pair<size_t, size_t>>& lines) {
+                                  bool bold, float maxWidth, std::vector<std::pair<size_t, size_t>>& lines,
+                                  bool& splitWord) {
   if (maxWidth <= 0 || begin == end) {
     lines.emplace_back(begin, end);
     return;
   }
-  std::vector<Token> tokens;
-  for (size_t i = begin; i < end; ++i)
-    if (i == begin || BreakBefore(text[i - 1], text[i])) tokens.push_back(Token{i, end, 0, 0});
-  for (size_t k = 0; k + 1 < tokens.size(); ++k) tokens[k].end = tokens[k + 1].begin;
-  for (Token& token : tokens) {
-    size_t inkEnd = token.end;
-    while (inkEnd > token.begin && IsSpace(text[inkEnd - 1])) --inkEnd;
-    std::vector<Run> ink = Runs(text, token.begin, inkEnd, bold);
-    std::vector<Run> all = Runs(text, token.begin, token.end, bold);
-    token.inkWidth = RunsWidth(ink, size, bold);
-    token.advance = inkEnd == token.end ? token.inkWidth : RunsWidth(all, size, bold);
+  std::vector<LineBreaker::Piece> pieces = LineBreaker::Pieces(text, begin, end);
+  for (LineBreaker::Piece& piece : pieces) {
+    size_t inkEnd = piece.end;
+    while (inkEnd > piece.begin && IsSpace(text[inkEnd - 1])) --inkEnd;
+    std::vector<Run> ink = Runs(text, piece.begin, inkEnd, bold);
+    std::vector<Run> all = Runs(text, piece.begin, piece.end, bold);
+    piece.inkWidth = RunsWidth(ink, size, bold);
+    piece.advance = inkEnd == piece.end ? piece.inkWidth : RunsWidth(all, size, bold);
   }
-  size_t lineBegin = begin;
-  float width = 0;
-  for (const Token& token : tokens) {
-    if (token.begin > lineBegin && width + token.inkWidth > maxWidth + 0.5f) {
-      lines.emplace_back(lineBegin, token.begin);
-      lineBegin = token.begin;
-      width = 0;
-    }
-    width += token.advance;
-  }
-  lines.emplace_back(lineBegin, end);
+  bool cut = false;
+  const std::vector<size_t> starts = LineBreaker::Wrap(pieces, maxWidth, cut);
+  splitWord = splitWord || cut;
+  for (size_t k = 0; k < starts.size(); ++k)
+    lines.emplace_back(pieces[starts[k]].begin, k + 1 < starts.size() ? pieces[starts[k + 1]].begin : end);
 }
 
 TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int size, bool bold,
@@ -319,7 +285,7 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != U'\n') continue;
     size_t stop = i > paragraph && text[i - 1] == U'\r' ? i - 1 : i;
-    BreakParagraph(text, paragraph, stop, size, bold, wrapWidth, ranges);
+    BreakParagraph(text, paragraph, stop, size, bold, wrapWidth, ranges, layout.splitsWord);
     paragraph = i + 1;
   }
   for (auto [begin, end] : ranges) {
@@ -341,8 +307,10 @@ TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const 
   const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
   const float wrapWidth = style.wrap ? box.w : 0;
   auto layOut = [&](int s) { return LayOut(text, s, style.bold, style.outlineWidth, wrapWidth); };
+  // A smaller size is better than a word cut in two; at the smallest size a cut word is accepted.
+  auto good = [&](const Layout& l) { return Fits(l.width, l.height, box) && (!l.splitsWord || l.size <= minSize); };
   Layout layout = layOut(size);
-  if (!style.bestFit || Fits(layout.width, layout.height, box)) return layout;
+  if (!style.bestFit || good(layout)) return layout;
   // A first guess from the overflow (wrapped text gains lines as it narrows, hence the root), then single
   // steps.
   float ratio = 1;
@@ -354,17 +322,17 @@ TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const 
   int guess = std::clamp(static_cast<int>(std::floor(static_cast<float>(size) * ratio)), minSize,
                          std::max(minSize, size - 1));
   layout = layOut(guess);
-  if (Fits(layout.width, layout.height, box)) {
+  if (good(layout)) {
     for (int s = guess + 1; s < size; ++s) {
       Layout bigger = layOut(s);
-      if (!Fits(bigger.width, bigger.height, box)) break;
+      if (!good(bigger)) break;
       layout = std::move(bigger);
     }
     return layout;
   }
   for (int s = guess - 1; s >= minSize; --s) {
     layout = layOut(s);
-    if (Fits(layout.width, layout.height, box)) break;
+    if (good(layout)) break;
   }
   return layout;
 }
@@ -473,6 +441,15 @@ ScreenRect TextRenderer::Bounds(const std::string& utf8, const TextStyle& style,
 
 float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   return static_cast<float>(CachedLayout(utf8, style, box).size);
+}
+
+std::vector<std::string> TextRenderer::Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  std::vector<std::string> out;
+  for (const Line& line : CachedLayout(utf8, style, box).lines) {
+    std::string& text = out.emplace_back();
+    for (const Run& run : line.runs) text += run.text;
+  }
+  return out;
 }
 
 // Through the layout cache: the UI measures the same labels every frame.

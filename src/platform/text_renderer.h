@@ -35,6 +35,8 @@ class TextRenderer {
   Vector2 Measure(const std::string& utf8, const TextStyle& style, float maxWidth);
   // Where Draw puts the lines in box before turning them: empty for empty text or when no font opens.
   ScreenRect Bounds(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  // The lines the text is drawn in within this box, as text.
+  std::vector<std::string> Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // The size bestFit settles on for this box (the style's size when it fits or bestFit is off).
   float FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
 
@@ -67,12 +69,7 @@ class TextRenderer {
     std::vector<Line> lines;
     float width = 0;
     float height = 0;
-  };
-  struct Token {
-    size_t begin = 0;
-    size_t end = 0;
-    float inkWidth = 0;  // without trailing spaces
-    float advance = 0;
+    bool splitsWord = false;  // a word wider than the box had to be cut
   };
   struct FontCloser {
     void operator()(TTF_Font* font) const;
@@ -83,7 +80,7 @@ class TextRenderer {
   Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
   Layout LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline, float maxWidth);
   void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
-                      float maxWidth, std::vector<std::pair<size_t, size_t>>& lines);
+                      float maxWidth, std::vector<std::pair<size_t, size_t>>& lines, bool& splitWord);
   std::vector<Run> Runs(const std::vector<char32_t>& text, size_t begin, size_t end, bool bold);
   float RunsWidth(std::vector<Run>& runs, int size, bool bold);
   void DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees);

@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/renderer.h"
 #include "platform/sprite_cache.h"
+#include "platform/text_renderer.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 
@@ -55,20 +57,24 @@ void DrawPicture(Renderer& renderer, const Sprite& sprite, const ScreenRect& rec
   renderer.DrawSprite(sprite, dst, color);
 }
 
-void DrawLabel(Renderer& renderer, const Text& text, const UiNode& node, const ScreenRect& rect) {
-  const Color color = Faded(text.color, node.alpha);
-  if (text.text.empty() || color.a <= HIDDEN_ALPHA) return;
-  // fontSize is in canvas units; the canvas scale and any scaled parent shrink it with the panel.
+// fontSize is in canvas units; the canvas scale and any scaled parent shrink it with the panel.
+TextStyle LabelStyle(const Text& text, const UiNode& node) {
   const float pixels = node.canvasScale * node.scale.y;
   TextStyle style;
   style.size = text.fontSize * pixels;
   style.minSize = text.minFontSize * pixels;
-  style.color = color;
+  style.color = Faded(text.color, node.alpha);
   style.alignment = text.alignment;
   style.bold = text.bold;
   style.bestFit = text.bestFit;
   style.outlineColor = Faded(text.outlineColor, node.alpha);
   style.outlineWidth = text.outlineWidth * pixels;
+  return style;
+}
+
+void DrawLabel(Renderer& renderer, const Text& text, const UiNode& node, const ScreenRect& rect) {
+  const TextStyle style = LabelStyle(text, node);
+  if (text.text.empty() || style.color.a <= HIDDEN_ALPHA) return;
   renderer.DrawText(text.text, style, rect);
 }
 
@@ -149,4 +155,14 @@ void UiSystem::Draw(Renderer& renderer) {
   renderer.BeginItem(node.button ? static_cast<const Component*>(node.button) : node.slider);
   DrawOutline(renderer, ToScreen(node.box), std::max(2.0f, FOCUS_WIDTH * node.canvasScale),
               FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
+}
+
+std::vector<std::string> UiSystem::LabelLines(const GameObject& object) {
+  Renderer* renderer = engine.GetSubsystem<Renderer>();
+  layout.Build(engine);
+  const int index = layout.IndexOf(&object);
+  if (!renderer || index < 0) return {};
+  const UiNode& node = layout.Nodes()[index];
+  if (!node.text || !node.hasRect) return {};
+  return renderer->Texts().Lines(node.text->text, LabelStyle(*node.text, node), ToScreen(node.box));
 }

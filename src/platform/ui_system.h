@@ -31,6 +31,8 @@ class UiSystem : public Subsystem, public Automation {
 
   // The rectangle an object of a canvas has now, in the renderer's pixels (origin top left); false when not laid out.
   bool ScreenRectOf(const GameObject& object, ScreenRect& out);
+  // The lines the object's label is drawn in now; empty when it has none, is not laid out or nothing draws.
+  std::vector<std::string> LabelLines(const GameObject& object);
   // The button or slider the keyboard focus is on (shown with an outline), or null.
   GameObject* FocusedWidget() const { return focused.get(); }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int POINTS_WORD = 13;  // menu element written after the points
-constexpr int BONUS_WORD = 14;   // menu element written after the spree bonus
+constexpr const char* POINTS_TEXT = "Points";  // game text: "+{n} points", by plural form
+constexpr const char* BONUS_TEXT = "Bonus";    // game text: "(+{n} bonus!)", by plural form
 constexpr int LASER_LABEL_ORDER = 35;  // draws the true/false equation in front of the laser
 
 const char* Sign(CalculationType operation) {
@@ -327,20 +327,15 @@ void QuestionPlatform::ShowPoints(int base, int bonus) { Write(pointsText, Point
 std::string QuestionPlatform::GetPointsWithCombo(int base, int bonus) const { return PointsText(base, bonus); }
 
 std::string QuestionPlatform::PointsText(int base, int bonus) const {
-  std::string out = "+" + std::to_string(base) + " " + MenuElement(POINTS_WORD);
-  if (bonus > 0) out += " (+" + std::to_string(bonus) + " " + MenuElement(BONUS_WORD) + "!)";
-  return out;
-}
-
-const std::string& QuestionPlatform::MenuElement(int index) const {
-  static const std::string none;
   GameManager* manager = gameManager.get();
   XMLParser* parser = manager ? manager->parser.get() : nullptr;
   if (!parser) {
     LOG_WARNING("questions", "no language tables to name the points with");
-    return none;
+    return "+" + std::to_string(base);
   }
-  return parser->GetMenuElements()[index];
+  std::string out = parser->GameTextFor(POINTS_TEXT, base);
+  if (bonus > 0) out += " " + parser->GameTextFor(BONUS_TEXT, bonus);
+  return out;
 }
 
 void QuestionPlatform::FixedUpdate() {

@@ -87,6 +87,5 @@ class QuestionPlatform : public Component {
   bool FillChoices(CalculationType operation, int questionType, int minValue, int maxValue);
   bool SameAnswerAsAnotherBox() const;
   std::string PointsText(int base, int bonus) const;
-  const std::string& MenuElement(int index) const;
   void LeaveOpenList();
 };

@@ -207,5 +207,7 @@ class GameManager : public Component {
   void StepOrganColor(int organIndex, int step);
   const std::string& Element(int index) const;
   std::string Caption(int element, int number) const;
+  // The colon after a caption as the language writes it (French sets a no-break space before it).
+  const std::string& Colon() const;
   void SetLabel(CanvasGroup* panel, const char* path, const std::string& text);
 };

@@ -30,9 +30,9 @@ TEST_F(MenuTextsTest, EveryFixedLabelShowsItsElementOfTheLoadedLanguage) {
   EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 5));
   EXPECT_EQ(Label("MenuPanel/LastScore"), Caption(1, 4));
   EXPECT_EQ(Label("CustomizationPanel/HighScoreTotal"), Element(26) + "\n18");
-  EXPECT_EQ(Label("CustomizationPanel/HighScoreClassic"), Element(22) + " " + Element(12) + "\n5");
-  EXPECT_EQ(Label("CustomizationPanel/HighScoreMultipleChoice"), Element(23) + " " + Element(12) + "\n6");
-  EXPECT_EQ(Label("CustomizationPanel/HighScoreTrueFalse"), Element(24) + " " + Element(12) + "\n7");
+  EXPECT_EQ(Label("CustomizationPanel/HighScoreClassic"), "Classic\n5");
+  EXPECT_EQ(Label("CustomizationPanel/HighScoreMultipleChoice"), "Choices\n6");
+  EXPECT_EQ(Label("CustomizationPanel/HighScoreTrueFalse"), "True or False\n7");
   EXPECT_EQ(Label("MenuPanel/GameModes/Title"), Element(21));
   EXPECT_EQ(Label("MenuPanel/GameModes/ClassicModeButton/Explanation"), Element(22));
   EXPECT_EQ(Label("MenuPanel/GameModes/TrueFalseButton/Explanation"), Element(24));
@@ -68,6 +68,23 @@ TEST_F(MenuTextsTest, TheLanguageButtonVisitsTheElevenLanguagesInOrderAndComesBa
     }
   }
   EXPECT_EQ(AllLabels(), english);
+}
+
+// The robot view's score lines carry the mode's short name, not its explanation; French sets its colon apart.
+TEST_F(MenuTextsTest, ScoreLinesAndCaptionsReadAsTheLanguageWritesThem) {
+  struct Row {
+    int language;
+    const char* classicLine;
+    const char* highScore;
+  };
+  for (const Row& row : {Row{0, "Classic\n12", "High Score:\n12"}, Row{1, "Klassisch\n12", "Rekord:\n12"},
+                         Row{2, "クラシック\n12", "ハイスコア:\n12"}, Row{7, "Классика\n12", "Рекорд:\n12"},
+                         Row{9, "Classique\n12", "Record\u00A0:\n12"}}) {
+    Load({{"Language", row.language}, {"HighScoreClassic", 12}, {"GameMode", 0}, {"Difficulty", 3}});
+    EXPECT_EQ(Label("CustomizationPanel/HighScoreClassic"), row.classicLine);
+    EXPECT_EQ(Label("MenuPanel/HighScore"), row.highScore);
+  }
+  EXPECT_EQ(Label("MenuPanel/DifficultySlider/Text"), "Niveau\u00A0: 3 (monte)");
 }
 
 TEST_F(MenuTextsTest, TheLastLanguageIsFollowedByTheFirst) {

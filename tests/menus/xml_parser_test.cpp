@@ -123,4 +123,23 @@ TEST_F(XMLParserTest, GameTextsComeFromTheLanguageThenEnglishThenTheKeyItself) {
   EXPECT_EQ(log.find("NoSuchText", first + 1), std::string::npos) << "said once: " << log;
 }
 
+TEST_F(XMLParserTest, CountedGameTextsTakeTheFormOfTheNumberAndFallBackToTheirWords) {
+  auto withGameTexts = [](const std::string& prefix, const std::string& texts) {
+    std::string file = LanguageFile(prefix, 27, 8);
+    return file.insert(file.rfind("</Game>"), "<Zibbit>" + texts + "</Zibbit>");
+  };
+  Write("ENG", withGameTexts("en", "<Text key=\"Apples\" one=\"{n} apple\">{n} apples</Text>"
+                                   "<Text key=\"Pears\" one=\"{n} pear\">{n} pears</Text>"));
+  Write("RUS", withGameTexts("ru", "<Text key=\"Apples\" one=\"{n} яблоко\" few=\"{n} яблока\">{n} яблок</Text>"));
+  Load(0);
+  EXPECT_EQ(parser->GameTextFor("Apples", 1), "1 apple");
+  EXPECT_EQ(parser->GameTextFor("Apples", 21), "21 apples");
+  Load(7);
+  EXPECT_EQ(parser->GameTextFor("Apples", 21), "21 яблоко");
+  EXPECT_EQ(parser->GameTextFor("Apples", 23), "23 яблока");
+  EXPECT_EQ(parser->GameTextFor("Apples", 25), "25 яблок") << "no 'many' form: the words stand in";
+  EXPECT_EQ(parser->GameTextFor("Pears", 2), "2 pears") << "the English entry, whole, where the file has none";
+  EXPECT_EQ(parser->GameTextFor("NoSuchText", 3), "NoSuchText");
+}
+
 }  // namespace

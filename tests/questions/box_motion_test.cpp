@@ -220,34 +220,42 @@ TEST_F(BoxesInARun, ChoiceButtonLabelsComeFromTheGameManager) {
 }
 
 struct PointsCase {
+  int language;  // XMLParser::Language
   int base;
   int bonus;
-  const char* english;
+  const char* shown;
 };
 
 class PointsTexts : public BoxesInARun, public testing::WithParamInterface<PointsCase> {};
 
-TEST_P(PointsTexts, NameThePointsAndTheBonusInTheGamesLanguage) {
-  const auto [base, bonus, english] = GetParam();
+// The real language files: the word takes the form its number asks for, on the box and in the floating text.
+TEST_P(PointsTexts, TakeTheFormOfTheirNumberInTheGamesLanguage) {
+  const auto [language, base, bonus, shown] = GetParam();
   QuestionPlatform* box = SpawnInRun({0, 8, 0});
-  UseLanguage(0);
+  UseLanguage(language);
   box->ShowPoints(base, bonus);
-  EXPECT_EQ(box->pointsText->text, english);
-  EXPECT_EQ(box->GetPointsWithCombo(base, bonus), english);
-
-  UseLanguage(1);  // German: the words follow the language tables
-  const auto& words = manager->parser->GetMenuElements();
-  std::string german = "+" + std::to_string(base) + " " + words[13];
-  if (bonus > 0) german += " (+" + std::to_string(bonus) + " " + words[14] + "!)";
-  EXPECT_NE(words[13], "points");
-  EXPECT_EQ(box->GetPointsWithCombo(base, bonus), german);
+  EXPECT_EQ(box->pointsText->text, shown);
+  EXPECT_EQ(box->GetPointsWithCombo(base, bonus), shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScoreAndSpree, PointsTexts,
-                         testing::Values(PointsCase{12, 16, "+12 points (+16 bonus!)"},  // 12 at difficulty 8, spree 2
-                                         PointsCase{10, 30, "+10 points (+30 bonus!)"},  // true/false, difficulty 10
-                                         PointsCase{7, 0, "+7 points"},                  // the first of a spree
-                                         PointsCase{1, 0, "+1 points"}));                // the answer 0
+constexpr int ENG = 0, GER = 1, JAP = 2, RUS = 7, FR = 9;
+INSTANTIATE_TEST_SUITE_P(
+    ScoreAndSpree, PointsTexts,
+    testing::Values(PointsCase{ENG, 12, 16, "+12 points (+16 bonus!)"},  // 12 at difficulty 8, spree 2
+                    PointsCase{ENG, 10, 30, "+10 points (+30 bonus!)"},  // true/false, difficulty 10
+                    PointsCase{ENG, 7, 0, "+7 points"},                  // the first of a spree
+                    PointsCase{ENG, 1, 1, "+1 point (+1 bonus!)"},       // the answer 0, difficulty 1
+                    PointsCase{GER, 1, 0, "+1 Punkt"},
+                    PointsCase{JAP, 16, 24, "+16点 (ボーナス+24!)"},
+                    PointsCase{RUS, 1, 0, "+1 очко"},
+                    PointsCase{RUS, 2, 2, "+2 очка (+2 бонуса!)"},
+                    PointsCase{RUS, 5, 5, "+5 очков (+5 бонусов!)"},
+                    PointsCase{RUS, 11, 11, "+11 очков (+11 бонусов!)"},
+                    PointsCase{RUS, 16, 24, "+16 очков (+24 бонуса!)"},
+                    PointsCase{RUS, 21, 21, "+21 очко (+21 бонус!)"},
+                    PointsCase{RUS, 22, 112, "+22 очка (+112 бонусов!)"},
+                    PointsCase{FR, 1, 0, "+1 point"},
+                    PointsCase{FR, 12, 16, "+12 points (+16 bonus\u00A0!)"}));
 
 TEST_F(BoxesInARun, ThePointsTextGoesOnTheAnsweredBoxOnly) {
   QuestionPlatform* answered = SpawnInRun({0, 8, 0});
