@@ -271,7 +271,10 @@ int SpriteCache::Bucket(const Source& source, float widthPx, float heightPx) {
   const float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
                                std::fabs(heightPx) / static_cast<float>(source.height));
   const float largest = static_cast<float>(std::max(source.width, source.height));
-  return std::min(ScaleBucket(scale), ScaleBucket(static_cast<float>(MAX_RASTER_SIDE) / largest));
+  // The largest bucket within MAX_RASTER_SIDE: rounding up here made rasters up to a step larger.
+  const int largestBucket = static_cast<int>(
+      std::floor(std::log(static_cast<float>(MAX_RASTER_SIDE) / largest) / std::log(BUCKET_STEP) + 1e-4f));
+  return std::min(ScaleBucket(scale), largestBucket);
 }
 
 int SpriteCache::BucketWidth(const Source& source, int bucket) {

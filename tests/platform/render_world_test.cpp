@@ -326,18 +326,23 @@ TEST_F(RenderWorldTest, AHugePictureIsRefusedWithALogLineAndDrawnAsThePlaceholde
   }
 }
 
-// The root states a small size, but a nested <svg> tells the rasteriser otherwise: rasters still keep to the
-// size asked for.
-TEST_F(RenderWorldTest, APictureThatHidesAHugeSizeIsRasterisedNoLargerThanAsked) {
+// A picture drawn larger than a raster may be, and one whose nested <svg> tells the rasteriser another size
+// than its root states: their rasters still keep within the largest side.
+TEST_F(RenderWorldTest, NoRasterIsLargerThanAPictureMayBe) {
   Write("sprites/nested.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                               R"(<svg width="10" height="1000000"/><rect width="10" height="10" fill="#fff"/></svg>)");
-  for (int exactAfter : {0, 1}) {
-    SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), exactAfter);
-    SDL_Texture* texture = cache.Get(Sprite{"nested"}, 64, 64);
-    int w = 0, h = 0;
-    ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &w, &h), 0);
-    EXPECT_LE(w, SpriteCache::MAX_RASTER_SIDE) << "exactAfter " << exactAfter;
-    EXPECT_LE(h, SpriteCache::MAX_RASTER_SIDE) << "exactAfter " << exactAfter;
+  for (const char* picture : {"square", "nested"}) {
+    for (int exactAfter : {0, 1}) {
+      SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), exactAfter);
+      SDL_Texture* texture = cache.Get(Sprite{picture}, 5000, 5000);
+      int w = 0, h = 0;
+      ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &w, &h), 0);
+      EXPECT_LE(w, SpriteCache::MAX_RASTER_SIDE) << picture << ", exactAfter " << exactAfter;
+      EXPECT_LE(h, SpriteCache::MAX_RASTER_SIDE) << picture << ", exactAfter " << exactAfter;
+      if (picture == std::string("square")) {
+        EXPECT_GT(w, 1000) << "the picture is drawn, not the placeholder";
+      }
+    }
   }
 }
 
