@@ -82,8 +82,17 @@ class Builder {
 
  public:
   static json ParseJson(const std::string& text, const std::string& label) {
+    // The parser keeps its own stack, but reading and printing the values recurses: stop early.
+    const json::parser_callback_t refuseDeepNesting = [&label](int depth, json::parse_event_t event, json&) {
+      const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+      if (opens && depth >= SceneLoader::MAX_JSON_DEPTH)
+        throw SceneError(label + ": brackets nested more than " + std::to_string(SceneLoader::MAX_JSON_DEPTH) +
+                         " levels deep (objects may nest " + std::to_string(SceneLoader::MAX_OBJECT_DEPTH) +
+                         " levels deep)");
+      return true;
+    };
     try {
-      return json::parse(text);
+      return json::parse(text, refuseDeepNesting);
     } catch (const json::exception& e) {  // parse_error, and out_of_range for a number such as 1e999
       throw SceneError(label + ": not valid JSON (" + e.what() + ")");
     }
@@ -106,7 +115,11 @@ class Builder {
     engine.SetLayers(names);
   }
 
-  GameObject* MakeObject(const json& entry, GameObject* parent, const std::string& prefix) {
+  // depth: 0 for a root object, 1 for its children, and so on.
+  GameObject* MakeObject(const json& entry, GameObject* parent, const std::string& prefix, int depth = 0) {
+    if (depth >= SceneLoader::MAX_OBJECT_DEPTH)
+      Fail(Abbreviated(parent->Path()), "children",
+           "objects nested more than " + std::to_string(SceneLoader::MAX_OBJECT_DEPTH) + " levels deep");
     if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
       Fail(parent ? parent->Path() : "", "name", "every object needs a name");
     std::string path = prefix + (parent ? parent->Path() + "/" : "") + entry["name"].get<std::string>();
@@ -118,9 +131,17 @@ class Builder {
     }
     if (entry.contains("children")) {
       if (!entry["children"].is_array()) Fail(path, "children", "expected an array");
-      for (auto& child : entry["children"]) MakeObject(child, object, prefix);
+      for (auto& child : entry["children"]) MakeObject(child, object, prefix, depth + 1);
     }
     return object;
+  }
+
+  // A deep object's path with the middle left out, so the error still fits on a log line.
+  static std::string Abbreviated(const std::string& path) {
+    const size_t firstSlash = path.find('/');
+    const size_t lastSlash = path.rfind('/');
+    if (firstSlash == lastSlash) return path;
+    return path.substr(0, firstSlash) + "/.../" + path.substr(lastSlash + 1);
   }
 
   void ReadObjectProperty(GameObject& object, const std::string& path, const std::string& key, const json& value) {

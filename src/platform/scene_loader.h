@@ -7,6 +7,12 @@ class Engine;
 
 class SceneLoader {
  public:
+  // Deeper files are refused, since the object tree is walked recursively: levels of objects in objects, and
+  // levels of brackets anywhere in the file (each level of objects takes two: its object and its children).
+  static constexpr int MAX_OBJECT_DEPTH = 256;
+  static constexpr int MAX_JSON_DEPTH = 1024;
+  static_assert(MAX_JSON_DEPTH > 2 * MAX_OBJECT_DEPTH + 16, "a scene of the deepest objects must still parse");
+
   explicit SceneLoader(Engine& engine) : engine(engine) {}
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);

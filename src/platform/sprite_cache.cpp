@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <regex>
 #include <system_error>
 #include <thread>
@@ -16,6 +15,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/svg_root.h"
 
 namespace {
 
@@ -108,38 +108,18 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
   return svg.substr(0, open) + root + svg.substr(close);
 }
 
-// One size attribute of the root when it is a plain number of pixels ("256" or "256px").
-bool RootLength(const std::string& root, const std::string& attribute, int& out) {
-  const size_t at = root.find(" " + attribute + "=\"");
-  if (at == std::string::npos) return false;
-  const char* start = root.c_str() + at + attribute.size() + 3;
-  char* end = nullptr;
-  const double value = std::strtod(start, &end);
-  if (end == start || !(*end == '"' || std::strncmp(end, "px\"", 3) == 0)) return false;
-  if (!(value > 0) || value > SpriteCache::MAX_RASTER_SIDE) return false;
-  out = static_cast<int>(std::ceil(value));
-  return true;
-}
-
-// The picture's size as its root states it, without rasterising it (that was half of the first frame).
-bool RootSize(const std::string& svg, int& width, int& height) {
-  const size_t open = svg.find("<svg");
-  const size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return false;
-  const std::string root = svg.substr(open, close - open);
-  return RootLength(root, "width", width) && RootLength(root, "height", height);
-}
-
 std::string ExactKey(const std::string& name, int width, int height) {
   return name + "=" + std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::string BucketKey(const std::string& name, int bucket) { return name + "@" + std::to_string(bucket); }
 
-// width 0: the size the SVG itself gives. Safe on any thread: nothing but the surface is shared.
-SDL_Surface* SvgSurface(const std::string& svg, int width) {
+// The picture as large as fits in width x height, keeping its shape. Always given a box, since a hostile file
+// can make the rasteriser see another size than its root states (a nested <svg>, a repeated width). Safe on
+// any thread: nothing but the surface is shared.
+SDL_Surface* SvgSurface(const std::string& svg, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = rw ? (width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw)) : nullptr;
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   return surface;
 }
@@ -210,8 +190,8 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
         continue;
       const auto seen = sightings.find(key);
       if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
-        jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), 0,
-                        source.file, true});
+        jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), width,
+                        height, source.file, true});
         planned.insert(std::move(key));
         continue;
       }
@@ -219,7 +199,7 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     const int bucket = Bucket(source, request.widthPx, request.heightPx);
     std::string key = BucketKey(request.name, bucket);
     if (planned.count(key) || textures.Find(key)) continue;
-    jobs.push_back({key, source.svgText, BucketWidth(source, bucket), source.file, false});
+    jobs.push_back({key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false});
     planned.insert(std::move(key));
   }
   return jobs;
@@ -229,7 +209,7 @@ void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
   std::atomic<size_t> next{0};
   auto work = [&jobs, &next] {
     for (size_t i = next++; i < jobs.size(); i = next++)
-      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width);
+      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width, jobs[i].height);
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
@@ -259,7 +239,8 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   if (++sightings[key] < exactAfter) return nullptr;
   sightings.erase(key);
   TexturePtr made =
-      RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), 0, source.file);
+      RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,
+                   source.file);
   if (!made) return nullptr;
   return textures.Insert(key, std::move(made)).get();
 }
@@ -290,7 +271,10 @@ int SpriteCache::Bucket(const Source& source, float widthPx, float heightPx) {
   const float scale = std::max(std::fabs(widthPx) / static_cast<float>(source.width),
                                std::fabs(heightPx) / static_cast<float>(source.height));
   const float largest = static_cast<float>(std::max(source.width, source.height));
-  return std::min(ScaleBucket(scale), ScaleBucket(static_cast<float>(MAX_RASTER_SIDE) / largest));
+  // The largest bucket within MAX_RASTER_SIDE: rounding up here made rasters up to a step larger.
+  const int largestBucket = static_cast<int>(
+      std::floor(std::log(static_cast<float>(MAX_RASTER_SIDE) / largest) / std::log(BUCKET_STEP) + 1e-4f));
+  return std::min(ScaleBucket(scale), largestBucket);
 }
 
 int SpriteCache::BucketWidth(const Source& source, int bucket) {
@@ -318,27 +302,21 @@ SpriteCache::Source SpriteCache::Read(const std::string& name) {
     if (!Resources::Exists(file) && Resources::Exists("sprites/" + base + ".png")) return Read(base + ".png");
   }
   out.file = file;
-  out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out);
+  std::string problem;
+  out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out, problem);
   if (!out.ok && warnedFiles.insert(file).second)
-    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"; drawing a placeholder",
-                Resources::Path(file).c_str(), name.c_str());
+    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"%s%s; drawing a placeholder",
+                Resources::Path(file).c_str(), name.c_str(), problem.empty() ? "" : ": ", problem.c_str());
   return out;
 }
 
-bool SpriteCache::ReadSvg(const std::string& file, int colourSet, Source& out) {
+bool SpriteCache::ReadSvg(const std::string& file, int colourSet, Source& out, std::string& problem) {
   std::string text;
   if (!Resources::ReadText(file, text)) return false;
   out.svg = true;
   out.svgText = colourSet < 0 ? text : Recolour(text, colourSet);
-  if (RootSize(out.svgText, out.width, out.height)) return true;
-  SDL_RWops* rw = SDL_RWFromConstMem(out.svgText.data(), static_cast<int>(out.svgText.size()));
-  SDL_Surface* native = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!native) return false;
-  out.width = native->w;
-  out.height = native->h;
-  SDL_FreeSurface(native);
-  return out.width > 0 && out.height > 0;
+  // Measured from the root, not by rasterising at the stated size: that alone can take gigabytes.
+  return SvgRoot::StatedSize(out.svgText, MAX_RASTER_SIDE, out.width, out.height, problem);
 }
 
 bool SpriteCache::ReadPng(const std::string& file, Source& out) {
@@ -392,12 +370,12 @@ std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
 }
 
 TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
-  if (source.svg) return RasteriseSvg(source.svgText, BucketWidth(source, bucket), source.file);
+  if (source.svg) return RasteriseSvg(source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file);
   return ToTexture(IMG_Load_RW(SDL_RWFromFile(Resources::Path(source.file).c_str(), "rb"), 1), source.file);
 }
 
-TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, const std::string& file) {
-  return ToTexture(SvgSurface(svg, width), file);
+TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int height, const std::string& file) {
+  return ToTexture(SvgSurface(svg, width, height), file);
 }
 
 TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {

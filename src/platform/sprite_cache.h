@@ -60,7 +60,8 @@ class SpriteCache {
   struct RasterJob {
     std::string key;
     std::string svg;
-    int width;  // 0: the size the SVG itself gives
+    int width;  // the box the raster must fit in, keeping the picture's shape
+    int height;
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
@@ -72,7 +73,7 @@ class SpriteCache {
 
   const Source& SourceFor(const std::string& name);
   Source Read(const std::string& name);
-  bool ReadSvg(const std::string& file, int colourSet, Source& out);
+  bool ReadSvg(const std::string& file, int colourSet, Source& out, std::string& problem);
   bool ReadPng(const std::string& file, Source& out);
   std::string Recolour(const std::string& svg, int colourSet);
   const Palettes& GetPalettes();
@@ -84,7 +85,7 @@ class SpriteCache {
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
   static void RasteriseTogether(std::vector<RasterJob>& jobs);
   TexturePtr Rasterise(const Source& source, int bucket);
-  TexturePtr RasteriseSvg(const std::string& svg, int width, const std::string& file);
+  TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
   void MakePlaceholder();
 

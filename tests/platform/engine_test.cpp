@@ -298,6 +298,47 @@ INSTANTIATE_TEST_SUITE_P(
         SceneErrorCase{R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer"},
         SceneErrorCase{R"({"objects": [{"name": "A"}], )", "bad.json: not valid JSON"}));
 
+// A chain of objects, each the only child of the one before.
+std::string ChainOfObjects(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+std::string DeepPosition(int levels) {
+  return R"({"objects": [{"name": "A", "position": )" + std::string(levels, '[') + std::string(levels, ']') + "}]}";
+}
+
+struct DeepSceneCase {
+  std::string (*make)(int levels);
+  int levels;
+  const char* refusal;  // a part of the error, or null when the scene loads
+};
+
+class DeepSceneTest : public EngineTest, public testing::WithParamInterface<DeepSceneCase> {};
+
+TEST_P(DeepSceneTest, IsRefusedWithItsDepthLimitInsteadOfOverflowingTheStack) {
+  const DeepSceneCase& c = GetParam();
+  try {
+    engine.LoadSceneFromText("Deep", c.make(c.levels), "deep.json");
+    EXPECT_EQ(c.refusal, nullptr) << c.levels << " levels were accepted";
+  } catch (const SceneError& e) {
+    ASSERT_NE(c.refusal, nullptr) << c.levels << " levels: " << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    EXPECT_LT(std::string(e.what()).size(), 200u) << "fits on a log line";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileFiles, DeepSceneTest,
+    testing::Values(DeepSceneCase{ChainOfObjects, 256, nullptr},
+                    DeepSceneCase{ChainOfObjects, 257, "deep.json: L/.../L: children: objects nested more than 256"},
+                    DeepSceneCase{ChainOfObjects, 20000, "deep.json: brackets nested more than 1024 levels deep"},
+                    DeepSceneCase{ChainOfObjects, 200000, "objects may nest 256 levels deep"},
+                    DeepSceneCase{DeepPosition, 1000, "A: position: expected"},
+                    DeepSceneCase{DeepPosition, 200000, "deep.json: brackets nested more than 1024"}));
+
 TEST(RandomTest, DrawsStayWithinTheirBounds) {
   Random random(7);
   bool sawMin = false, sawTop = false;

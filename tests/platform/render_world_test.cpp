@@ -292,6 +292,60 @@ TEST_F(RenderWorldTest, BrokenPictureFileIsAPlaceholderNotACrash) {
   EXPECT_NE(Log::Captured().find("broken_png.png"), std::string::npos);
 }
 
+// Roots that claim far more pixels than a picture may have, however the claim is written.
+struct HugePictureCase {
+  const char* name;
+  const char* root;
+  const char* problem;  // what the log line says
+};
+
+const HugePictureCase HUGE_PICTURES[] = {
+    {"pixels", R"(width="23200" height="23200")", "states a size of 23200 x 23200 px, more than 4096 px a side"},
+    {"quotes_and_lines", "\nwidth='23200'\n\theight = '23200'", "23200 x 23200 px"},
+    {"millimetres", R"(width="6139mm" height="10mm")", "more than 4096 px a side"},
+    {"view_box", R"(viewBox="0 0 50000 10")", "50000 x 10 px"},
+    {"no_size", "", "not stated in pixels"},
+};
+
+TEST_F(RenderWorldTest, AHugePictureIsRefusedWithALogLineAndDrawnAsThePlaceholder) {
+  for (const HugePictureCase& c : HUGE_PICTURES) {
+    engine.LoadSceneFromText("Empty", R"({"objects": [{"name": "Main Camera"}]})", "empty.json");
+    camera = engine.Find("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = SKY;
+    Write(std::string("sprites/") + c.name + ".svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") +
+                                                      c.root + R"(><rect width="1e6" height="1e6" fill="#fff"/></svg>)");
+    AddSprite(c.name, {1, 1, 1, 1}, {4, 4});
+    SurfacePtr shot = Shoot();
+    ASSERT_TRUE(shot);
+    const Rgb centre = Pixel(shot, CX, CY);
+    const bool magenta = centre.r > 200 && centre.g < 40 && centre.b > 200;
+    const bool black = centre.r < 40 && centre.g < 40 && centre.b < 40;
+    EXPECT_TRUE(magenta || black) << c.name << ": " << centre.r << "," << centre.g << "," << centre.b;
+    const std::string line = Log::Captured().substr(Log::Captured().find(std::string("sprites/") + c.name));
+    EXPECT_NE(line.find(c.problem), std::string::npos) << Log::Captured();
+  }
+}
+
+// A picture drawn larger than a raster may be, and one whose nested <svg> tells the rasteriser another size
+// than its root states: their rasters still keep within the largest side.
+TEST_F(RenderWorldTest, NoRasterIsLargerThanAPictureMayBe) {
+  Write("sprites/nested.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                              R"(<svg width="10" height="1000000"/><rect width="10" height="10" fill="#fff"/></svg>)");
+  for (const char* picture : {"square", "nested"}) {
+    for (int exactAfter : {0, 1}) {
+      SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), exactAfter);
+      SDL_Texture* texture = cache.Get(Sprite{picture}, 5000, 5000);
+      int w = 0, h = 0;
+      ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &w, &h), 0);
+      EXPECT_LE(w, SpriteCache::MAX_RASTER_SIDE) << picture << ", exactAfter " << exactAfter;
+      EXPECT_LE(h, SpriteCache::MAX_RASTER_SIDE) << picture << ", exactAfter " << exactAfter;
+      if (picture == std::string("square")) {
+        EXPECT_GT(w, 1000) << "the picture is drawn, not the placeholder";
+      }
+    }
+  }
+}
+
 TEST_F(RenderWorldTest, PngPicturesLoadToo) {
   SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));

@@ -159,11 +159,17 @@ TEST_F(ClassicRunTest, ABoxDestroyedThisFrameIsNoLongerOpen) {
   EXPECT_EQ(Game().currentScore, 0);
 }
 
-TEST_F(ClassicRunTest, WithEveryOperationSwitchedOffBoxesStillComeWithALogLine) {
+TEST_F(ClassicRunTest, WithEveryOperationSwitchedOffBoxesStillComeWithOneLogLine) {
   Log::ClearCaptured();
   StartRun(GameMode::CLASSIC, {{"Summation", 0}, {"Subtraction", 0}, {"Multiplication", 0}, {"Division", 0}});
-  EXPECT_NE(WaitForBox(), nullptr);
-  EXPECT_NE(Log::Captured().find("every operation is switched off"), std::string::npos);
+  TheLaser().enabled = false;
+  RunFor(15.3);
+  EXPECT_EQ(Boxes().size(), 3u);
+  const std::string& log = Log::Captured();
+  const std::string warning = "every operation is switched off";
+  const size_t first = log.find(warning);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "said once, not for every box: " << log;
 }
 
 TEST_F(ClassicRunTest, WithOneOperationOnEveryBoxUsesIt) {
