@@ -27,8 +27,9 @@ class LaunchTest : public testing::Test {
   Launch Run(const std::string& args, const std::string& env = "LANG=en_US.UTF-8 LANGUAGE=") {
     std::string dumpFile = dir + "/dump.json";
     std::remove(dumpFile.c_str());
-    // From the data folder: relative paths in the arguments are taken from there.
-    std::string command = "cd " + dir + " && env " + env + " " + ZIBBIT_BINARY + " --headless --data-dir " +
+    // From the data folder: relative paths in the arguments are taken from there. A launch that would never
+    // end is stopped (exit code 124).
+    std::string command = "cd " + dir + " && timeout 60 env " + env + " " + ZIBBIT_BINARY + " --headless --data-dir " +
                           dir + " " + args + " > " + dir + "/out.txt 2>&1";
     int status = std::system(command.c_str());
     Launch launch{WIFEXITED(status) ? WEXITSTATUS(status) : -1, nullptr, Read(dir + "/out.txt")};
@@ -138,8 +139,8 @@ TEST_F(LaunchTest, ARelativeScriptPathIsTakenFromTheCurrentFolder) {
 }
 
 TEST_F(LaunchTest, AScriptStartingWithAByteOrderMarkRuns) {
-  WriteScript("bom.txt", "\xEF\xBB\xBFpress MenuPanel/MusicButton\r\ndump dump.json\r\nquit\r\n");
-  Launch l = Run("--script bom.txt");
+  WriteScript("bom.txt", "\xEF\xBB\xBFwait 0.1\r\npress MenuPanel/MusicButton\r\ndump dump.json\r\nquit\r\n");
+  Launch l = Run("--script " + dir + "/bom.txt");
   ASSERT_EQ(l.exitCode, 0) << l.output;
   EXPECT_EQ(l.dump["store"]["MusicsEnabled"], 0);
 }
@@ -168,7 +169,7 @@ TEST_P(BadLaunchTest, SaysWhatIsWrongOnceAndExitsWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadLaunchTest,
-    testing::Values(BadLaunch{"empty_script_name", nullptr, "--script ''", 2, "--script needs a file"},
+    testing::Values(BadLaunch{"empty_script_name", nullptr, "--frames 600 --script ''", 2, "--script needs a file"},
                     BadLaunch{"empty_dump_name", nullptr, "--frames 3 --dump ''", 2, "--dump needs a file"},
                     BadLaunch{"empty_screenshot_name", nullptr, "--frames 3 --screenshot ''", 2,
                               "--screenshot needs a file"},
