@@ -29,8 +29,8 @@ class LaunchTest : public testing::Test {
     std::remove(dumpFile.c_str());
     // From the data folder: relative paths in the arguments are taken from there. A launch that would never
     // end is stopped (exit code 124).
-    std::string command = "cd " + dir + " && timeout 60 env " + env + " " + ZIBBIT_BINARY + " --headless --data-dir " +
-                          dir + " " + args + " > " + dir + "/out.txt 2>&1";
+    std::string command = "cd " + dir + " && timeout 60 env " + env + " " + ZIBBIT_BINARY +
+                          " --headless --data-dir " + dir + " " + args + " > " + dir + "/out.txt 2>&1";
     int status = std::system(command.c_str());
     Launch launch{WIFEXITED(status) ? WEXITSTATUS(status) : -1, nullptr, Read(dir + "/out.txt")};
     std::ifstream dump(dumpFile);
@@ -169,31 +169,31 @@ TEST_P(BadLaunchTest, SaysWhatIsWrongOnceAndExitsWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadLaunchTest,
-    testing::Values(BadLaunch{"empty_script_name", nullptr, "--frames 600 --script ''", 2, "--script needs a file"},
-                    BadLaunch{"empty_dump_name", nullptr, "--frames 3 --dump ''", 2, "--dump needs a file"},
-                    BadLaunch{"empty_screenshot_name", nullptr, "--frames 3 --screenshot ''", 2,
-                              "--screenshot needs a file"},
-                    BadLaunch{"script_is_a_folder", nullptr, "--script DIR", 2, "is a folder, not a script"},
-                    BadLaunch{"missing_script", nullptr, "--script nowhere.txt", 2,
-                              "nowhere.txt: cannot read the script"},
-                    BadLaunch{"slide_to_nan", "wait 0.1\nslide DifficultySlider nan\n", "--script s.txt", 2,
-                              "s.txt:2: slide needs a number for the value"},
-                    BadLaunch{"wait_forever", "wait inf\n", "--script s.txt", 2,
-                              "s.txt:1: wait needs seconds"},
-                    BadLaunch{"press_a_missing_button", "press MenuPanel/NoSuchButton\n", "--script s.txt", 2,
-                              "s.txt:1: no button \"MenuPanel/NoSuchButton\""},
-                    BadLaunch{"screenshot_to_a_folder", nullptr, "--frames 3 --screenshot DIR", 1,
-                              "cannot write the screenshot"},
-                    BadLaunch{"screenshot_to_a_missing_folder", nullptr,
-                              "--frames 3 --screenshot DIR/no/such.png", 1, "cannot write the screenshot"},
-                    BadLaunch{"screenshot_to_a_full_disk", nullptr, "--frames 3 --screenshot /dev/full", 1,
-                              "cannot write the screenshot /dev/full"},
-                    BadLaunch{"script_screenshot_to_a_folder", "screenshot .\nquit\n", "--script s.txt", 1,
-                              "cannot write the screenshot"},
-                    BadLaunch{"script_dump_to_a_full_disk", "dump /dev/full\nquit\n", "--script s.txt", 1,
-                              "s.txt:1: cannot write /dev/full"},
-                    BadLaunch{"dump_to_a_full_disk", nullptr, "--frames 3 --dump /dev/full", 1,
-                              "cannot write /dev/full"}),
+    testing::Values(
+        BadLaunch{"empty_script_name", nullptr, "--frames 600 --script ''", 2, "--script needs a file"},
+        BadLaunch{"empty_dump_name", nullptr, "--frames 3 --dump ''", 2, "--dump needs a file"},
+        BadLaunch{"empty_screenshot_name", nullptr, "--frames 3 --screenshot ''", 2,
+                  "--screenshot needs a file"},
+        BadLaunch{"script_is_a_folder", nullptr, "--script DIR", 2, "is a folder, not a script"},
+        BadLaunch{"missing_script", nullptr, "--script nowhere.txt", 2,
+                  "nowhere.txt: cannot read the script"},
+        BadLaunch{"slide_to_nan", "wait 0.1\nslide DifficultySlider nan\n", "--script s.txt", 2,
+                  "s.txt:2: slide needs a number for the value"},
+        BadLaunch{"wait_forever", "wait inf\n", "--script s.txt", 2, "s.txt:1: wait needs seconds"},
+        BadLaunch{"press_a_missing_button", "press MenuPanel/NoSuchButton\n", "--script s.txt", 2,
+                  "s.txt:1: no button \"MenuPanel/NoSuchButton\""},
+        BadLaunch{"screenshot_to_a_folder", nullptr, "--frames 3 --screenshot DIR", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"screenshot_to_a_missing_folder", nullptr, "--frames 3 --screenshot DIR/no/such.png", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"screenshot_to_a_full_disk", nullptr, "--frames 3 --screenshot /dev/full", 1,
+                  "cannot write the screenshot /dev/full"},
+        BadLaunch{"script_screenshot_to_a_folder", "screenshot .\nquit\n", "--script s.txt", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"script_dump_to_a_full_disk", "dump /dev/full\nquit\n", "--script s.txt", 1,
+                  "s.txt:1: cannot write /dev/full"},
+        BadLaunch{"dump_to_a_full_disk", nullptr, "--frames 3 --dump /dev/full", 1,
+                  "cannot write /dev/full"}),
     [](const testing::TestParamInfo<BadLaunch>& info) { return std::string(info.param.what); });
 
 // A real window on a virtual X server: the script's quit ends the program as it does headless.
