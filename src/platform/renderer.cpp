@@ -49,6 +49,15 @@ constexpr uint64_t HASH_START = 14695981039346656037ull;  // 64-bit FNV-1a
 constexpr uint64_t HASH_PRIME = 1099511628211ull;
 constexpr float HASH_STEPS = 4;  // per pixel, and five times finer per degree (see Mix)
 
+// A full disk may only show when the file is closed and its last bytes go out, so closing is checked too.
+bool SavePng(SDL_Surface* shot, const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = IMG_SavePNG_RW(shot, file, 0) == 0;
+  const bool closed = SDL_RWclose(file) == 0;
+  return written && closed;
+}
+
 // How much a picture of aw x ah pixels, its pivot (px, py from the top left) at `at`, must grow to cover the
 // viewport; 1 when it covers it already. A side the pivot sits on cannot grow towards the viewport's edge.
 float CoverFactor(Vector2 at, float px, float py, float aw, float ah, const ScreenRect& viewport) {
@@ -431,10 +440,13 @@ void Renderer::WriteScreenshot() {
   SDL_Surface* shot =
       SDL_CreateRGBSurfaceWithFormat(0, OutputWidth(), OutputHeight(), 24, SDL_PIXELFORMAT_RGB24);
   if (!shot || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
-      IMG_SavePNG(shot, path.c_str()) != 0)
+      !SavePng(shot, path)) {
+    // Only automation asks for screenshots, and it must not go on as if the picture were there.
     LOG_ERROR("render", "cannot write the screenshot %s: %s", path.c_str(), SDL_GetError());
-  else
+    engine.RequestQuit(1);
+  } else {
     LOG_INFO("render", "screenshot %dx%d written to %s", shot->w, shot->h, path.c_str());
+  }
   if (shot) SDL_FreeSurface(shot);
 }
 

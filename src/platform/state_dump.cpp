@@ -84,6 +84,7 @@ std::string DumpState(Engine& engine) {
 bool WriteStateDump(Engine& engine, const std::string& path) {
   std::ofstream file(path, std::ios::binary);
   file << DumpState(engine) << "\n";
+  file.close();  // a full disk may only show here
   if (!file) {
     LOG_ERROR("dump", "cannot write %s", path.c_str());
     return false;

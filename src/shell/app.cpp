@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
+#include "run/game_manager.h"
 #include "shell/auto_player.h"
 #include "shell/command_line.h"
 #include "shell/component_registration.h"
@@ -68,49 +69,70 @@ double RealSeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-enum class Step { Next, Stop, ScriptFailed };
+enum class Step { Next, Stop };
+
+// What the frame loop carries from one turn to the next.
+struct Session {
+  const CommandLine& cl;
+  ScriptDriver* script;  // null once done, or when there is none
+  long frame = 0;
+  bool scriptStarted = false;
+};
+
+// A script is written against the game a player sees, so it starts once the game scene has had its first
+// frame: never on the bootstrap scene's frame, nor before the menu has set itself up.
+bool GameSceneUp(const Engine& engine) {
+  const GameManager* game = engine.FindObjectOfType<GameManager>();
+  return game && game->started;
+}
+
+// The script's commands due before the next frame; Stop when it ended the launch (the exit code is set).
+Step RunScript(Engine& engine, Session& session) {
+  if (!session.script) return Step::Next;
+  if (!session.scriptStarted) session.scriptStarted = GameSceneUp(engine);
+  if (!session.scriptStarted) return Step::Next;
+  const ScriptDriver::Status status = session.script->BeforeFrame(engine);
+  if (status == ScriptDriver::Status::Failed || status == ScriptDriver::Status::Broken) {
+    fprintf(stderr, "zibbit: %s\n", session.script->Error().c_str());
+    engine.RequestQuit(status == ScriptDriver::Status::Failed ? 2 : 1);
+    return Step::Stop;
+  }
+  if (status != ScriptDriver::Status::Finished) return Step::Next;
+  // Headless, a script that has run out ends the launch; in a window the player takes over.
+  if (session.cl.headless) return Step::Stop;
+  session.script = nullptr;
+  return Step::Next;
+}
 
 // One turn of the frame loop: the script's commands due, the built-in player, then the frame itself.
-Step RunOneFrame(Engine& engine, const CommandLine& cl, ScriptDriver*& script, long frame) {
-  if (script) {
-    ScriptDriver::Status status = script->BeforeFrame(engine);
-    if (status == ScriptDriver::Status::Failed) {
-      fprintf(stderr, "zibbit: %s\n", script->Error().c_str());
-      return Step::ScriptFailed;
-    }
-    if (status == ScriptDriver::Status::Finished && (cl.headless || cl.frames < 0)) {
-      if (cl.headless) return Step::Stop;
-      script = nullptr;
-    }
-  }
+Step RunOneFrame(Engine& engine, Session& session) {
+  const CommandLine& cl = session.cl;
+  const long frame = session.frame++;
+  if (RunScript(engine, session) == Step::Stop) return Step::Stop;
   if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
   if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
   return engine.RunFrame() ? Step::Next : Step::Stop;
 }
 
-bool MoreFrames(const CommandLine& cl, long frame) { return cl.frames < 0 || frame < cl.frames; }
+bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
 // The browser's turn of the loop: WEB_KEEP_RUNNING, or the exit code once the game has ended and saved.
-int WebFrame(Engine& engine, const CommandLine& cl, ScriptDriver*& script, long& frame) {
-  const Step step = MoreFrames(cl, frame) ? RunOneFrame(engine, cl, script, frame++) : Step::Stop;
+int WebFrame(Engine& engine, Session& session) {
+  const Step step = MoreFrames(session) ? RunOneFrame(engine, session) : Step::Stop;
   if (step == Step::Next) return WEB_KEEP_RUNNING;
   engine.GetStore().Flush();
-  return step == Step::ScriptFailed ? 2 : engine.ExitCode();
+  return engine.ExitCode();
 }
 #endif
 
 int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
 #ifdef __EMSCRIPTEN__
   // Never returns: the page's animation frames drive the game from here on.
-  WebRunMainLoop(
-      [&engine, &cl, script, frame = 0L]() mutable { return WebFrame(engine, cl, script, frame); });
+  WebRunMainLoop([&engine, session = Session{cl, script}]() mutable { return WebFrame(engine, session); });
 #endif
-  for (long frame = 0; MoreFrames(cl, frame); ++frame) {
-    const Step step = RunOneFrame(engine, cl, script, frame);
-    if (step == Step::ScriptFailed) return 2;
-    if (step == Step::Stop) break;
-  }
+  Session session{cl, script};
+  while (MoreFrames(session) && RunOneFrame(engine, session) == Step::Next) continue;
   return engine.ExitCode();
 }
 

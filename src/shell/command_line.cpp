@@ -36,13 +36,19 @@ const char* UsageText() {
          "  --data-dir DIR        where settings, scores and the log are kept\n"
          "  --size WxH            window size in pixels (default 540x960)\n"
          "  --lang CODE           language on a first run: ENG GER JAP TR DUT SPA POR RUS KOR FR ITA\n"
-         "  --script FILE         run automation commands between frames\n"
+         "  --script FILE         run automation commands between frames, one a line, from the menu on:\n"
+         "                        wait SECONDS, frames N, press OBJECT/PATH, tap X Y, key NAME,\n"
+         "                        slide OBJECT/PATH VALUE, screenshot FILE.png, dump FILE.json, quit;\n"
+         "                        tap X Y is in window pixels from the top left corner\n"
          "  --autoplay ACCURACY   a built-in player that answers right with this probability (0 to 1)\n"
          "  --frames N            stop after N frames\n"
-         "  --screenshot FILE     write the last frame as PNG\n"
+         "  --screenshot FILE     write the last frame (of --frames N) as PNG\n"
          "  --dump FILE           write the game's state as JSON when done\n"
          "  --verbose             debug log lines too\n"
-         "  --help, --version\n";
+         "  --help, --version\n"
+         "Relative files are taken from the current folder.\n"
+         "Exit codes: 0 done, 1 runtime error (e.g. a screenshot that could not be written),\n"
+         "2 bad command line or script.\n";
 }
 
 std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out) {
@@ -74,7 +80,7 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     } else if (flag == "--lang") {
       if (!value(out.language) || out.language.empty()) return "--lang needs a language code, e.g. TR";
     } else if (flag == "--script") {
-      if (!value(out.script)) return "--script needs a file";
+      if (!value(out.script) || out.script.empty()) return "--script needs a file";
     } else if (flag == "--autoplay") {
       char* end = nullptr;
       if (!value(v)) return "--autoplay needs an accuracy from 0 to 1";
@@ -84,9 +90,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     } else if (flag == "--frames") {
       if (!value(v) || !ParseLong(v.c_str(), out.frames) || out.frames < 0) return "--frames needs a whole number";
     } else if (flag == "--screenshot") {
-      if (!value(out.screenshot)) return "--screenshot needs a file";
+      if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file";
     } else if (flag == "--dump") {
-      if (!value(out.dump)) return "--dump needs a file";
+      if (!value(out.dump) || out.dump.empty()) return "--dump needs a file";
     } else {
       return "unknown option " + flag;
     }

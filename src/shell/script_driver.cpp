@@ -1,16 +1,21 @@
-// Each command either completes at once or holds the script for some frames (wait, frames).
+// Each command either completes at once or holds the script for some frames (wait, frames, tap, press).
 #include "shell/script_driver.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/automation.h"
 #include "platform/engine.h"
-#include "platform/resources.h"
 #include "platform/state_dump.h"
 #include "platform/subsystem.h"
 
 namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // editors on Windows like to start a file with it
 
 bool IsNumber(const std::string& s, bool wholeOnly) {
   if (s.empty()) return false;
@@ -20,7 +25,13 @@ bool IsNumber(const std::string& s, bool wholeOnly) {
     return *end == '\0' && v >= 0;
   }
   double v = std::strtod(s.c_str(), &end);
-  return *end == '\0' && v >= 0;
+  return *end == '\0' && std::isfinite(v) && v >= 0;
+}
+
+bool IsFiniteNumber(const std::string& s) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  return !s.empty() && *end == '\0' && std::isfinite(v);
 }
 
 Automation* FindAutomation(Engine& engine) { return engine.GetSubsystem<Automation>(); }
@@ -28,17 +39,24 @@ Automation* FindAutomation(Engine& engine) { return engine.GetSubsystem<Automati
 }  // namespace
 
 bool ScriptDriver::Load(const std::string& path, std::string& err) {
-  std::string text;
-  if (!Resources::ReadText(path, text)) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    err = path + ": is a folder, not a script";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) {
     err = path + ": cannot read the script";
     return false;
   }
-  return LoadText(text, path, err);
+  return LoadText(text.str(), path, err);
 }
 
 bool ScriptDriver::LoadText(const std::string& text, const std::string& name, std::string& err) {
   label = name;
-  std::istringstream lines(text);
+  std::istringstream lines(text.rfind(BYTE_ORDER_MARK, 0) == 0 ? text.substr(BYTE_ORDER_MARK.size()) : text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -76,9 +94,7 @@ bool ScriptDriver::Check(const Command& c, std::string& why) const {
     if (!IsNumber(c.args[0], false) || !IsNumber(c.args[1], false)) why = "tap needs two pixel coordinates";
   } else if (c.verb == "slide") {
     if (!args(2)) return false;
-    char* end = nullptr;
-    std::strtod(c.args[1].c_str(), &end);
-    if (*end != '\0') why = "slide needs a value";
+    if (!IsFiniteNumber(c.args[1])) why = "slide needs a number for the value";
   } else if (c.verb == "quit") {
     return args(0);
   } else {
@@ -87,21 +103,23 @@ bool ScriptDriver::Check(const Command& c, std::string& why) const {
   return why.empty();
 }
 
-ScriptDriver::Status ScriptDriver::Fail(const Command& c, const std::string& why) {
+ScriptDriver::Status ScriptDriver::Fail(const Command& c, const std::string& why, Status kind) {
   error = label + ":" + std::to_string(c.line) + ": " + why;
-  return Status::Failed;
+  return kind;
 }
 
 ScriptDriver::Status ScriptDriver::BeforeFrame(Engine& engine) {
-  if (tapPending) {
-    engine.GetInput().QueuePointerUp(tapAt[0], tapAt[1]);
-    tapPending = false;
-  }
   while (next < commands.size()) {
     Status status = Status::Running;
-    if (!Run(commands[next], engine, status)) return status;
+    const bool done = Run(commands[next], engine, status);
     if (status != Status::Running) return status;
+    if (!done) {
+      ++commandFrame;
+      return Status::Running;
+    }
     ++next;
+    commandFrame = 0;
+    fingerDownFrame = -1;
   }
   return Status::Finished;
 }
@@ -109,33 +127,59 @@ ScriptDriver::Status ScriptDriver::BeforeFrame(Engine& engine) {
 bool ScriptDriver::Run(const Command& c, Engine& engine, Status& status) {
   const TimeState& t = engine.Time();
   if (c.verb == "wait") {
-    if (waitUntil < 0) waitUntil = t.unscaledTime + std::strtod(c.args[0].c_str(), nullptr) - 1e-9;
-    if (t.unscaledTime < waitUntil) return false;
-    waitUntil = -1;
-  } else if (c.verb == "frames") {
-    if (framesLeft < 0) framesLeft = std::strtol(c.args[0].c_str(), nullptr, 10);
-    if (framesLeft-- > 0) return false;
-    framesLeft = -1;
-  } else if (c.verb == "key") {
+    if (commandFrame == 0) waitUntil = t.unscaledTime + std::strtod(c.args[0].c_str(), nullptr) - 1e-9;
+    return t.unscaledTime >= waitUntil;
+  }
+  if (c.verb == "frames") return commandFrame >= std::strtol(c.args[0].c_str(), nullptr, 10);
+  if (c.verb == "tap") return RunTap(c, engine);
+  if (c.verb == "press" || c.verb == "slide") return RunWidget(c, engine, status);
+  if (c.verb == "key") {
     std::string name = c.args[0];
     for (size_t i = 1; i < c.args.size(); ++i) name += " " + c.args[i];
     engine.GetInput().QueueKey(name);
-  } else if (c.verb == "tap") {
-    tapAt = {std::strtof(c.args[0].c_str(), nullptr), std::strtof(c.args[1].c_str(), nullptr)};
-    engine.GetInput().QueuePointerDown(tapAt[0], tapAt[1]);
-    tapPending = true;
   } else if (c.verb == "dump") {
-    if (!WriteStateDump(engine, c.args[0])) status = Fail(c, "cannot write " + c.args[0]);
+    if (!WriteStateDump(engine, c.args[0])) status = Fail(c, "cannot write " + c.args[0], Status::Broken);
   } else if (c.verb == "screenshot") {
     engine.RequestScreenshot(c.args[0]);
-  } else if (c.verb == "press" || c.verb == "slide") {
-    Automation* ui = FindAutomation(engine);
-    std::string why = !ui ? "this build has no UI to " + c.verb
-                          : (c.verb == "press" ? ui->Press(c.args[0]) : ui->Slide(c.args[0], std::strtof(c.args[1].c_str(), nullptr)));
-    if (!why.empty()) status = Fail(c, why);
   } else if (c.verb == "quit") {
     if (!engine.PendingScreenshot().empty()) return false;  // let the frame that writes it be drawn first
+    engine.RequestQuit(0);
     status = Status::Finished;
   }
+  return true;
+}
+
+// Script pixels count from the window's top left, as screenshots and the dump's rectangles do; the input
+// takes them from the bottom left.
+bool ScriptDriver::RunTap(const Command& c, Engine& engine) {
+  const float x = std::strtof(c.args[0].c_str(), nullptr);
+  const float y = static_cast<float>(engine.ScreenHeight()) - std::strtof(c.args[1].c_str(), nullptr);
+  if (commandFrame == 0) {
+    engine.GetInput().QueuePointerDown(x, y);
+    fingerDownFrame = 0;
+  } else if (commandFrame == 1) {
+    engine.GetInput().QueuePointerUp(x, y);
+  }
+  return FingerLifted();
+}
+
+// The widget may still be on its way in (a panel fading or sliding): it gets PATIENCE_FRAMES to become
+// usable.
+bool ScriptDriver::RunWidget(const Command& c, Engine& engine, Status& status) {
+  if (fingerDownFrame >= 0) return FingerLifted();
+  Automation* ui = FindAutomation(engine);
+  if (!ui) {
+    status = Fail(c, "this build has no UI to " + c.verb);
+    return true;
+  }
+  const bool press = c.verb == "press";
+  const std::string why =
+      press ? ui->Press(c.args[0]) : ui->Slide(c.args[0], std::strtof(c.args[1].c_str(), nullptr));
+  if (why.empty()) {
+    if (press) fingerDownFrame = commandFrame;  // the UI lifts the finger the frame after
+    return !press;
+  }
+  if (commandFrame < PATIENCE_FRAMES) return false;
+  status = Fail(c, why);
   return true;
 }

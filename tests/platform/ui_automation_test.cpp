@@ -117,16 +117,61 @@ TEST_F(PressTest, SlideSetsTheValueThroughTheHandler) {
   EXPECT_FLOAT_EQ(slider->Value(), 4);
 }
 
-TEST_F(PressTest, ScriptTapPressesAndReleasesTheFrameAfter) {
+class ScriptPressTest : public PressTest {
+ public:
+  void Load(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(script.LoadText(text, "s.txt", error)) << error;
+  }
+  // Runs frames while the script runs, at most `limit`; returns how it stands.
+  ScriptDriver::Status Run(int limit = 200) {
+    ScriptDriver::Status status = ScriptDriver::Status::Running;
+    for (int frame = 0;
+         frame < limit && (status = script.BeforeFrame(engine)) == ScriptDriver::Status::Running; ++frame)
+      engine.RunFrame();
+    return status;
+  }
+  ScriptDriver::Status RunScript(const std::string& text, int limit = 200) {
+    Load(text);
+    return Run(limit);
+  }
+  // A tap command at the object's centre, in the window pixels a screenshot shows (origin top left).
+  std::string TapLine(const GameObject* object) {
+    const ScreenRect r = RectOf(object);
+    return "tap " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2) + "\n";
+  }
   ScriptDriver script;
-  std::string error;
-  const Vector2 at = PointerAt(play->gameObject);
-  ASSERT_TRUE(script.LoadText("tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 3\n", "tap.txt",
-                              error))
-      << error;
-  while (script.BeforeFrame(engine) == ScriptDriver::Status::Running) engine.RunFrame();
+};
+
+// The two play buttons sit 300 reference pixels above and below the middle, so a Y taken from the wrong edge
+// lands on the other one.
+TEST_F(ScriptPressTest, TapTakesWindowPixelsFromTheTopLeftAndLiftsTheFingerAfter) {
+  EXPECT_EQ(RunScript(TapLine(play->gameObject)), ScriptDriver::Status::Finished);
   EXPECT_THAT(counter->clicks, ElementsAre(1));
   EXPECT_FALSE(engine.GetInput().PointerHeld());
+}
+
+TEST_F(ScriptPressTest, PressesAndTapsInARowEachGetTheirOwnFinger) {
+  EXPECT_EQ(RunScript("press MenuPanel/PlayButton\npress CustomizationPanel/PlayButton\n" +
+                      TapLine(play->gameObject) + "press CustomizationPanel/PlayButton\n"),
+            ScriptDriver::Status::Finished);
+  EXPECT_THAT(counter->clicks, ElementsAre(1, 2, 1, 2));
+}
+
+TEST_F(ScriptPressTest, APressWaitsForItsButtonToComeIn) {
+  menuGroup->alpha = 0;  // the menu is still fading in
+  EXPECT_EQ(RunScript("press MenuPanel/PlayButton\n", 10), ScriptDriver::Status::Running);
+  EXPECT_THAT(counter->clicks, IsEmpty());
+  menuGroup->alpha = 1;
+  EXPECT_EQ(Run(), ScriptDriver::Status::Finished);
+  EXPECT_THAT(counter->clicks, ElementsAre(1));
+}
+
+TEST_F(ScriptPressTest, APressOfAButtonThatNeverComesFailsWithTheReasonAfterItsPatience) {
+  const int limit = static_cast<int>(ScriptDriver::PATIENCE_FRAMES) + 2;
+  EXPECT_EQ(RunScript("press MenuPanel/Missing\n", limit), ScriptDriver::Status::Failed);
+  EXPECT_EQ(script.Error(), "s.txt:1: no button \"MenuPanel/Missing\"");
+  EXPECT_EQ(engine.Time().frameCount, static_cast<uint64_t>(ScriptDriver::PATIENCE_FRAMES));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Whole runs of the real binary driven by scripts: an answer read from one dump scores exactly the box's
-// points in the next run with the same seed, in every mode; the same seed and script give the same dump.
+// points in the next run with the same seed, in every mode; the same seed and script give the same dump; menu
+// presses work from a script's first line and one after another.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -100,6 +101,26 @@ TEST_F(CommandLineRunTest, TheSameSeedAndScriptGiveTheSameDump) {
   ASSERT_FALSE(first.is_discarded());
   EXPECT_GT(Score(first), 0) << "the built-in player scored";
   EXPECT_EQ(first.dump(), second.dump());
+}
+
+// Scripts read as a person would write them: the menu is there from the first line.
+TEST_F(CommandLineRunTest, AScriptsFirstLineCanPressAMenuButton) {
+  json after = Run(0, "press GameModes/TrueFalseButton\n");
+  ASSERT_FALSE(after.is_discarded());
+  EXPECT_EQ(after["store"]["GameMode"], 2);
+}
+
+TEST_F(CommandLineRunTest, EachOfSeveralPressesInARowTakesEffectInOrder) {
+  json after = Run(0,
+                   "wait 0.5\npress Operations/Summation\npress Operations/Subtraction\n"
+                   "press Operations/Multiplication\npress Operations/Division\n");
+  ASSERT_FALSE(after.is_discarded());
+  const json expected = {{"Summation", 0}, {"Subtraction", 0}, {"Multiplication", 0}, {"Division", 1}};
+  for (const auto& [key, value] : expected.items()) {
+    EXPECT_EQ(after["store"][key], value) << key << ": the last one switched on stays on";
+    const float alpha = (*Component(after, "CanvasGroup", "Operations/" + key))["alpha"].get<float>();
+    EXPECT_EQ(alpha < 1, value == 0) << key << " is drawn faded exactly when switched off";
+  }
 }
 
 }  // namespace

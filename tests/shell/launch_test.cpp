@@ -1,14 +1,14 @@
 // Whole launches of the real binary: the command line, the first-run store, recovery and exit codes.
-#include <gtest/gtest.h>
-
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -29,8 +29,10 @@ class LaunchTest : public testing::Test {
   Launch Run(const std::string& args, const std::string& env = "LANG=en_US.UTF-8 LANGUAGE=") {
     std::string dumpFile = dir + "/dump.json";
     std::remove(dumpFile.c_str());
-    std::string command = "env " + env + " " + ZIBBIT_BINARY + " --headless --data-dir " + dir + " " + args +
-                          " > " + dir + "/out.txt 2>&1";
+    // From the data folder: relative paths in the arguments are taken from there. A launch that would never
+    // end is stopped (exit code 124).
+    std::string command = "cd " + dir + " && timeout 60 env " + env + " " + ZIBBIT_BINARY +
+                          " --headless --data-dir " + dir + " " + args + " > " + dir + "/out.txt 2>&1";
     int status = std::system(command.c_str());
     Launch launch{WIFEXITED(status) ? WEXITSTATUS(status) : -1, nullptr, Read(dir + "/out.txt")};
     std::ifstream dump(dumpFile);
@@ -44,6 +46,9 @@ class LaunchTest : public testing::Test {
     return s.str();
   }
   void WriteStore(const std::string& content) { std::ofstream(dir + "/zibbit-store.txt") << content; }
+  void WriteScript(const std::string& name, const std::string& content) {
+    std::ofstream(dir + "/" + name) << content;
+  }
   std::string DumpArgs() { return "--frames 120 --dump " + dir + "/dump.json"; }
 
   // "path type" of every picture and label drawn at the end of the dump's frame.
@@ -141,11 +146,13 @@ TEST_F(LaunchTest, BadCommandLinesAndScriptsExitWithTwoAndSayWhere) {
 }
 
 TEST_F(LaunchTest, AScriptWaitsInUnscaledTimeAndDumps) {
-  std::ofstream(dir + "/s.txt") << "wait 1\ndump " << dir << "/mid.json\nframes 30\nquit\n";
+  std::ofstream(dir + "/s.txt") << "dump " << dir << "/start.json\nwait 1\ndump " << dir
+                                << "/mid.json\nframes 30\nquit\n";
   Launch l = Run("--script " + dir + "/s.txt --dump " + dir + "/dump.json");
   ASSERT_EQ(l.exitCode, 0) << l.output;
+  auto start = nlohmann::json::parse(Read(dir + "/start.json"));
   auto mid = nlohmann::json::parse(Read(dir + "/mid.json"));
-  EXPECT_NEAR(mid["unscaledTime"].get<double>(), 1.0, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(mid["unscaledTime"].get<double>() - start["unscaledTime"].get<double>(), 1.0, 1.0 / 60 + 1e-6);
   EXPECT_EQ(l.dump["frame"].get<int>() - mid["frame"].get<int>(), 30);
 }
 
@@ -160,6 +167,93 @@ TEST_F(LaunchTest, TheFirstFrameShowsTheMenuAsItStays) {
   Launch later = Run("--frames 3 --dump " + dir + "/dump.json");
   ASSERT_EQ(later.exitCode, 0) << later.output;
   EXPECT_EQ(drawn, DrawnParts(later.dump)) << "the first frame draws exactly what the menu keeps showing";
+}
+
+TEST_F(LaunchTest, ARelativeScriptPathIsTakenFromTheCurrentFolder) {
+  WriteScript("here.txt", "press MenuPanel/SoundButton\ndump dump.json\nquit\n");
+  Launch l = Run("--script here.txt");
+  ASSERT_EQ(l.exitCode, 0) << l.output;
+  EXPECT_EQ(l.dump["store"]["SoundsEnabled"], 0);
+}
+
+TEST_F(LaunchTest, AScriptStartingWithAByteOrderMarkRuns) {
+  WriteScript("bom.txt", "\xEF\xBB\xBFwait 0.1\r\npress MenuPanel/MusicButton\r\ndump dump.json\r\nquit\r\n");
+  Launch l = Run("--script " + dir + "/bom.txt");
+  ASSERT_EQ(l.exitCode, 0) << l.output;
+  EXPECT_EQ(l.dump["store"]["MusicsEnabled"], 0);
+}
+
+struct BadLaunch {
+  const char* what;
+  const char* script;  // written to s.txt when not null
+  const char* args;    // DIR stands for the test's folder
+  int exitCode;
+  const char* says;
+};
+
+class BadLaunchTest : public LaunchTest, public testing::WithParamInterface<BadLaunch> {};
+
+TEST_P(BadLaunchTest, SaysWhatIsWrongOnceAndExitsWithItsCode) {
+  const BadLaunch& c = GetParam();
+  if (c.script) WriteScript("s.txt", c.script);
+  std::string args = c.args;
+  for (size_t at; (at = args.find("DIR")) != std::string::npos;) args.replace(at, 3, dir);
+  Launch l = Run(args);
+  EXPECT_EQ(l.exitCode, c.exitCode) << l.output;
+  const size_t said = l.output.find(c.says);
+  EXPECT_NE(said, std::string::npos) << "expected \"" << c.says << "\" in: " << l.output;
+  EXPECT_EQ(l.output.find(c.says, said + 1), std::string::npos) << "said once: " << l.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLaunchTest,
+    testing::Values(
+        BadLaunch{"empty_script_name", nullptr, "--frames 600 --script ''", 2, "--script needs a file"},
+        BadLaunch{"empty_dump_name", nullptr, "--frames 3 --dump ''", 2, "--dump needs a file"},
+        BadLaunch{"empty_screenshot_name", nullptr, "--frames 3 --screenshot ''", 2,
+                  "--screenshot needs a file"},
+        BadLaunch{"script_is_a_folder", nullptr, "--script DIR", 2, "is a folder, not a script"},
+        BadLaunch{"missing_script", nullptr, "--script nowhere.txt", 2,
+                  "nowhere.txt: cannot read the script"},
+        BadLaunch{"slide_to_nan", "wait 0.1\nslide DifficultySlider nan\n", "--script s.txt", 2,
+                  "s.txt:2: slide needs a number for the value"},
+        BadLaunch{"wait_forever", "wait inf\n", "--script s.txt", 2, "s.txt:1: wait needs seconds"},
+        BadLaunch{"press_a_missing_button", "press MenuPanel/NoSuchButton\n", "--script s.txt", 2,
+                  "s.txt:1: no button \"MenuPanel/NoSuchButton\""},
+        BadLaunch{"screenshot_to_a_folder", nullptr, "--frames 3 --screenshot DIR", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"screenshot_to_a_missing_folder", nullptr, "--frames 3 --screenshot DIR/no/such.png", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"screenshot_to_a_full_disk", nullptr, "--frames 3 --screenshot /dev/full", 1,
+                  "cannot write the screenshot /dev/full"},
+        BadLaunch{"script_screenshot_to_a_folder", "screenshot .\nquit\n", "--script s.txt", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"script_dump_to_a_full_disk", "dump /dev/full\nquit\n", "--script s.txt", 1,
+                  "s.txt:1: cannot write /dev/full"},
+        BadLaunch{"dump_to_a_full_disk", nullptr, "--frames 3 --dump /dev/full", 1,
+                  "cannot write /dev/full"}),
+    [](const testing::TestParamInfo<BadLaunch>& info) { return std::string(info.param.what); });
+
+// A real window on a virtual X server: the script's quit ends the program as it does headless.
+TEST(WindowLaunchTest, QuitInAScriptEndsAWindowedLaunch) {
+  constexpr int LIMIT_SECONDS = 20;  // it takes well under one; the rest is room for a busy machine
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  char pattern[] = "/tmp/zibbit-window-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::ofstream(dir + "/quit.txt") << "frames 5\nquit\n";
+  const std::string command =
+      "env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER ALSOFT_DRIVERS=null xvfb-run -a timeout " +
+      std::to_string(LIMIT_SECONDS) + " " + ZIBBIT_BINARY + " --data-dir " + dir + " --script " + dir +
+      "/quit.txt > " + dir + "/out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir + "/out.txt");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::system(("rm -rf " + dir).c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (output.find("Xvfb failed to start") != std::string::npos)
+    GTEST_SKIP() << "no X server could be started";
+  EXPECT_NE(code, 124) << "still running after " << LIMIT_SECONDS << " seconds: " << output;
+  EXPECT_EQ(code, 0) << output;
 }
 
 }  // namespace

@@ -24,12 +24,13 @@ namespace {
 using Values = std::map<std::string, int>;
 
 constexpr const char* HEADER = "# Zibbit settings and scores";
-// The menu buttons the script presses in turn, one a frame, and the keys they save.
+// The menu buttons the script presses in turn (each press is a down frame and an up frame), and the keys they
+// save.
 const std::vector<std::string> PRESSED = {"MenuPanel/SoundButton", "MenuPanel/MusicButton",
                                           "MenuPanel/LanguageButton"};
 const std::set<std::string> PRESSED_KEYS = {"SoundsEnabled", "MusicsEnabled", "Language"};
 const std::vector<std::string> HIGH_SCORES = {"HighScoreClassic", "HighScoreMultipleChoice", "HighScoreTrueFalse"};
-constexpr int SCRIPT_ROUNDS = 5000;  // frames of presses: far more than a launch lives before its kill
+constexpr int SCRIPT_ROUNDS = 5000;  // presses, two frames each: far more than a launch lives before its kill
 
 std::string Read(const std::string& path) {
   std::ifstream in(path);
@@ -71,8 +72,7 @@ class StoreKillTest : public testing::Test {
     dir = mkdtemp(pattern);
     store = dir + "/zibbit-store.txt";
     std::ofstream script(dir + "/presses.txt");
-    script << "frames 1\n";  // the menu is there from the second frame
-    for (int i = 0; i < SCRIPT_ROUNDS; ++i) script << "press " << PRESSED[i % PRESSED.size()] << "\nframes 1\n";
+    for (int i = 0; i < SCRIPT_ROUNDS; ++i) script << "press " << PRESSED[i % PRESSED.size()] << "\n";
     const unsigned seed = std::random_device{}();
     random.seed(seed);
     trace = "random seed " + std::to_string(seed);
