@@ -25,8 +25,9 @@ constexpr float LASER_UP_WRONG_CHOICE = 1.25f;
 constexpr float LASER_DOWN_RIGHT_TRUE_FALSE = -0.05f;
 constexpr float LASER_UP_WRONG_TRUE_FALSE = 1;
 constexpr float LASER_DOWN_TRUE_FALSE_CONTINUE = -3;
-// Where a solution appears after a wrong answer: under the seat's board, or just above the laser's equation.
-constexpr Vector3 BELOW_SEAT_BOARD{0, -0.8f, 0};
+// Where a solution appears after a wrong answer: over the robot on its seat (under the board the laser may
+// stand), or just above the laser's equation.
+constexpr Vector3 ABOVE_HEAD{0, 0.95f, 0};
 constexpr Vector3 ABOVE_LASER{0, 0.65f, 0};
 
 // A label's whole text as a decimal number ("05" is 5); nothing for empty or non-numeric text.
@@ -197,6 +198,6 @@ void GameManager::ShowRightAnswer(Vector3 where) {
 }
 
 Vector3 GameManager::ChoiceQuestionSpot() const {
-  GameObject* board = robot ? ChildOf(robot->gameObject, "Seat/BoxBackground") : nullptr;
-  return (board ? board->Position() : Vector3{}) + BELOW_SEAT_BOARD;
+  GameObject* head = robot ? robot->head.get() : nullptr;
+  return (head ? head->Position() : Vector3{}) + ABOVE_HEAD;
 }
