@@ -358,12 +358,12 @@ def spree_meter():
     the fill's right anchor, the flame's scale, the count and the group's alpha."""
     fill = node("Fill", (0, 0), [rect((0, 0), (0, 0), (0, 1)),
                                  {"type": "Image", "sprite": "meter_fill", "color": WHITE, "raycastTarget": False}])
-    return node("SpreeMeter", (154, -318), [rect(TOP_LEFT, (260, 76)), group(0.45, False)], [
-        node("Track", (22, 0), [rect(CENTRE, (200, 34)),
+    return node("SpreeMeter", (164, -330), [rect(TOP_LEFT, (290, 100)), group(0.45, False)], [
+        node("Track", (34, 0), [rect(CENTRE, (210, 44)),
                                 {"type": "Image", "sprite": "meter_track", "color": WHITE, "raycastTarget": False}],
              [fill]),
-        picture("Flame", (-104, 4), (76, 76), "icon_flame"),
-        label("Count", (-104, -6), (60, 44), 30, color=WHITE, bold=True, outline=(INK, 3)),
+        picture("Flame", (-100, 6), (100, 100), "icon_flame"),
+        label("Count", (-100, -8), (70, 52), 36, color=WHITE, bold=True, outline=(INK, 4)),
     ])
 
 
