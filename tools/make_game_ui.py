@@ -346,8 +346,35 @@ def game_panel():
         number_pad(),
         choice_buttons(),
         true_false_hints(),
+        spree_meter(),
+        end_card(),
         # The typed answer, and in multiple choice the question, on the board under the robot's seat.
         label("AnswerText", (0, 2), (364, 100), 70, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
+    ])
+
+
+def spree_meter():
+    """Right answers in a row: a flame that grows and a groove that fills up to the spree's cap. The game sets
+    the fill's right anchor, the flame's scale, the count and the group's alpha."""
+    fill = node("Fill", (0, 0), [rect((0, 0), (0, 0), (0, 1)),
+                                 {"type": "Image", "sprite": "meter_fill", "color": WHITE, "raycastTarget": False}])
+    return node("SpreeMeter", (164, -330), [rect(TOP_LEFT, (290, 100)), group(0.45, False)], [
+        node("Track", (34, 0), [rect(CENTRE, (210, 44)),
+                                {"type": "Image", "sprite": "meter_track", "color": WHITE, "raycastTarget": False}],
+             [fill]),
+        picture("Flame", (-100, 6), (100, 100), "icon_flame"),
+        label("Count", (-100, -8), (70, 52), 36, color=WHITE, bold=True, outline=(INK, 4)),
+    ])
+
+
+def end_card():
+    """The last seconds of a run, after the head flew off: the score, and the record with its trophy when the
+    score beat the mode's best. Shown by the game; it never takes taps."""
+    return node("EndCard", (0, 0), [stretch(), group(0, False)], [
+        card("Card", (0, 260), (800, 560), "card_end"),
+        picture("Trophy", (0, 450), (150, 150), "icon_trophy"),
+        label("Score", (0, 230), (700, 220), 84, bold=True),
+        label("Record", (0, 70), (700, 110), 64, color=ORANGE, bold=True, outline=(INK, 4)),
     ])
 
 
@@ -356,27 +383,46 @@ def dimmed_panel(name, children):
     return panel(name, [dim, *children])
 
 
-def pill_button(name, pos, method, colour, icon_sprite):
-    return button(name, pos, (560, 168), method, "button_pill", color=colour,
-                  children=[icon(icon_sprite, 118, (0, 7))])
+def pill_button(name, pos, method, colour, icon_sprite, size=(560, 168), word=False):
+    """With `word`, the icon moves left to make room for the button's word (its "Text", set by the game)."""
+    if not word:
+        return button(name, pos, size, method, "button_pill", color=colour, children=[icon(icon_sprite, 118, (0, 7))])
+    return button(name, pos, size, method, "button_pill", color=colour, children=[
+        icon(icon_sprite, 100, (-size[0] / 2 + 90, 7)),
+        label("Text", (50, 7), (size[0] - 200, 120), 64, bold=True, color=WHITE, outline=(INK, 4)),
+    ])
+
+
+def key_cap(name, pos, width, text=""):
+    """A keyboard key with its name, for the keys that do what the button beside it does."""
+    return node(name, pos, [rect(CENTRE, (width, 76)),
+                            {"type": "Image", "sprite": "key", "color": "#e9ecef", "raycastTarget": False}],
+                [label("Text", (0, 3), (width - 20, 56), 34, text=text, bold=True)])
 
 
 def pause_panel():
     return dimmed_panel("PausePanel", [
         card("Card", (0, 40), (700, 700), "panel"),
-        picture("PauseSymbol", (0, 255), (170, 170), "icon_pause", color=BLUE),
+        picture("PauseSymbol", (0, 300), (130, 130), "icon_pause", color=BLUE),
+        label("Title", (0, 190), (600, 90), 64, bold=True),
         pill_button("ResumeButton", (0, 50), "ClickPause", GREEN, "icon_resume"),
         pill_button("RestartButton", (0, -150), "ClickRestart", ORANGE, "icon_restart"),
     ])
 
 
 def continue_panel():
+    # Yes and No carry their words; beside Yes, the keys that take the continue too (hidden where no keyboard is).
     return dimmed_panel("ContinuePanel", [
-        card("Card", (0, 40), (700, 700), "panel"),
-        picture("Heart", (0, 250), (220, 220), "icon_heart"),
-        pill_button("ContinueButton", (0, 30), "ClickContinueWithExtraLife", GREEN, "icon_play"),
-        button("DeclineButton", (0, -170), (170, 170), "ClickDeclineToContinueWithExtraLife", "button_circle",
-               color="#e9ecef", children=[icon("icon_cross", 100, (0, 5))]),
+        card("Card", (0, 40), (760, 760), "panel"),
+        picture("Heart", (0, 310), (150, 150), "icon_heart"),
+        label("Title", (0, 185), (640, 96), 64, bold=True),
+        pill_button("ContinueButton", (-70, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (480, 168), True),
+        node("Keys", (0, 0), [rect(CENTRE, (0, 0))], [
+            key_cap("CKey", (255, 72), 90, "C"),
+            key_cap("EnterKey", (255, -12), 150),
+        ]),
+        pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da", "icon_cross",
+                    (480, 150), True),
     ])
 
 

@@ -305,6 +305,18 @@ def make_wrong(n, rng):
     return finish_one_shot(out)
 
 
+def make_correct(n, rng):
+    """Right answer: a quick rising major third and fifth on the marimba, with a soft bell an octave up."""
+    out = [0.0] * n
+    for start, note in ((0.0, 76), (0.07, 79), (0.14, 84)):  # E5, G5, C6
+        m = n - samples(start)
+        bar = marimba(midi_hz(note), m, 0.16, rng, release=0.05)
+        bell = times(tone([midi_hz(note + 12)] * m), envelope(m, 0.002, 0.05, 0.08))
+        add_into(bar, bell, 0.18)
+        add_into(out, bar, 0.8, samples(start))
+    return finish_one_shot(out)
+
+
 def make_digit(digit):
     """Digit 0..9 climbs C major pentatonic from C4 over two octaves."""
     def make(n, rng):
@@ -461,6 +473,8 @@ SOUNDS = [  # file, seconds, what the game uses it for, maker, loops
     ("wrong.wav", 0.35, "wrong answer: gentle two-note 'uh-oh'", make_wrong, False),
     ("music_loop.wav", LOOP_BEATS * BEAT / RATE, "background music, 16 bars at 120 BPM; played looped", make_music_loop,
      True),
+    # New sounds go last: each file's random stream follows its place in this list.
+    ("correct.wav", 0.45, "right answer: a short rising chime", make_correct, False),
 ]
 
 

@@ -38,7 +38,9 @@ constexpr FixedLabel MENU_LABELS[] = {
 constexpr FixedLabel MODE_HIGH_SCORES[] = {
     {"HighScoreClassic", 22}, {"HighScoreMultipleChoice", 23}, {"HighScoreTrueFalse", 24}};
 
-constexpr const char* COLON_TEXT = "Colon";  // game text
+constexpr const char* COLON_TEXT = "Colon";  // game texts
+constexpr const char* NEW_RECORD_TEXT = "NewRecord";
+constexpr const char* ENTER_KEY_TEXT = "EnterKey";
 
 constexpr const char* CHOICE_LABELS[] = {"Choice-1/Text", "Choice-2/Text", "Choice-3/Text", "Choice-4/Text"};
 
@@ -98,6 +100,12 @@ void GameManager::SetMenuTexts() {
   SetLabel(groupGame.get(), "Difficulty", Caption(6, difficulty));
   SetLabel(groupGame.get(), "Score", Caption(12, currentScore));
   SetLabel(groupGame.get(), "ClassicMode/DeleteButton/Text", Element(20));
+  SetLabel(groupGame.get(), "EndCard/Record", parser ? parser->GameText(NEW_RECORD_TEXT) : "");
+  SetLabel(groupPause.get(), "Title", Element(16));
+  SetLabel(groupContinue.get(), "Title", Element(17));
+  SetLabel(groupContinue.get(), "ContinueButton/Text", Element(18));
+  SetLabel(groupContinue.get(), "DeclineButton/Text", Element(19));
+  SetLabel(groupContinue.get(), "Keys/EnterKey", parser ? parser->GameText(ENTER_KEY_TEXT) : "");
 
   dialogueText = ChildComponentOf<Text>(groupMenu.get(), "RobotPanel/Dialogue");
   if (parser) hints = parser->hints;

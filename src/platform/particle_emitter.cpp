@@ -19,7 +19,7 @@ void ParticleEmitter::Update() {
     return;
   }
   emitDebt += rate * dt;
-  Random& random = Scene::Rng();
+  Random& random = Draws();
   float up = gameObject->Rotation() + 90;
   for (; emitDebt >= 1; emitDebt -= 1) {
     float angle = (up + random.Float(-spreadDegrees, spreadDegrees)) * 3.14159265f / 180;
@@ -27,4 +27,13 @@ void ParticleEmitter::Update() {
     particles.push_back({gameObject->Position(), {std::cos(angle) * s, std::sin(angle) * s, 0}, 0,
                          lifetime * random.Float(0.6f, 1.0f)});
   }
+}
+
+Random& ParticleEmitter::Draws() {
+  if (randomSeed == 0) return Scene::Rng();
+  if (!ownDrawsSeeded) {
+    ownDraws.Seed(static_cast<uint64_t>(randomSeed));
+    ownDrawsSeeded = true;
+  }
+  return ownDraws;
 }

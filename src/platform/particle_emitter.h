@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/random.h"
 
 class ParticleEmitter : public Component {
  public:
@@ -25,7 +26,8 @@ class ParticleEmitter : public Component {
         .Field("sprite", &ParticleEmitter::sprite)
         .Field("color", &ParticleEmitter::color)
         .Field("sortingLayer", &ParticleEmitter::sortingLayer)
-        .Field("sortingOrder", &ParticleEmitter::sortingOrder);
+        .Field("sortingOrder", &ParticleEmitter::sortingOrder)
+        .Field("randomSeed", &ParticleEmitter::randomSeed);
   }
 
   void Update() override;
@@ -46,8 +48,15 @@ class ParticleEmitter : public Component {
   Color color;
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
+  // 0: draws from the scene's random stream. Any other value: a stream of the emitter's own with that seed, so a
+  // purely decorative emitter never changes which questions the scene's stream deals next.
+  int randomSeed = 0;
 
  private:
+  Random& Draws();
+
   std::vector<Particle> particles;
   float emitDebt = 0;
+  Random ownDraws;
+  bool ownDrawsSeeded = false;
 };

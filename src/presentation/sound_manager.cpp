@@ -37,6 +37,9 @@ void SoundManager::PlaySound(SoundType soundType) {
     case SoundType::WRONG:
       PlayEffect(wrong);
       break;
+    case SoundType::CORRECT:
+      PlayEffect(correct);
+      break;
     case SoundType::NUMBERS:
       break;  // digits come through PlayNumberSound
   }

@@ -20,6 +20,7 @@ class SoundManager : public Component {
         .Field("headFly", &SoundManager::headFly)
         .Field("numbers", &SoundManager::numbers)
         .Field("wrong", &SoundManager::wrong)
+        .Field("correct", &SoundManager::correct)
         .Method("PlaySound", static_cast<void (SoundManager::*)(int)>(&SoundManager::PlaySound))
         .Method("PlayNumberSound", &SoundManager::PlayNumberSound)
         .Method("StopLoopSound", &SoundManager::StopLoopSound);
@@ -50,6 +51,7 @@ class SoundManager : public Component {
   AudioClip headFly;
   std::vector<AudioClip> numbers;  // clip k for digit k
   AudioClip wrong;
+  AudioClip correct;  // the chime of a right answer
 
  private:
   void PlayEffect(const AudioClip& clip);

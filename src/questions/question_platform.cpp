@@ -15,6 +15,8 @@ namespace {
 constexpr const char* POINTS_TEXT = "Points";  // game text: "+{n} points", by plural form
 constexpr const char* BONUS_TEXT = "Bonus";    // game text: "(+{n} bonus!)", by plural form
 constexpr int LASER_LABEL_ORDER = 35;  // draws the true/false equation in front of the laser
+// A box that fell past the robot unanswered shows its solution in the colour every shown solution has.
+constexpr Color MISSED_COLOUR{0.02f, 0.55f, 0.36f, 1};
 
 const char* Sign(CalculationType operation) {
   switch (operation) {
@@ -65,6 +67,10 @@ void Write(const Ref<Text>& label, const std::string& value, const char* what) {
 Text* LabelOf(GameObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
 
 // The question with one term replaced by "?", and the value of that term.
+std::string Equation(const std::string& sign, int left, int right, int result) {
+  return std::to_string(left) + sign + std::to_string(right) + " = " + std::to_string(result);
+}
+
 std::pair<std::string, int> HideTerm(QuestionType hidden, const std::string& sign, int left, int right, int result) {
   const std::string l = std::to_string(left);
   const std::string r = std::to_string(right);
@@ -258,8 +264,8 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
   const bool falsify = Scene::Rng().Coin() == 0;
   const int shown = falsify ? AlteredValue(operation, difficulty, terms.left, terms.right, terms.result) : terms.result;
   answer = shown == terms.result ? 1 : -1;
-  Write(text, std::to_string(terms.left) + Sign(operation) + std::to_string(terms.right) + " = " + std::to_string(shown),
-        "question");
+  solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
+  Write(text, Equation(Sign(operation), terms.left, terms.right, shown), "question");
   points = difficulty;
 }
 
@@ -267,6 +273,7 @@ bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& te
   const int questionType = Scene::Rng().Int(0, 5);
   auto [question, hiddenValue] = HideTerm(HiddenTerm(questionType), Sign(operation), terms.left, terms.right, terms.result);
   answer = hiddenValue;
+  solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
     Write(text, question, "question");
     const bool worthTheMinuendOrDividend =
@@ -352,6 +359,7 @@ void QuestionPlatform::FixedUpdate() {
 
   GameObject* robotObject = robot.get();
   if (robotObject && position.y < robotObject->Position().y) {
+    if (IsOpen() && text) text->color = MISSED_COLOUR;
     RevealAnswer();
     LeaveOpenList();
   }
@@ -359,6 +367,14 @@ void QuestionPlatform::FixedUpdate() {
     LeaveOpenList();
     Scene::Destroy(gameObject);
   }
+}
+
+bool QuestionPlatform::IsOpen() {
+  GameManager* manager = gameManager.get();
+  if (!manager) return false;
+  for (const Ref<QuestionPlatform>& open : manager->OpenPlatforms())
+    if (open.get() == this) return true;
+  return false;
 }
 
 void QuestionPlatform::LeaveOpenList() {

@@ -39,6 +39,8 @@ class QuestionPlatform : public Component {
   int GetPoints() const { return points; }
   // Every "?" of the question label becomes the answer.
   void RevealAnswer();
+  // The question as it reads when solved ("7 x 8 = 56"); in true/false the true equation.
+  const std::string& SolvedQuestion() const { return solvedQuestion; }
 
   // The points that an answer scored, as "+12 points (+16 bonus!)" in the game's language; no bracket when bonus is 0.
   void ShowPoints(int base, int bonus);
@@ -87,5 +89,8 @@ class QuestionPlatform : public Component {
   bool FillChoices(CalculationType operation, int questionType, int minValue, int maxValue);
   bool SameAnswerAsAnotherBox() const;
   std::string PointsText(int base, int bonus) const;
+  bool IsOpen();
   void LeaveOpenList();
+
+  std::string solvedQuestion;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "presentation/floating_text.h"
@@ -42,7 +43,22 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
       .Method("SpawnFloatingText", &Laser::SpawnFloatingText);
 }
 
-void Laser::Start() { head = Scene::Find("Robot/Head"); }
+void Laser::Start() {
+  head = Scene::Find("Robot/Head");
+  PlaceEmitters();
+}
+
+void Laser::PlaceEmitters() {
+  Camera* camera = Camera::Main();
+  if (!camera || Screen::Height() <= 0) return;
+  float halfWidth = camera->orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+  for (auto [name, side] : {std::pair{"EmitterLeft", -1.0f}, std::pair{"EmitterRight", 1.0f}}) {
+    GameObject* emitter = gameObject->FindChild(name);
+    if (!emitter) continue;
+    Vector3 at = emitter->Position();
+    emitter->SetPosition({camera->gameObject->Position().x + side * halfWidth, at.y, at.z});
+  }
+}
 
 void Laser::FixedUpdate() {
   if (gameMode == GameMode::CLASSIC) return;

@@ -26,6 +26,8 @@ class Laser : public Component {
   // left of it, so a quick answer cannot undo the rescue.
   void RescueMoveBy(float y);
   void SpawnFloatingText(std::string text);
+  // Puts the children "EmitterLeft" and "EmitterRight" at the edges of the main camera's view.
+  void PlaceEmitters();
 
   GameMode gameMode = GameMode::CLASSIC;
   float speedFast = 0;  // units per second

@@ -79,7 +79,14 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("fallingDueToPlatformCut", &Robot::fallingDueToPlatformCut)
       .Field("askedToContinue", &Robot::askedToContinue)
       .Field("immuneToLaser", &Robot::immuneToLaser)
-      .Field("burnBegun", &Robot::burnBegun);
+      .Field("burnBegun", &Robot::burnBegun)
+      .Field("smoke", &Robot::smoke)
+      .Field("embers", &Robot::embers)
+      .Field("face", &Robot::face)
+      .Field("faceCalm", &Robot::faceCalm)
+      .Field("faceWorried", &Robot::faceWorried)
+      .Field("faceHappy", &Robot::faceHappy)
+      .Field("happyTimer", &Robot::happyTimer);
   t.Method("GameOver", &Robot::GameOver)
       .Method("DisableImmunity", &Robot::DisableImmunity)
       .Method("Heal", &Robot::Heal)
@@ -93,6 +100,11 @@ constexpr std::array<int, 4> ROPE_SORTING_ORDERS{15, 14, 13, 12};  // arm 1's ro
 constexpr float FAST_SNAPSHOT_SPEED = 3;  // units per second above which the ghost trails
 
 enum SetSlot { SET_TORSO = 0, SET_HEAD = 1, SET_ARM = 2, SET_ROPE = 3, SET_SIZE = 4 };
+
+ParticleEmitter* Emitter(const GameObject* torso, const char* name) {
+  GameObject* object = torso ? torso->FindChild(name) : nullptr;
+  return object ? object->GetComponent<ParticleEmitter>() : nullptr;
+}
 
 float ColliderHeight(const GameObject* object) {
   auto* collider = object ? object->GetComponent<BoxCollider2D>() : nullptr;
@@ -131,12 +143,15 @@ void Robot::Start() {
   joint = GetComponent<TargetJoint2D>();
   GameObject* laser = Scene::Find("Laser");
   laserCollider = laser ? laser->GetComponent<BoxCollider2D>() : nullptr;
-  GameObject* sparkleObject = torso ? torso->FindChild("Sparkles") : nullptr;
-  sparkles = sparkleObject ? sparkleObject->GetComponent<ParticleEmitter>() : nullptr;
+  sparkles = Emitter(torso.get(), "Sparkles");
+  smoke = Emitter(torso.get(), "Smoke");
+  embers = Emitter(torso.get(), "Embers");
+  GameObject* faceObject = head ? head->FindChild("Face") : nullptr;
+  face = faceObject ? faceObject->GetComponent<SpriteRenderer>() : nullptr;
   torsoInitialHeight = gameObject->localScale.y * (torso ? torso->localScale.y : 0) * ColliderHeight(torso.get());
   torsoCurrentHeight = torsoInitialHeight;
   body = GetComponent<Rigidbody2D>();
-  if (sparkles) sparkles->Stop();
+  SetBurnEffects(false);
   soundManager = Scene::FindObjectOfType<SoundManager>();
   gameManager = Scene::FindObjectOfType<GameManager>();
   if (!gameManager) return;

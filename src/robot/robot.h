@@ -29,6 +29,7 @@ class Robot : public Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void FixedUpdate() override;
   void OnTriggerEnter2D(BoxCollider2D& other) override;
   void OnTriggerStay2D(BoxCollider2D& other) override;
@@ -60,6 +61,13 @@ class Robot : public Component {
   void SpawnFloatingText(std::string text);
   void ClearSparkles();
   bool isHeadFlying() const { return headFlying; }
+
+  // The face: worried near the laser, happy for a moment after a rescue, calm otherwise.
+  enum class Mood { CALM = 0, WORRIED = 1, HAPPY = 2 };
+  static constexpr float WORRY_DISTANCE = 1.1f;  // world units between the torso's bottom and the laser
+  static constexpr float HAPPY_TIME = 1.5f;      // seconds of real time
+  void Cheer();
+  Mood CurrentMood() const;
 
   std::array<Ref<LineRenderer>, 4> lineRenderers;
   std::array<ObjectRef, 4> ropeSpawners;
@@ -117,6 +125,11 @@ class Robot : public Component {
   bool askedToContinue = false;
   bool immuneToLaser = false;
   bool burnBegun = false;  // the current contact has cut, posed and sounded; a contact met while immune waits
+  Ref<ParticleEmitter> smoke;   // the torso's "Smoke", with the sparkles while burning
+  Ref<ParticleEmitter> embers;  // the torso's "Embers", likewise
+  Ref<SpriteRenderer> face;     // the head's "Face"
+  Sprite faceCalm, faceWorried, faceHappy;
+  float happyTimer = 0;  // seconds of real time left of the happy face
 
  private:
   Routine SnapshotRoutine();
@@ -135,4 +148,6 @@ class Robot : public Component {
   void FailureTest(float b);
   bool IsBelowView() const;
   void LoseHead();
+  void SetBurnEffects(bool on);
+  bool NearLaser() const;
 };

@@ -92,12 +92,14 @@ void Robot::OnTriggerStay2D(BoxCollider2D& other) {
   if (!headFlying) FailureTest(HealthRatio());
   if (headFlying) return;
   SlowTime(true);
-  if (sparkles) sparkles->Play();
+  SetBurnEffects(true);
 }
 
 void Robot::OnTriggerExit2D(BoxCollider2D& other) {
   if (!IsBurning(other)) return;
-  if (sparkles) sparkles->Stop();
+  SetBurnEffects(false);
+  // Out of the laser with its head on: saved, and glad of it.
+  if (colliding && !headFlying) Cheer();
   colliding = false;
   if (gameManager) gameManager->SetRedMask(0);
   if (soundManager) soundManager->StopLoopSound();
@@ -161,10 +163,11 @@ void Robot::LoseHead() {
   int score = gameManager ? gameManager->currentScore : 0;
   if (laserCollider)
     if (auto* laser = laserCollider->gameObject->GetComponent<Laser>()) laser->enabled = false;
-  if (sparkles) sparkles->Stop();
+  SetBurnEffects(false);
   for (QuestionPlatform* platform : Scene::FindObjectsOfType<QuestionPlatform>()) platform->RevealAnswer();
   if (high < score)
     if (auto* leaderboard = Scene::FindObjectOfType<Leaderboard>()) leaderboard->ReportScore(static_cast<int>(gameMode), score);
+  if (gameManager) gameManager->ShowRunEnd();
   Invoke("GameOver", GAME_OVER_DELAY);
 }
 
@@ -204,5 +207,17 @@ void Robot::SpawnFloatingText(std::string text) {
 }
 
 void Robot::ClearSparkles() {
-  if (sparkles) sparkles->Clear();
+  for (ParticleEmitter* emitter : {sparkles.get(), smoke.get(), embers.get()})
+    if (emitter) emitter->Clear();
+}
+
+void Robot::SetBurnEffects(bool on) {
+  for (ParticleEmitter* emitter : {sparkles.get(), smoke.get(), embers.get()}) {
+    if (!emitter) continue;
+    if (on) {
+      emitter->Play();
+    } else {
+      emitter->Stop();
+    }
+  }
 }

@@ -12,7 +12,9 @@
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
+#include "presentation/floating_text.h"
 #include "run/game_manager.h"
+#include "run/scene_lookup.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ constexpr float LASER_UP_WRONG_CHOICE = 1.25f;
 constexpr float LASER_DOWN_RIGHT_TRUE_FALSE = -0.05f;
 constexpr float LASER_UP_WRONG_TRUE_FALSE = 1;
 constexpr float LASER_DOWN_TRUE_FALSE_CONTINUE = -3;
+// Where a solution appears after a wrong answer: over the robot on its seat (under the board the laser may
+// stand), or just above the laser's equation.
+constexpr Vector3 ABOVE_HEAD{0, 0.95f, 0};
+constexpr Vector3 ABOVE_LASER{0, 0.65f, 0};
 
 // A label's whole text as a decimal number ("05" is 5); nothing for empty or non-numeric text.
 std::optional<int> ReadNumber(const std::string& text) {
@@ -76,6 +82,7 @@ void GameManager::CheckClassicAnswers() {
   }
   if (!box) return;
   if (robot) robot->SetTarget(box->gameObject, false);
+  CelebrateRightAnswer(box->gameObject);
   PointsAward award = ScoreRightAnswer(*number == 0 ? 1 : box->points);
   box->ShowPoints(award.base, award.bonus);
   DeletePlatformFromList(box);
@@ -112,6 +119,7 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
   } else {
     PointsAward award = ScoreRightAnswer(value == 0 ? 1 : onlyPlatform->points);
     pointsText = onlyPlatform->GetPointsWithCombo(award.base, award.bonus);  // before the next question
+    if (robot) CelebrateRightAnswer(ChildOf(robot->gameObject, "Seat/BoxBackground"));
   }
   if (answerText) answerText->text.clear();
   Laser* laser = GetLaser();
@@ -127,6 +135,7 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
 }
 
 void GameManager::WrongMultipleChoiceAnswer() {
+  ShowRightAnswer(ChoiceQuestionSpot());
   onlyPlatform->AskAgain();
   if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
   ResetCorreectAnswerSpree(true);
@@ -156,6 +165,7 @@ void GameManager::RightTrueFalseAnswer(bool left) {
   if (robot) robot->SetTarget(left ? platformTrue.get() : platformFalse.get(), left);
   Laser* laser = GetLaser();
   if (laser) {
+    CelebrateRightAnswer(ChildOf(laser->gameObject, "QuestionText"));
     laser->SpawnFloatingText(onlyPlatform->GetPointsWithCombo(award.base, award.bonus));
     laser->ChangeMoveDistanceBy(LASER_DOWN_RIGHT_TRUE_FALSE);
   }
@@ -163,6 +173,7 @@ void GameManager::RightTrueFalseAnswer(bool left) {
 }
 
 void GameManager::WrongTrueFalseAnswer(bool left) {
+  if (Laser* laser = GetLaser()) ShowRightAnswer(laser->gameObject->Position() + ABOVE_LASER);
   onlyPlatform->AskAgain();
   GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
   if (chosen)
@@ -171,4 +182,22 @@ void GameManager::WrongTrueFalseAnswer(bool left) {
   if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_TRUE_FALSE);
   ResetCorreectAnswerSpree(true);
   if (soundManager) soundManager->PlaySound(SoundType::WRONG);
+}
+
+// A right answer is heard and seen where its question stood: a chime, and a flash on the box.
+void GameManager::CelebrateRightAnswer(GameObject* questionHolder) {
+  if (soundManager) soundManager->PlaySound(SoundType::CORRECT);
+  if (auto* flash = ChildComponent<Animator>(questionHolder, "Flash")) flash->Play("Flash");
+}
+
+// Before the next question replaces it, the one just missed shows its solution for a moment.
+void GameManager::ShowRightAnswer(Vector3 where) {
+  if (!correctionText || !onlyPlatform) return;
+  GameObject* copy = Engine::Current().Instantiate(*correctionText, where, 0);
+  if (auto* text = copy->GetComponent<FloatingText>()) text->SetText(onlyPlatform->SolvedQuestion());
+}
+
+Vector3 GameManager::ChoiceQuestionSpot() const {
+  GameObject* head = robot ? robot->head.get() : nullptr;
+  return (head ? head->Position() : Vector3{}) + ABOVE_HEAD;
 }

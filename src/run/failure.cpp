@@ -32,6 +32,7 @@ void GameManager::ContinueWithExtraLifeSuccessful() {
   Time::SetTimeScale(1);
   ActivatePanel(groupContinue.get(), false);
   LOG_INFO("run", "continue granted in %s", GameModeName(gameMode));
+  if (robot) robot->Cheer();
   switch (gameMode) {
     case GameMode::TRUE_FALSE:
       CheckAnswerTrueFalse(false, true);
@@ -70,6 +71,15 @@ void GameManager::AnswerHighestBox() {
 }
 
 void GameManager::CheckMultipleChoiceAnswerDelayedForExtraLife() { CheckMultipleChoiceAnswer(-1); }
+
+void GameManager::ShowRunEnd() {
+  // Compared as the restart will compare it when it stores the score.
+  bool record = currentScore > GetHighScore(gameMode);
+  SetLabel(groupGame.get(), "EndCard/Score", Caption(12, currentScore));
+  if (auto* line = ChildComponentOf<Text>(groupGame.get(), "EndCard/Record")) line->enabled = record;
+  if (auto* trophy = ChildComponentOf<Image>(groupGame.get(), "EndCard/Trophy")) trophy->enabled = record;
+  if (endCard) endCard->alpha = 1;  // shown only: the pause button still takes its taps
+}
 
 void GameManager::ClickDeclineToContinueWithExtraLife() {
   Time::SetTimeScale(1);

@@ -69,7 +69,9 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
       .Field("correctAnswerSpreeForAchievements", &G::correctAnswerSpreeForAchievements)
       .Field("leaderboard", &G::leaderboard)
       .Field("gameMode", &G::gameMode)
-      .Field("customizationOpen", &G::customizationOpen);
+      .Field("customizationOpen", &G::customizationOpen)
+      .Field("correctionText", &G::correctionText)
+      .Field("endCard", &G::endCard);
 
   // Buttons, the slider, and the delayed and repeated calls reach these by name.
   t.Method("ClickStart", &G::ClickStart)

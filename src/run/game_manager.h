@@ -98,6 +98,8 @@ class GameManager : public Component {
   void ContinueWithExtraLifeSuccessful();
   void CheckMultipleChoiceAnswerDelayedForExtraLife();
   void ClickDeclineToContinueWithExtraLife();
+  // The card of the run's last seconds, after the head flew off: the score, and "New record!" when it is one.
+  void ShowRunEnd();
 
   // --- menu settings ---
   void SetGameModeButton();
@@ -174,6 +176,8 @@ class GameManager : public Component {
   GameMode gameMode = GameMode::CLASSIC;
   // Set while the customization view is open; the back key leaves the view only then.
   bool customizationOpen = false;
+  ObjectRef correctionText;  // template: the solved question shown after a wrong answer
+  Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
 
  private:
   void HandleBackKey();
@@ -192,6 +196,11 @@ class GameManager : public Component {
   void RightTrueFalseAnswer(bool left);
   void WrongTrueFalseAnswer(bool left);
   void AnswerHighestBox();
+  void CelebrateRightAnswer(GameObject* questionHolder);
+  void ShowRightAnswer(Vector3 where);
+  Vector3 ChoiceQuestionSpot() const;
+  void UpdateSpreeMeter();
+  void SetLaserDrawn(bool drawn);
   bool HeadFlying() const;
   Laser* GetLaser() const;
   void PlayClick();

@@ -11,7 +11,8 @@ enum class QuestionType { LEFT_HAND = 0, RIGHT_HAND = 1, RESULT = 2 };
 // The robot's body parts; also indexes its pictures, the ghost's parts and the chosen colours.
 enum class Organ { TORSO = 0, HEAD = 1, ARM_1 = 2, ARM_2 = 3, ARM_3 = 4, ARM_4 = 5 };
 
-enum class SoundType { BUTTON_CLICK = 0, BURN = 1, JUMP = 2, JUMP_SLOW = 3, HEAD_FLY = 4, NUMBERS = 5, WRONG = 6 };
+enum class SoundType { BUTTON_CLICK = 0, BURN = 1, JUMP = 2, JUMP_SLOW = 3, HEAD_FLY = 4, NUMBERS = 5, WRONG = 6,
+                       CORRECT = 7 };
 
 inline const char* GameModeName(GameMode mode) {
   switch (mode) {

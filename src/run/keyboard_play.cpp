@@ -20,6 +20,9 @@ bool ReturnBelongsToFocus() {
   return ui && ui->FocusedWidget();
 }
 
+// Return or the keypad's Enter, when no focused widget takes it.
+bool IsFreeEnter(const std::string& key) { return (key == "Return" || key == "Keypad Enter") && !ReturnBelongsToFocus(); }
+
 }  // namespace
 
 void GameManager::HandleKeys() {
@@ -30,11 +33,11 @@ void GameManager::HandleKeys() {
 
 void GameManager::HandleKey(const std::string& key) {
   if (!gameStarted) {
-    if ((key == "Return" || key == "Keypad Enter") && !ReturnBelongsToFocus()) ClickStart();
+    if (IsFreeEnter(key)) ClickStart();
     return;
   }
   if (IsContinueOffered()) {
-    if (key == "C") ClickContinueWithExtraLife();
+    if (key == "C" || IsFreeEnter(key)) ClickContinueWithExtraLife();
     return;  // the back key is handled with the other back-key uses
   }
   if (key == "P") {

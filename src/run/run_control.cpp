@@ -42,6 +42,12 @@ constexpr float TAP_BAND_TOP = 0.85f;
 constexpr float TAP_LEFT_EDGE = 0.4f;  // fractions of the screen's width
 constexpr float TAP_RIGHT_EDGE = 0.6f;
 
+#ifdef __ANDROID__
+constexpr bool HAS_KEYBOARD = false;
+#else
+constexpr bool HAS_KEYBOARD = true;
+#endif
+
 float ScreenAspect() { return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()); }
 
 }  // namespace
@@ -83,6 +89,11 @@ void GameManager::Start() {
   UpdateSliderBackground();
 
   redMask2 = ChildComponent<RawImage>(gamePanel, "RedMask2");
+  endCard = ChildComponent<CanvasGroup>(gamePanel, "EndCard");
+  UpdateSpreeMeter();
+  // The key caps beside the continue's Yes only where a keyboard is the usual thing to have.
+  if (GameObject* keys = groupContinue ? ChildOf(groupContinue->gameObject, "Keys") : nullptr)
+    keys->SetActive(HAS_KEYBOARD);
   if (GameObject* canvas = Scene::Find("Canvas")) canvasAnimator = canvas->GetComponent<Animator>();
   mask = Scene::Find("Mask");
 
@@ -106,7 +117,7 @@ void GameManager::Start() {
   ActivatePanel(groupCustomization.get(), false);
   ActivatePanel(groupGame.get(), false);
   ActivatePanel(groupContinue.get(), false);
-  SetDrawn(laserSprite.get(), false);
+  SetLaserDrawn(false);
   if (Camera* camera = Camera::Main()) camera->orthographicSize = CAMERA_SIZE;
   if (ScreenAspect() >= TALL_UI_ASPECT)
     if (auto* scaler = Scene::FindObjectOfType<CanvasScaler>()) scaler->matchWidthOrHeight = TALL_UI_MATCH;
@@ -201,6 +212,7 @@ void GameManager::ClickStart() {
   }
   if (laser) {
     laser->SetGameMode(gameMode, platformTrue.get(), platformFalse.get());
+    laser->PlaceEmitters();  // the true/false camera may have widened the view
     if (auto* animator = laser->GetComponent<Animator>()) animator->Play("LaserStart");
   }
   gameStarted = true;
@@ -211,7 +223,7 @@ void GameManager::ClickStart() {
   ActivatePanel(groupCustomization.get(), false);
   ActivatePanel(groupContinue.get(), false);
   ActivatePanel(groupGame.get(), true);
-  SetDrawn(laserSprite.get(), true);
+  SetLaserDrawn(true);
   if (difficultySlider) difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
   UpdateDifficultyText();
   if (canvasAnimator) canvasAnimator->SetTrigger("SwitchToGame");
@@ -264,12 +276,17 @@ void GameManager::ClickPause() {
 
 // The laser, the platform lasers and the laser's question hide while paused, so no question can be read.
 void GameManager::ShowRunPictures(bool shown) {
-  SetDrawn(laserSprite.get(), shown);
+  SetLaserDrawn(shown);
   if (gameMode == GameMode::TRUE_FALSE) {
     SetDrawn(ChildComponent<SpriteRenderer>(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
     SetDrawn(ChildComponent<SpriteRenderer>(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
   }
   SetDrawn(ChildComponentOf<Text>(laserSprite.get(), "QuestionText"), shown);
+}
+
+// The beam with its glow and emitters, all or nothing.
+void GameManager::SetLaserDrawn(bool drawn) {
+  if (laserSprite) SetPicturesDrawn(laserSprite->gameObject, drawn);
 }
 
 void GameManager::ClickRestart() {

@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/sprite_renderer.h"
 
 // The child at `path` below `root` (inactive ones included); a missing one is a scene fault, logged.
 inline GameObject* ChildOf(const GameObject* root, const char* path) {
@@ -29,4 +30,11 @@ T* ChildComponentOf(const C* owner, const char* path) {
 template <class T>
 void SetDrawn(T* renderer, bool drawn) {
   if (renderer) renderer->enabled = drawn;
+}
+
+// Every picture at and below `root`, so a picture made of parts shows and hides as one.
+inline void SetPicturesDrawn(const GameObject* root, bool drawn) {
+  if (!root) return;
+  SetDrawn(root->GetComponent<SpriteRenderer>(), drawn);
+  for (const GameObject* child : root->Children()) SetPicturesDrawn(child, drawn);
 }

@@ -4,8 +4,10 @@
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "platform/text.h"
+#include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "run/game_manager.h"
+#include "run/scene_lookup.h"
 #include "shell/leaderboard.h"
 #include "store/settings_keys.h"
 
@@ -40,6 +42,8 @@ constexpr Achievement SCORE_ACHIEVEMENTS[] = {
     {1000, "ZIBBIT_1000"}, {15000, "ZIBBIT_15000"}, {50000, "ZIBBIT_50000"}, {100000, "ZIBBIT_CALCULATOR"}};
 
 constexpr int SPREE_PITCH_STEP = 3;  // pitch and speed change at every third right answer in a row
+constexpr float SPREE_FLAME_SMALLEST = 0.6f;  // the flame's scale at a spree of 1; 1 at the cap
+constexpr float SPREE_METER_IDLE_ALPHA = 0.45f;  // no spree yet: the meter waits, faded
 
 }  // namespace
 
@@ -55,6 +59,20 @@ void GameManager::UpdateScoreText() {
   if (scoreText) scoreText->text = Caption(12, currentScore);
 }
 
+// The meter fills and its flame grows with the spree, up to the cap, where the bonus stops growing.
+void GameManager::UpdateSpreeMeter() {
+  GameObject* meter = groupGame ? ChildOf(groupGame->gameObject, "SpreeMeter") : nullptr;
+  if (!meter) return;
+  float filled = static_cast<float>(correctAnswerSpree) / MAX_NUMBER_OF_CORRECT_SPREE;
+  if (auto* fill = ChildComponent<RectTransform>(meter, "Track/Fill")) fill->anchorMax.x = filled;
+  if (GameObject* flame = ChildOf(meter, "Flame")) {
+    float scale = correctAnswerSpree > 0 ? Lerp(SPREE_FLAME_SMALLEST, 1, filled) : SPREE_FLAME_SMALLEST;
+    flame->localScale = {scale, scale, 1};
+  }
+  if (auto* count = ChildComponent<Text>(meter, "Count")) count->text = std::to_string(correctAnswerSpree);
+  if (auto* group = meter->GetComponent<CanvasGroup>()) group->alpha = correctAnswerSpree > 0 ? 1 : SPREE_METER_IDLE_ALPHA;
+}
+
 void GameManager::IncreaseCorrectAnswerSpree() {
   ++correctAnswerSpree;
   ++correctAnswerSpreeForAchievements;
@@ -65,11 +83,13 @@ void GameManager::IncreaseCorrectAnswerSpree() {
     if (soundManager) soundManager->SetPitch(pitch);
     Time::SetTimeScale(pitch);
   }
+  UpdateSpreeMeter();
 }
 
 void GameManager::ResetCorreectAnswerSpree(bool changePitch) {
   correctAnswerSpree = 0;
   correctAnswerSpreeForAchievements = 0;
+  UpdateSpreeMeter();
   if (!changePitch) return;
   Time::SetTimeScale(1);
   if (soundManager) soundManager->SetPitch(1);

@@ -67,8 +67,9 @@ TEST_F(SoundManagerTest, EachSoundTypeStartsItsClipOnTheRightPlayer) {
       {static_cast<int>(SoundType::JUMP_SLOW), EFFECTS, "jump_slow.wav", true},
       {static_cast<int>(SoundType::HEAD_FLY), EFFECTS, "head_fly.wav", true},
       {static_cast<int>(SoundType::WRONG), EFFECTS, "wrong.wav", true},
+      {static_cast<int>(SoundType::CORRECT), EFFECTS, "correct.wav", true},
       {static_cast<int>(SoundType::NUMBERS), nullptr, "", false},
-      {7, nullptr, "", false},
+      {8, nullptr, "", false},
       {-1, nullptr, "", false},
   };
   for (const Row& row : rows) {

@@ -82,5 +82,48 @@ TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+// What the player scores and stores over 6000 frames with --seed 3, as measured before the answers' pictures,
+// sounds, flashes, sparks and smoke were added: none of them may change what the seed deals.
+struct SeededRun {
+  int mode;
+  int runScore;  // the run going on at the last frame
+  int difficulty;
+  int storedBest;  // high and last score of the mode, from the run that ended before
+};
+
+class SeededRunTest : public testing::TestWithParam<SeededRun> {};
+
+TEST_P(SeededRunTest, TheSameSeedScoresAndStoresWhatItDidBefore) {
+  const SeededRun& run = GetParam();
+  std::string dir = testing::TempDir() + "zibbit-seeded-" + std::to_string(getpid()) + "-" + std::to_string(run.mode);
+  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  std::ofstream(dir + "/zibbit-store.txt") << "GameMode=" << run.mode << "\n";
+  std::string command = std::string(ZIBBIT_BINARY) + " --headless --seed 3 --data-dir " + dir +
+                        " --autoplay 0.7 --frames 6000 --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream file(dir + "/dump.json");
+  nlohmann::json dump = nlohmann::json::parse(file, nullptr, false);
+  std::system(("rm -rf " + dir).c_str());
+  ASSERT_FALSE(dump.is_discarded());
+  for (const auto& object : dump["objects"]) {
+    if (object["path"] != "GameManager") continue;
+    EXPECT_EQ(object["components"]["GameManager"]["currentScore"], run.runScore);
+    EXPECT_EQ(object["components"]["GameManager"]["difficulty"], run.difficulty);
+  }
+  const char* names[] = {"Classic", "MultipleChoice", "TrueFalse"};
+  for (int mode = 0; mode < 3; ++mode) {
+    int stored = mode == run.mode ? run.storedBest : 0;
+    EXPECT_EQ(dump["store"][std::string("HighScore") + names[mode]], stored) << names[mode];
+    EXPECT_EQ(dump["store"][std::string("LastScore") + names[mode]], stored) << names[mode];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, SeededRunTest,
+                         testing::Values(SeededRun{0, 3687, 14, 0}, SeededRun{1, 1031, 11, 275},
+                                         SeededRun{2, 293, 9, 630}),
+                         [](const testing::TestParamInfo<SeededRun>& info) {
+                           return std::string(GameModeName(static_cast<GameMode>(info.param.mode)));
+                         });
+
 }  // namespace
 }  // namespace game_scene
