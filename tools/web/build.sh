@@ -8,7 +8,8 @@ source "$(dirname "$0")/common.sh"
 
 BUILD=${1:-$ROOT/build-web}
 FONT_PACKAGES=(fonts-sil-andika fonts-mplus fonts-nanum)
-ICON_PACKAGES=(librsvg2-bin)  # rsvg-convert draws the app icons
+# rsvg-convert draws the app icons, pyftsubset cuts the fonts down, oggenc encodes the sounds.
+TOOL_PACKAGES=(librsvg2-bin fonttools vorbis-tools)
 
 configure() {
   mkdir -p "$BUILD"
@@ -36,7 +37,7 @@ report_sizes() {
   done
 }
 
-stage "font and icon packages" apt_install_missing "${FONT_PACKAGES[@]}" "${ICON_PACKAGES[@]}"
+stage "font and tool packages" apt_install_missing "${FONT_PACKAGES[@]}" "${TOOL_PACKAGES[@]}"
 stage "libraries" bash "$WEB_TOOLS/build-deps.sh"
 stage "configure" configure
 stage "build" cmake --build "$BUILD"
