@@ -113,6 +113,21 @@ async function open(page, address) {
   return ms;
 }
 
+// Headless Chromium with a profile of its own; close() ends it and removes the profile.
+async function launch(extraArgs = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+                '--enable-unsafe-swiftshader', ...extraArgs];  // WebGL on the CPU: without a GPU there is no other
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
+                                          userDataDir: profile, defaultViewport: null});
+  return {browser, close: async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }};
+}
+
 // Chromium's own view of the web app: the manifest as parsed, and why the page could not be installed (nothing).
 async function checkInstallable(page) {
   const client = await page.createCDPSession();
@@ -200,15 +215,24 @@ async function takeUpdate(page) {
         `a tap on the offer reloads into the new build, its old cache gone (${caches.length} cache)`);
 }
 
+// The app as a phone shows it once installed: an app window (standalone display, no browser bar) at 412 x 915.
+async function installedScreenshot(launch) {
+  const appBrowser = await launch([`--app=${url}`]);
+  try {
+    const [app] = await appBrowser.browser.pages();
+    await app.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await open(app, url);
+    check(await app.evaluate(() => matchMedia('(display-mode: standalone)').matches), 'the installed app runs standalone');
+    await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
+    await screenshot(app, 'installed-app.png');
+  } finally {
+    await appBrowser.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
-                '--enable-unsafe-swiftshader'];  // WebGL on the CPU: without a GPU there is no other
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
-                                          userDataDir: profile, defaultViewport: null});
+  const {browser, close} = await launch();
   const log = [];
   try {
     // A phone asks the player nothing for the wake lock; headless Chromium must be told so.
@@ -294,6 +318,7 @@ async function main() {
 
     await playOffline(page);
     await takeUpdate(page);
+    await installedScreenshot(launch);
 
     // Japanese chosen in the menu: its font is fetched then, the text drawn with it; a reload fetches it first.
     for (let presses = 0; presses < 2; presses++) {
@@ -336,8 +361,7 @@ async function main() {
                 `${rate.toFixed(1)} frames a second in a run`);
   } finally {
     fs.writeFileSync(path.join(outDir, 'console.txt'), log.join('\n') + '\n');
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await close();
   }
   console.log(`smoke: ${failures === 0 ? 'passed' : failures + ' checks failed'}; console in ${outDir}/console.txt`);
   process.exit(failures === 0 ? 0 : 1);

@@ -2,7 +2,9 @@
 """A static web server for a web build with the headers a host should send (README.md, "Putting it on a web host").
 usage: static_server.py BUILD-DIR PORT [BIND-ADDRESS]"""
 import functools
+import gzip
 import http.server
+import os
 import sys
 
 # Always asked of the server again: a new worker or page must be seen at the next visit.
@@ -11,8 +13,45 @@ TYPES = {".wasm": "application/wasm", ".webmanifest": "application/manifest+json
          ".js": "text/javascript", ".svg": "image/svg+xml", ".otf": "font/otf", ".ttf": "font/ttf"}
 
 
+# Sent gzipped to a browser that accepts it, as hosts do; fonts, pictures and the sounds inside .data gain little
+# from it but the .data's scenes and texts do.
+COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".svg", ".ttf", ".otf")
+
+
 class BuildHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    zipped = {}  # (path, modification time) -> gzipped bytes, shared by all requests
+
+    def do_GET(self):
+        body = self.gzipped_body()
+        if body is None:
+            return super().do_GET()
+        self.wfile.write(body)
+
+    def do_HEAD(self):
+        if self.gzipped_body() is None:
+            super().do_HEAD()
+
+    # Sends the headers of a gzipped answer and returns its body; None when the plain handler should answer.
+    def gzipped_body(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if ("gzip" not in self.headers.get("Accept-Encoding", "") or not path.endswith(COMPRESSED)
+                or not os.path.isfile(path)):
+            return None
+        key = (path, os.stat(path).st_mtime_ns)
+        if key not in self.zipped:
+            with open(path, "rb") as file:
+                self.zipped[key] = gzip.compress(file.read(), compresslevel=6)
+        body = self.zipped[key]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return body
 
     def end_headers(self):
         path = self.path.split("?", 1)[0]
