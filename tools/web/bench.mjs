@@ -63,15 +63,17 @@ async function measure(url, dir) {
 }
 
 async function main() {
-  const rows = [];
-  for (const build of builds) {
+  const targets = builds.map(build => {
     const [name, url, dir] = build.split('=');
-    const results = [];
-    for (let run = 0; run < RUNS; run++) results.push(await measure(url, dir));
-    rows.push({name, cold: median(results.map(r => r.cold)), warm: median(results.map(r => r.warm)),
-               download: median(results.map(r => r.download)),
-               colds: results.map(r => r.cold.toFixed(0)).join(' '), warms: results.map(r => r.warm.toFixed(0)).join(' ')});
-  }
+    return {name, url, dir, results: []};
+  });
+  // Builds take turns, so a machine that gets busier part-way slows them alike.
+  for (let run = 0; run < RUNS; run++)
+    for (const target of targets) target.results.push(await measure(target.url, target.dir));
+  const rows = targets.map(({name, results}) => ({
+    name, cold: median(results.map(r => r.cold)), warm: median(results.map(r => r.warm)),
+    download: median(results.map(r => r.download)),
+    colds: results.map(r => r.cold.toFixed(0)).join(' '), warms: results.map(r => r.warm.toFixed(0)).join(' ')}));
   console.log(`| Build | First download (gzip) | First frame, first visit | First frame, reload | Runs (first visit; reload, ms) |`);
   console.log(`|---|---|---|---|---|`);
   for (const r of rows) {
