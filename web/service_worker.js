@@ -7,11 +7,31 @@ const ON_DEMAND = __ON_DEMAND__;  // [url, revision] of files fetched only when 
 const CACHE = 'zibbit-' + __BUILD__;
 const CACHE_PREFIX = 'zibbit-';
 
-const onDemandUrls = new Set(ON_DEMAND.map(file => new URL(file[0], self.registration.scope).href));
+const onDemandUrls = new Set(ON_DEMAND.map(file => absolute(file[0])));
 
-// The browser's HTTP cache is bypassed, so a file is never taken from an older build.
-function fresh(url) {
-  return new Request(new URL(url, self.registration.scope).href, {cache: 'reload'});
+function absolute(url) {
+  return new URL(url, self.registration.scope).href;
+}
+
+// The first 8 bytes of the SHA-256 of a response's body, in hex: how make_app_files.py writes a revision.
+async function revisionOf(response) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+  return Array.from(digest.slice(0, 8), byte => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// A file at the revision this build lists: from the HTTP cache when it holds that one (the page has just loaded
+// it, so a first visit downloads nothing twice), else from the server. A server still serving another revision
+// (a deploy half done) fails the install, which the browser tries again at a later visit: no build is kept mixed.
+async function fetchRevision(url, revision) {
+  for (const cache of ['default', 'reload']) {
+    const response = await fetch(new Request(absolute(url), {cache}));
+    if (response.ok && await revisionOf(response.clone()) === revision) return response;
+  }
+  throw new Error(url + ' is not at revision ' + revision + ' on the server');
+}
+
+async function keep(cache, file) {
+  await cache.put(absolute(file[0]), await fetchRevision(file[0], file[1]));
 }
 
 // On-demand files an older build had fetched come along, so a language chosen offline keeps its font.
@@ -19,16 +39,16 @@ async function carryOnDemandFiles(cache) {
   for (const name of await caches.keys()) {
     if (name === CACHE || !name.startsWith(CACHE_PREFIX)) continue;
     const old = await caches.open(name);
-    for (const url of onDemandUrls) {
-      if (!(await old.match(url))) continue;
-      await cache.add(fresh(url)).catch(error => console.warn('zibbit: cannot refresh ' + url + ': ' + error));
+    for (const file of ON_DEMAND) {
+      if (!(await old.match(absolute(file[0])))) continue;
+      await keep(cache, file).catch(error => console.warn('zibbit: cannot keep ' + file[0] + ': ' + error));
     }
   }
 }
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(async cache => {
-    await cache.addAll(FILES.map(file => fresh(file[0])));
+    await Promise.all(FILES.map(file => keep(cache, file)));
     await carryOnDemandFiles(cache);
   }));
 });
@@ -49,7 +69,7 @@ async function respond(request) {
   const cache = await caches.open(CACHE);
   const url = new URL(request.url);
   url.search = '';
-  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : url.href;
+  const key = request.mode === 'navigate' ? absolute('index.html') : url.href;
   const cached = await cache.match(key);
   if (cached) return cached;
   const response = await fetch(request);
