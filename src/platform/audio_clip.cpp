@@ -110,7 +110,9 @@ bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
 // The Ogg Vorbis copy of a WAV clip ("jump.wav" -> "sounds/jump.ogg"), or "" for a clip of another kind.
 std::string OggCopyOf(const std::string& clipName) {
   const std::string wav = ".wav";
-  if (clipName.size() <= wav.size() || clipName.compare(clipName.size() - wav.size(), wav.size(), wav) != 0) return "";
+  const bool isWav =
+      clipName.size() > wav.size() && clipName.compare(clipName.size() - wav.size(), wav.size(), wav) == 0;
+  if (!isWav) return "";
   return "sounds/" + clipName.substr(0, clipName.size() - wav.size()) + ".ogg";
 }
 
@@ -136,7 +138,7 @@ bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
 
 bool LoadClip(const std::string& clipName, ClipData& out, std::string& error) {
   std::string bytes;
-  // A package that carries its sounds compressed (the browser's) has the Ogg copy in place of the WAV the scene names.
+  // A package that carries its sounds compressed (the browser's) has the Ogg copy in place of the named WAV.
   const std::string ogg = OggCopyOf(clipName);
   const std::string file = !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
   if (!Resources::ReadText(file, bytes)) {
