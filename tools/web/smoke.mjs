@@ -355,6 +355,16 @@ async function main() {
     });
     check(size !== null, `at devicePixelRatio 3 the canvas is ${size ? size.join(' x ') : 'not resized'}`);
 
+    // A notch above and a home indicator below: the canvas, and so every button, stays clear of both.
+    const insets = {top: 44, bottom: 34, left: 0, right: 0};
+    const phoneClient = await phone.createCDPSession();
+    await phoneClient.send('Emulation.setSafeAreaInsetsOverride', {insets});
+    const between = await waitFor(phone, edges => {
+      const rect = Module.canvas.getBoundingClientRect();
+      return rect.top === edges.top && rect.bottom === innerHeight - edges.bottom ? [rect.top, rect.bottom] : null;
+    }, insets);
+    check(between !== null, `with a notch and a home indicator the canvas lies between them (${between || "not moved"})`);
+
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
     check(errors.length === 0, `no errors in the console (${errors.length})`);
     console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload; ` +
