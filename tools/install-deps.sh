@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-mplus fonts-nanum fonts-wqy-microhei
   xvfb xauth
+  librsvg2-bin fonttools vorbis-tools
 )
 
 SUDO=""

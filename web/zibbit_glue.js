@@ -129,6 +129,10 @@
   Module.zibbitDump = function () {
     return JSON.parse(UTF8ToString(Module._ZibbitDump()));
   };
+  // The words of the new-version offer to show now, or '' (during a run, or before the game has started).
+  Module.zibbitUpdateOffer = function () {
+    return Module.calledRun ? UTF8ToString(Module._ZibbitUpdateOffer()) : '';
+  };
   Module.zibbitScreenRect = function (path) {
     return JSON.parse(UTF8ToString(ccall('ZibbitScreenRect', 'number', ['string'], [path])));
   };

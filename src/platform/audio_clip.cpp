@@ -107,6 +107,15 @@ bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
   return true;
 }
 
+// The Ogg Vorbis copy of a WAV clip ("jump.wav" -> "sounds/jump.ogg"), or "" for a clip of another kind.
+std::string OggCopyOf(const std::string& clipName) {
+  const std::string wav = ".wav";
+  const bool isWav =
+      clipName.size() > wav.size() && clipName.compare(clipName.size() - wav.size(), wav.size(), wav) == 0;
+  if (!isWav) return "";
+  return "sounds/" + clipName.substr(0, clipName.size() - wav.size()) + ".ogg";
+}
+
 }  // namespace
 
 bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
@@ -129,7 +138,10 @@ bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
 
 bool LoadClip(const std::string& clipName, ClipData& out, std::string& error) {
   std::string bytes;
-  if (!Resources::ReadText("sounds/" + clipName, bytes)) {
+  // A package that carries its sounds compressed (the browser's) has the Ogg copy in place of the named WAV.
+  const std::string ogg = OggCopyOf(clipName);
+  const std::string file = !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
+  if (!Resources::ReadText(file, bytes)) {
     out = ClipData{};
     error = "cannot be read";
     return false;

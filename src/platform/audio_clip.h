@@ -18,5 +18,6 @@ struct ClipData {
 // Decodes a whole file held in memory; the format is told by its first bytes, not by a name.
 // On failure `error` says what is wrong and `out` is left empty.
 bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error);
-// Reads and decodes a sound by its name, e.g. "click.wav" -> resources/sounds/click.wav.
+// Reads and decodes a sound by its name, e.g. "click.wav" -> resources/sounds/click.wav, or
+// resources/sounds/click.ogg where the package has that compressed copy.
 bool LoadClip(const std::string& clipName, ClipData& out, std::string& error);

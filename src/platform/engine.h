@@ -131,6 +131,9 @@ class Engine {
   int ScreenWidth() const { return screenWidth; }
   int ScreenHeight() const { return screenHeight; }
   void SetScreenSize(int width, int height);
+  // Asked for while a run is played, so a phone does not dim or lock under a child's hands; the window applies it.
+  void KeepScreenAwake(bool awake) { screenAwake = awake; }
+  bool ScreenKeptAwake() const { return screenAwake; }
 
   // --- layers ---
   int LayerFromName(const std::string& name) const;  // -1 when unknown
@@ -228,6 +231,7 @@ class Engine {
   double lastClock = -1;
   int screenWidth;
   int screenHeight;
+  bool screenAwake = false;
   std::string screenshotPath;
   bool quitRequested = false;
   int exitCode = 0;
@@ -249,6 +253,7 @@ inline void SetTargetFrameRate(int fps) { Engine::Current().Time().targetFrameRa
 namespace Screen {
 inline int Width() { return Engine::Current().ScreenWidth(); }
 inline int Height() { return Engine::Current().ScreenHeight(); }
+inline void KeepAwake(bool awake) { Engine::Current().KeepScreenAwake(awake); }
 }  // namespace Screen
 
 namespace Scene {

@@ -11,6 +11,7 @@
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "platform/web_page.h"
 
 namespace {
 
@@ -91,9 +92,24 @@ void WindowSystem::UpdateScreenSize() {
 
 void WindowSystem::EndFrame() {
   if (!window) return;
+  ApplyScreenAwake();
   Pace();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void WindowSystem::ApplyScreenAwake() {
+  if (engine.ScreenKeptAwake() == screenAwake) return;
+  screenAwake = engine.ScreenKeptAwake();
+  LOG_DEBUG("window", "the screen %s", screenAwake ? "is kept awake" : "may sleep again");
+#ifdef __EMSCRIPTEN__
+  WebKeepScreenAwake(screenAwake);
+#else
+  if (screenAwake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+#endif
 }
 
 // Sleeps to the next frame's deadline; the deadline advances by whole periods, so the average rate holds even

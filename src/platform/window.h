@@ -39,6 +39,8 @@ class WindowSystem : public Subsystem {
   void ToggleFullscreen();
   void SetIcon();
   void UpdateScreenSize();
+  // Passes a change of the engine's keep-awake wish to the system (the page's wake lock in a browser).
+  void ApplyScreenAwake();
   void Pace();
   void CountFrame(uint64_t now);
   // A window position in points to output pixels with the origin at the bottom left.
@@ -51,4 +53,5 @@ class WindowSystem : public Subsystem {
   uint64_t fpsFrames = 0;
   int64_t fingerId = -1;  // the finger that acts as the pointer
   bool haveFinger = false;
+  bool screenAwake = false;  // as last passed to the system
 };

@@ -123,6 +123,7 @@ void GameManager::Start() {
     if (auto* scaler = Scene::FindObjectOfType<CanvasScaler>()) scaler->matchWidthOrHeight = TALL_UI_MATCH;
   DetectScoreAchievement();
   ManageAndroidStuff();
+  Screen::KeepAwake(false);  // the menu may let the screen sleep
 }
 
 void GameManager::Update() {
@@ -216,6 +217,7 @@ void GameManager::ClickStart() {
     if (auto* animator = laser->GetComponent<Animator>()) animator->Play("LaserStart");
   }
   gameStarted = true;
+  Screen::KeepAwake(true);
   spawnBoxTimer = SPAWN_BOX_TIME / 2;  // the first classic box comes after about half a period
   increaseDifficultyTimer = 0;
   ActivatePanel(groupMenu.get(), false);
@@ -260,6 +262,7 @@ void GameManager::MakeTrueFalsePlatforms() {
 void GameManager::ClickPause() {
   paused = !paused;
   Time::SetTimeScale(paused ? 0.0f : 1.0f);
+  Screen::KeepAwake(!paused);
   ActivatePanel(groupMenu.get(), false);
   ActivatePanel(groupGame.get(), !paused);
   ActivatePanel(groupCustomization.get(), false);

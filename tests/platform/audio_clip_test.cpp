@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,50 @@ TEST(AudioClip, BrokenDataIsRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(clip.channels, 0);
     EXPECT_TRUE(clip.samples.empty());
+  }
+}
+
+// A package with its sounds compressed (the browser's) holds jump.ogg where the scene names jump.wav.
+class PackagedSounds : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-packaged-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    std::filesystem::create_directories(folder + "/sounds");
+    savedRoot = Resources::Root();
+    Resources::SetRoot(folder);
+  }
+  void TearDown() override {
+    Resources::SetRoot(savedRoot);
+    std::filesystem::remove_all(folder);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder + "/sounds/" + name, std::ios::binary) << bytes;
+  }
+
+  std::string folder;
+  std::string savedRoot;
+};
+
+TEST_F(PackagedSounds, AWavClipIsReadFromItsOggCopyWhereThePackageHasOne) {
+  struct Row {
+    const char* name;
+    bool withWav;
+    bool withOgg;
+    int channels;  // the mono WAV or the stereo Ogg; 0: not loaded
+  };
+  const Row rows[] = {{"only_ogg", false, true, 2}, {"both", true, true, 2}, {"only_wav", true, false, 1},
+                      {"neither", false, false, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string stem = row.name;
+    if (row.withWav) Write(stem + ".wav", MakeWav(1, 1, 22050, 16, 2, std::string("\x00\x40", 2)));
+    if (row.withOgg) Write(stem + ".ogg", DecodeBase64(STEREO_OGG_BASE64));
+    ClipData clip;
+    std::string error;
+    EXPECT_EQ(LoadClip(stem + ".wav", clip, error), row.channels != 0) << error;
+    EXPECT_EQ(clip.channels, row.channels);
   }
 }
 

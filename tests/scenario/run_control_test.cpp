@@ -89,6 +89,21 @@ TEST_F(RunControlTest, TheBackKeyPausesAndResumesARun) {
   EXPECT_EQ(Time::TimeScale(), 1);
 }
 
+// A phone must not dim or lock in the middle of a run, and must be free to at the menu and on pause.
+TEST_F(RunControlTest, TheScreenIsKeptAwakeOnlyWhileARunIsPlayed) {
+  Load();
+  EXPECT_FALSE(engine.ScreenKeptAwake()) << "at the menu";
+  Press("MenuPanel/PlayButton");
+  EXPECT_TRUE(engine.ScreenKeptAwake()) << "in a run";
+  Key("Escape");
+  EXPECT_FALSE(engine.ScreenKeptAwake()) << "paused";
+  Key("Escape");
+  EXPECT_TRUE(engine.ScreenKeptAwake()) << "resumed";
+  Game().ClickRestart();  // as the game over does, from a run still on
+  FinishReload();
+  EXPECT_FALSE(engine.ScreenKeptAwake()) << "back at the menu after the game over";
+}
+
 TEST_F(RunControlTest, TheBackKeyDuringTheOfferPausesAndHidesItAndResumingGoesOnWithoutIt) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   Game().AskToContinue();

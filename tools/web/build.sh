@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the game for the browser: the libraries (tools/web/build-deps.sh, cached), then an emcmake build of the game
-# into build-web/, whose index.html is the page to serve.
+# into build-web/, then its icons and service worker (tools/web/make_app_files.py). The folder is a static site:
+# serve it as it is (tools/web/serve.sh, or any web server; README.md says which headers it needs).
 # usage: tools/web/build.sh [BUILD-DIR]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 BUILD=${1:-$ROOT/build-web}
 FONT_PACKAGES=(fonts-sil-andika fonts-mplus fonts-nanum)
+# rsvg-convert draws the app icons, pyftsubset cuts the fonts down, oggenc encodes the sounds.
+TOOL_PACKAGES=(librsvg2-bin fonttools vorbis-tools)
 
 configure() {
   mkdir -p "$BUILD"
@@ -20,7 +23,7 @@ configure() {
 # What a player downloads before the first frame, as served and gzipped; the CJK fonts come later, and only if needed.
 report_sizes() {
   local file total=0 zipped=0 size gz
-  for file in index.html zibbit.js zibbit.wasm zibbit.data; do
+  for file in index.html zibbit.js zibbit.wasm zibbit.data sw.js manifest.webmanifest; do
     size=$(stat -c %s "$BUILD/$file")
     gz=$(gzip -9 -c "$BUILD/$file" | wc -c)
     printf '    %-12s %9d bytes, %9d gzipped\n' "$file" "$size" "$gz"
@@ -34,9 +37,10 @@ report_sizes() {
   done
 }
 
-stage "font packages" apt_install_missing "${FONT_PACKAGES[@]}"
+stage "font and tool packages" apt_install_missing "${FONT_PACKAGES[@]}" "${TOOL_PACKAGES[@]}"
 stage "libraries" bash "$WEB_TOOLS/build-deps.sh"
 stage "configure" configure
 stage "build" cmake --build "$BUILD"
+stage "app files" python3 "$WEB_TOOLS/make_app_files.py" "$BUILD"
 report_sizes
-echo "build: open $BUILD/index.html through a web server, e.g. python3 -m http.server --bind 127.0.0.1 -d $BUILD"
+echo "build: serve $BUILD as a static site, e.g. tools/web/serve.sh $BUILD"

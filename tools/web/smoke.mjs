@@ -1,12 +1,17 @@
-// Drives the served web build in headless Chromium like a player: the menu, a run answered by touch and keys, the
-// back key, a restart that stores the score, and a reload that must find it. Prints figures; exits 1 on a failure.
-// usage: node smoke.mjs URL OUT-DIR    (PUPPETEER_DIR: where puppeteer-core is installed; CHROMIUM: the browser)
+// Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
+// touch and keys with the screen kept awake, the back key, a restart that stores the score, a reload that must find
+// it, a run played offline, and a second build deployed into the served folder that is offered between runs and taken.
+// Prints figures; exits 1 on a failure.
+// usage: node smoke.mjs URL OUT-DIR SITE-DIR    (SITE-DIR: the served folder; PUPPETEER_DIR: where puppeteer-core is
+// installed; CHROMIUM: the browser)
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, siteDir] = process.argv.slice(2);
+const MAKE_APP_FILES = path.join(path.dirname(new URL(import.meta.url).pathname), 'make_app_files.py');
 const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -108,17 +113,132 @@ async function open(page, address) {
   return ms;
 }
 
-async function main() {
-  fs.mkdirSync(outDir, {recursive: true});
+// Headless Chromium with a profile of its own; close() ends it and removes the profile.
+async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
-                '--enable-unsafe-swiftshader'];  // WebGL on the CPU: without a GPU there is no other
+                '--enable-unsafe-swiftshader', ...extraArgs];  // WebGL on the CPU: without a GPU there is no other
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
                                           userDataDir: profile, defaultViewport: null});
+  return {browser, close: async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }};
+}
+
+// Chromium's own view of the web app: the manifest as parsed, and why the page could not be installed (nothing).
+async function checkInstallable(page) {
+  const client = await page.createCDPSession();
+  const manifest = await client.send('Page.getAppManifest');
+  const parsed = JSON.parse(manifest.data || '{}');
+  check(manifest.errors.length === 0 && parsed.display === 'standalone',
+        `the manifest is valid (${manifest.errors.map(e => e.message).join('; ') || 'no errors'})`);
+  const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0,
+        `the page is installable (${installabilityErrors.map(e => e.errorId).join(', ') || 'no errors'})`);
+  await client.detach();
+}
+
+// The offer of a new version as the page shows it: its words, or '' when hidden.
+function updateOffer(page) {
+  return page.evaluate(() => {
+    const button = document.getElementById('update');
+    return button.classList.contains('shown') ? button.textContent : '';
+  });
+}
+
+// Presses a UI object of the game by a click at its centre; false when it is not laid out.
+async function click(page, objectPath) {
+  const at = await centreOf(page, objectPath);
+  if (at) await page.mouse.click(at.x, at.y, {delay: HOLD_MS});
+  return at !== null;
+}
+
+// From a paused run, Restart: the score goes to the store and the menu comes back.
+async function restartFromPause(page) {
+  await page.keyboard.press('Escape', {delay: HOLD_MS});
+  await waitFor(page, () => smokeGame().paused);
+  await new Promise(resolve => setTimeout(resolve, 500));  // the pause panel fades in
+  await click(page, 'Canvas/PausePanel/RestartButton');
+  return waitFor(page, () => smokeGame().gameStarted === false);
+}
+
+// Answers the open multiple-choice question right by its key; returns the score after it, or null.
+async function answerByKey(page, scoreBefore) {
+  const question = await waitFor(page, () => smokeQuestion());
+  if (!question) return null;
+  await page.keyboard.press(String(question.choiceButtonValues.indexOf(question.answer) + 1), {delay: HOLD_MS});
+  return waitFor(page, before => (smokeGame().currentScore > before ? smokeGame().currentScore : null), scoreBefore);
+}
+
+// Without a network: the page, the game and its saved scores come from the service worker and IndexedDB.
+async function playOffline(page) {
+  await page.setOfflineMode(true);
+  await open(page, `${url}?seed=11&script=${encodeURIComponent(START_RUN)}`);
+  const score = await answerByKey(page, 0);
+  check(score > 0, `offline, a run starts and a right answer scores (${score})`);
+  await restartFromPause(page);
+  await open(page, url);
+  const store = (await dump(page)).store;
+  check(store.LastScoreMultipleChoice === score, `offline, a reload keeps the run's score (${store.LastScoreMultipleChoice})`);
+  await page.setOfflineMode(false);
+}
+
+// A second build deployed into the served folder (one file changed, its worker rewritten): the next online visit
+// installs it beside the running one; the offer shows at the menu, hides during a run, and a tap on it takes it.
+async function takeUpdate(page) {
+  const marker = `<!-- build ${Date.now()} -->`;
+  fs.appendFileSync(path.join(siteDir, 'favicon.svg'), marker + '\n');
+  execFileSync('python3', [MAKE_APP_FILES, siteDir]);
+  await open(page, url);
+  const offered = await waitFor(page, () => document.getElementById('update').classList.contains('shown'));
+  const words = await page.evaluate(() => document.getElementById('update').textContent);
+  check(offered && words === 'New version — tap to update', `the new build is offered at the menu ("${words}")`);
+  await screenshot(page, 'update-offer.png');
+  const started = await click(page, 'Canvas/MenuPanel/PlayButton') && await waitFor(page, () => smokeGame().gameStarted);
+  await new Promise(resolve => setTimeout(resolve, 800));
+  const during = await updateOffer(page);
+  check(started && during === '', `the offer hides during a run (${started ? 'shown: "' + during + '"' : 'no run'})`);
+  await restartFromPause(page);
+  check(await waitFor(page, () => document.getElementById('update').classList.contains('shown')),
+        'and comes back at the menu');
+  const reloaded = page.waitForNavigation({timeout: LOAD_TIMEOUT_MS});
+  const button = await page.$('#update');
+  await button.tap();
+  await reloaded;
+  await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS);
+  const served = await page.evaluate(() => fetch('favicon.svg').then(r => r.text()));
+  const caches = await page.evaluate(() => caches.keys());
+  check(served.includes(marker) && caches.length === 1,
+        `a tap on the offer reloads into the new build, its old cache gone (${caches.length} cache)`);
+}
+
+// The app as a phone shows it once installed: an app window (standalone display, no browser bar) at 412 x 915.
+async function installedScreenshot(launch) {
+  const appBrowser = await launch([`--app=${url}`]);
+  try {
+    const [app] = await appBrowser.browser.pages();
+    await app.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await open(app, url);
+    check(await app.evaluate(() => matchMedia('(display-mode: standalone)').matches), 'the installed app runs standalone');
+    await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
+    await screenshot(app, 'installed-app.png');
+  } finally {
+    await appBrowser.close();
+  }
+}
+
+async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
+  const {browser, close} = await launch();
   const log = [];
   try {
+    // A phone asks the player nothing for the wake lock; headless Chromium must be told so.
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setPermission', {permission: {name: 'screen-wake-lock'}, setting: 'granted',
+                                             origin: new URL(url).origin});
     const page = await browser.newPage();
     page.on('console', message => log.push(`[${message.type()}] ${message.text()}`));
     page.on('pageerror', error => log.push(`[pageerror] ${error.message}`));
@@ -132,6 +252,9 @@ async function main() {
     let state = await dump(page);
     check(state.scene === 'Game', `the game scene is loaded (${state.scene})`);
     check(await audioStates(page) !== '', 'the game has opened its sound');
+    await checkInstallable(page);
+    check(await waitFor(page, () => navigator.serviceWorker.controller !== null),
+          'the service worker has kept the build and serves the page');
 
     // A multiple-choice run started by an address script; the answers come by finger and by key.
     await open(page, `${url}?seed=7&script=${encodeURIComponent(START_RUN)}`);
@@ -145,6 +268,7 @@ async function main() {
     await page.touchscreen.touchEnd();
     const firstScore = await waitFor(page, () => smokeGame().currentScore || null);
     check(firstScore > 0, `a tap on the right choice scores (${firstScore})`);
+    check(await page.evaluate(() => zibbitWakeLockHeld()), 'the screen wake lock is held during the run');
     check(await audioStates(page) === 'running', 'and the tap turned the sound back on');
 
     // The next question, once its choices are up (its answer may repeat the last one, its choices then differ).
@@ -166,6 +290,7 @@ async function main() {
     // The back key pauses, the phone's back gesture (history) resumes, a click on Restart ends the run.
     await page.keyboard.press('Escape', {delay: HOLD_MS});
     check(await waitFor(page, () => smokeGame().paused), 'Escape pauses the run');
+    check(await waitFor(page, () => !zibbitWakeLockHeld()), 'and lets the wake lock go');
     await page.goBack();
     check(await waitFor(page, () => !smokeGame().paused), 'the back gesture resumes it');
     await page.keyboard.press('Escape', {delay: HOLD_MS});
@@ -181,6 +306,7 @@ async function main() {
     check(state && state.store.LastScoreMultipleChoice === score,
           `a click on Restart stores the last score (${state && state.store.LastScoreMultipleChoice})`);
     check(await waitFor(page, n => (Module.zibbitSaves || 0) > n, saves), 'the store is copied to IndexedDB');
+    check(await page.evaluate(() => !zibbitWakeLockHeld()), 'at the menu the wake lock is not held');
 
     // A reload (a new visit with the same browser profile) finds the scores in IndexedDB.
     const warmMs = await open(page, url);
@@ -189,6 +315,10 @@ async function main() {
           `after a reload the store still holds the scores (last ${state.store.LastScoreMultipleChoice}, ` +
           `high ${state.store.HighScoreMultipleChoice})`);
     check(state.store.GameMode === 1, 'and the chosen mode');
+
+    await playOffline(page);
+    await takeUpdate(page);
+    await installedScreenshot(launch);
 
     // Japanese chosen in the menu: its font is fetched then, the text drawn with it; a reload fetches it first.
     for (let presses = 0; presses < 2; presses++) {
@@ -225,14 +355,23 @@ async function main() {
     });
     check(size !== null, `at devicePixelRatio 3 the canvas is ${size ? size.join(' x ') : 'not resized'}`);
 
+    // A notch above and a home indicator below: the canvas, and so every button, stays clear of both.
+    const insets = {top: 44, bottom: 34, left: 0, right: 0};
+    const phoneClient = await phone.createCDPSession();
+    await phoneClient.send('Emulation.setSafeAreaInsetsOverride', {insets});
+    const between = await waitFor(phone, edges => {
+      const rect = Module.canvas.getBoundingClientRect();
+      return rect.top === edges.top && rect.bottom === innerHeight - edges.bottom ? [rect.top, rect.bottom] : null;
+    }, insets);
+    check(between !== null, `with a notch and a home indicator the canvas lies between them (${between || "not moved"})`);
+
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
     check(errors.length === 0, `no errors in the console (${errors.length})`);
     console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload; ` +
                 `${rate.toFixed(1)} frames a second in a run`);
   } finally {
     fs.writeFileSync(path.join(outDir, 'console.txt'), log.join('\n') + '\n');
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await close();
   }
   console.log(`smoke: ${failures === 0 ? 'passed' : failures + ' checks failed'}; console in ${outDir}/console.txt`);
   process.exit(failures === 0 ? 0 : 1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Smoke test of the browser build: builds it (tools/web/build.sh), serves build-web/ on 127.0.0.1 and plays it in
-# headless Chromium (tools/web/smoke.mjs): menu, a scoring run, back key, restart, reload. Screenshots and the
-# console go to build-web/smoke/.
+# Smoke test of the browser build: builds it (tools/web/build.sh), serves a copy of build-web/ on 127.0.0.1 as a
+# static host would (tools/web/serve.sh) and plays it in headless Chromium (tools/web/smoke.mjs): installability,
+# menu, a scoring run, wake lock, back key, restart, reload, offline play, an update deployed into the same folder.
+# Screenshots and the console go to build-web/smoke/.
 # usage: tools/web/smoke.sh [--no-build]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -20,11 +21,18 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# Serves the build folder until this script ends; waits (bounded) until it answers.
+# Serves a copy of the build folder (the test deploys a second build into it) until this script ends; waits
+# (bounded) until it answers.
 serve() {
   local tries
   PORT=$(free_port)
-  python3 -m http.server --bind 127.0.0.1 --directory "$BUILD" "$PORT" >"$BUILD/smoke-server.log" 2>&1 &
+  SITE=$BUILD/smoke/site
+  rm -rf "$SITE"
+  mkdir -p "$SITE"
+  find "$BUILD" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.data' -o \
+    -name '*.svg' -o -name '*.webmanifest' \) -exec cp {} "$SITE/" \;
+  cp -r "$BUILD/icons" "$BUILD/fonts-cjk" "$SITE/"
+  bash "$WEB_TOOLS/serve.sh" "$SITE" "$PORT" >"$BUILD/smoke-server.log" 2>&1 &
   SERVER=$!
   trap 'kill $SERVER 2>/dev/null || true' EXIT
   for tries in $(seq 50); do
@@ -38,7 +46,7 @@ serve() {
 play() {
   # Puppeteer talks to the browser over its own connection: none of the build's Node settings apply.
   env -u NODE_OPTIONS PUPPETEER_DIR="$PUPPETEER_DIR" CHROMIUM="$(command -v chromium)" \
-    node "$WEB_TOOLS/smoke.mjs" "http://127.0.0.1:$PORT/" "$BUILD/smoke"
+    node "$WEB_TOOLS/smoke.mjs" "http://127.0.0.1:$PORT/" "$BUILD/smoke" "$SITE"
 }
 
 [ "${1:-}" = "--no-build" ] || stage "web build" bash "$WEB_TOOLS/build.sh" "$BUILD"

@@ -1,0 +1,88 @@
+// The browser build's first visit measured in headless Chromium at 412 x 915, for several served builds side by side:
+// what the first frame needs to download (gzipped), and the time from navigation to the first frame on a first visit
+// (fresh profile) and on a reload (same profile: HTTP cache, or the service worker's cache). Prints one table.
+// usage: node bench.mjs RUNS NAME=URL=DIR...    (PUPPETEER_DIR, CHROMIUM as for smoke.mjs)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {createRequire} from 'node:module';
+
+const [runsArg, ...builds] = process.argv.slice(2);
+const RUNS = Number(runsArg);
+const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
+const puppeteer = require('puppeteer-core');
+const VIEW = {width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+const TIMEOUT_MS = 60000;
+const RELOAD_PAUSE_MS = 1500;  // the service worker finishes keeping the build before the reload
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function firstFrame(page, url) {
+  await page.goto(url, {waitUntil: 'load', timeout: TIMEOUT_MS});
+  const handle = await page.waitForFunction(() => window.zibbitFirstFrameMs, {timeout: TIMEOUT_MS, polling: 20});
+  return handle.jsonValue();
+}
+
+// The files fetched before the first frame, gzipped as a host would send them.
+async function firstDownload(page, url, dir) {
+  const names = await page.evaluate(first => performance.getEntriesByType('resource')
+    .filter(entry => entry.startTime < first).map(entry => entry.name), await page.evaluate(() => zibbitFirstFrameMs));
+  const files = new Set(['index.html', ...names.map(name => new URL(name).pathname.replace(new URL(url).pathname, ''))]);
+  let bytes = 0;
+  for (const file of files) {
+    const local = path.join(dir, file);
+    if (fs.existsSync(local) && fs.statSync(local).isFile()) bytes += zlib.gzipSync(fs.readFileSync(local), {level: 9}).length;
+  }
+  return bytes;
+}
+
+// One visit and one reload in a fresh browser profile.
+async function measure(url, dir) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-bench-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
+                                          userDataDir: profile, defaultViewport: null});
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(VIEW);
+    const cold = await firstFrame(page, url);
+    const download = await firstDownload(page, url, dir);
+    await new Promise(resolve => setTimeout(resolve, RELOAD_PAUSE_MS));
+    const warm = await firstFrame(page, url);
+    return {cold, warm, download};
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+async function main() {
+  const targets = builds.map(build => {
+    const [name, url, dir] = build.split('=');
+    return {name, url, dir, results: []};
+  });
+  // Builds take turns, so a machine that gets busier part-way slows them alike.
+  for (let run = 0; run < RUNS; run++)
+    for (const target of targets) target.results.push(await measure(target.url, target.dir));
+  const rows = targets.map(({name, results}) => ({
+    name, cold: median(results.map(r => r.cold)), warm: median(results.map(r => r.warm)),
+    download: median(results.map(r => r.download)),
+    colds: results.map(r => r.cold.toFixed(0)).join(' '), warms: results.map(r => r.warm.toFixed(0)).join(' ')}));
+  console.log(`| Build | First download (gzip) | First frame, first visit | First frame, reload | Runs (first visit; reload, ms) |`);
+  console.log(`|---|---|---|---|---|`);
+  for (const r of rows) {
+    console.log(`| ${r.name} | ${(r.download / 1e6).toFixed(2)} MB | ${r.cold.toFixed(0)} ms | ${r.warm.toFixed(0)} ms | ` +
+                `${r.colds}; ${r.warms} |`);
+  }
+}
+
+main().catch(error => {
+  console.error('bench: ' + (error.stack || error));
+  process.exit(1);
+});

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Makes a web build installable and playable offline: draws the app icons from the game's own SVG and writes the
+service worker with the list of the build's files, one revision (a hash of its bytes) per file.
+usage: tools/web/make_app_files.py BUILD-DIR   (run after every build: a changed file gives a new worker)"""
+import hashlib
+import json
+import pathlib
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ICON_SVG = ROOT / "resources/sprites/app_icon.svg"
+WORKER_TEMPLATE = ROOT / "web/service_worker.js"
+ICON_SIZES = (192, 512)
+MASKABLE_SIZE = 512
+MASKABLE_SAFE_ZONE = 0.8      # a launcher may crop a maskable icon to the circle inside its central 80 %
+MASKABLE_BACKGROUND = "#5e60ce"  # the icon's own tile colour, to the edges
+# Everything the first frame needs; the CJK fonts are fetched (and then kept) only for their language.
+FIRST_FILES = ("index.html", "zibbit.js", "zibbit.wasm", "zibbit.data", "manifest.webmanifest", "favicon.svg")
+ON_DEMAND_DIRS = ("fonts-cjk",)
+
+
+def draw(svg, size, png):
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--output", str(png)],
+                   input=svg.encode("utf-8"), check=True)
+
+
+# The icon shrunk into the safe zone on a full-bleed tile, so no launcher's mask cuts the robot.
+def maskable_svg(svg):
+    inner = svg[svg.index("<svg"):]
+    margin = 256 * (1 - MASKABLE_SAFE_ZONE) / 2
+    inner = inner.replace("<svg ", f'<svg x="{margin}" y="{margin}" width="{256 - 2 * margin}" '
+                                   f'height="{256 - 2 * margin}" ', 1)
+    inner = inner.replace(' width="256" height="256"', "", 1)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">'
+            f'<rect width="256" height="256" fill="{MASKABLE_BACKGROUND}"/>{inner}</svg>')
+
+
+def draw_icons(build):
+    icons = build / "icons"
+    icons.mkdir(exist_ok=True)
+    svg = ICON_SVG.read_text(encoding="utf-8")
+    for size in ICON_SIZES:
+        draw(svg, size, icons / f"icon-{size}.png")
+    draw(maskable_svg(svg), MASKABLE_SIZE, icons / f"icon-maskable-{MASKABLE_SIZE}.png")
+    return sorted(icons.glob("*.png"))
+
+
+def revision(path):
+    return hashlib.sha256(path.read_bytes()).hexdigest()[:16]
+
+
+def listing(build, paths):
+    return [[path.relative_to(build).as_posix(), revision(path)] for path in paths]
+
+
+def write_worker(build, first, on_demand):
+    build_id = hashlib.sha256(json.dumps([first, on_demand]).encode()).hexdigest()[:16]
+    worker = WORKER_TEMPLATE.read_text(encoding="utf-8")
+    for name, value in (("__FILES__", first), ("__ON_DEMAND__", on_demand), ("__BUILD__", build_id)):
+        worker = worker.replace(name, json.dumps(value))
+    (build / "sw.js").write_text(worker, encoding="utf-8")
+    return build_id
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = pathlib.Path(sys.argv[1])
+    missing = [name for name in FIRST_FILES if not (build / name).is_file()]
+    if missing:
+        sys.exit(f"make_app_files: {build} lacks {', '.join(missing)}: build it first (tools/web/build.sh)")
+    icons = draw_icons(build)
+    first = listing(build, [build / name for name in FIRST_FILES] + icons)
+    on_demand = listing(build, sorted(p for d in ON_DEMAND_DIRS for p in (build / d).glob("*") if p.is_file()))
+    build_id = write_worker(build, first, on_demand)
+    print(f"app files: {len(first)} files precached, {len(on_demand)} on demand, build {build_id}")
+
+
+if __name__ == "__main__":
+    main()
