@@ -182,6 +182,8 @@ class GameManager : public Component {
   void HandleTrueFalseTap();
   void StartSingleBoxRun(const ObjectRef& boxTemplate);
   void MakeTrueFalsePlatforms();
+  // The typed number stands in the classic pad's own answer field, not on the seat's board.
+  void PlaceAnswerTextInClassicField();
   void ShowRunPictures(bool shown);
   void RestoreTime();
   CalculationType DrawCalculation() const;

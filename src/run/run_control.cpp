@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/sprite_renderer.h"
 #include "platform/store.h"
 #include "platform/text.h"
@@ -187,6 +188,7 @@ void GameManager::ClickStart() {
   switch (gameMode) {
     case GameMode::CLASSIC:
       if (robot) robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
+      PlaceAnswerTextInClassicField();
       break;
     case GameMode::TRUE_FALSE:
       StartSingleBoxRun(boxTrueFalse);
@@ -231,6 +233,23 @@ void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
     SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat/BoxBackground"), true);
   }
   SpawnBox();
+}
+
+// The slot lies in the classic part of the game panel, which fills the panel as the label's parent does, so its
+// rectangle is the label's as it stands.
+void GameManager::PlaceAnswerTextInClassicField() {
+  const GameObject* slot = groupGameClassic ? groupGameClassic->gameObject->FindChild("AnswerSlot") : nullptr;
+  const auto* from = slot ? slot->GetComponent<RectTransform>() : nullptr;
+  auto* to = answerText ? answerText->GetComponent<RectTransform>() : nullptr;
+  if (!from || !to) {
+    LOG_WARNING("scene", "no classic answer slot; the typed number stays where the scene put it");
+    return;
+  }
+  to->anchorMin = from->anchorMin;
+  to->anchorMax = from->anchorMax;
+  to->pivot = from->pivot;
+  to->sizeDelta = from->sizeDelta;
+  answerText->gameObject->localPosition = slot->localPosition;
 }
 
 void GameManager::MakeTrueFalsePlatforms() {
