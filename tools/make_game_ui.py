@@ -71,7 +71,13 @@ def group(alpha=1, on=True):
     return {"type": "CanvasGroup", "alpha": alpha, "interactable": on, "blocksRaycasts": on}
 
 
-def label(name, pos, size, font, anchor=CENTRE, text="", color=INK, bold=False, outline=None, min_font=14):
+# No text a child reads is drawn smaller than this (canvas units of the reference, about 15 sp on a phone):
+# a label that would need less reflows into more lines of its box instead.
+READABLE_FONT = 40
+
+
+def label(name, pos, size, font, anchor=CENTRE, text="", color=INK, bold=False, outline=None,
+          min_font=READABLE_FONT):
     text_component = {"type": "Text", "text": text, "fontSize": font, "minFontSize": min_font, "bestFit": True,
                       "color": color, "alignment": MIDDLE_CENTER, "bold": bold}
     if outline:
@@ -120,7 +126,8 @@ def panel(name, children, shown=False):
 
 # The robot stands in the middle: the modes frame it on the left, the operations on the right, its speech
 # bubble above it and the button that dresses it below.
-COLUMN_X = 346  # centre of the side columns from the screen's middle
+COLUMN_X = 342  # centre of the side columns from the screen's middle
+COLUMN_WIDTH = 368
 COLUMN_TOP = 252  # canvas units above the screen's middle where the columns' cards start
 
 
@@ -129,10 +136,11 @@ def mode_button(name, index, mode, icon_sprite):
     # picture is the gold frame; the card inside it keeps its colours.
     height, gap = 184, 14
     y = COLUMN_TOP - height / 2 - index * (height + gap)
-    return button(name, (-COLUMN_X, y), (340, height), "ClickChangeGameMode", "mode_frame", argument=mode,
-                  children=[card("Card", (0, 0), (320, 164), "card_mode"),
-                            picture("Icon", (0, 42), (60, 60), icon_sprite),
-                            label("Explanation", (0, -22), (292, 84), 28)])
+    # The icon beside the words leaves the card's height to three lines of readable text.
+    return button(name, (-COLUMN_X, y), (COLUMN_WIDTH, height), "ClickChangeGameMode", "mode_frame", argument=mode,
+                  children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 164), "card_mode"),
+                            picture("Icon", (-146, 0), (48, 48), icon_sprite),
+                            label("Explanation", (26, 0), (296, 156), 40)])
 
 
 def operation_button(name, index, icon_sprite):
@@ -140,15 +148,16 @@ def operation_button(name, index, icon_sprite):
     # through a switch that is off.
     height, gap = 144, 12
     y = COLUMN_TOP - height / 2 - index * (height + gap)
-    switch = button(name, (COLUMN_X, y), (340, height), "ClickCalculationButton", "card_operation", argument=index,
-                    extra=[group()],
-                    children=[picture("Icon", (-112, 5), (84, 84), icon_sprite),
-                              label("Explanation" + name, (50, 5), (206, 100), 32, bold=True)])
-    return [card(name + "Slot", (COLUMN_X, y), (340, height), "socket_operation"), switch]
+    # The icon above the word gives long words ("Moltiplicazione") the card's whole width.
+    switch = button(name, (COLUMN_X, y), (COLUMN_WIDTH, height), "ClickCalculationButton", "card_operation",
+                    argument=index, extra=[group()],
+                    children=[picture("Icon", (0, 36), (60, 60), icon_sprite),
+                              label("Explanation" + name, (0, -30), (COLUMN_WIDTH - 24, 60), 40, bold=True)])
+    return [card(name + "Slot", (COLUMN_X, y), (COLUMN_WIDTH, height), "socket_operation"), switch]
 
 
 def column_title(name, x):
-    return label(name, (x, COLUMN_TOP + 32), (340, 54), 36, bold=True)
+    return label(name, (x, COLUMN_TOP + 34), (COLUMN_WIDTH, 60), 42, bold=True)
 
 
 def robot_panel():
@@ -156,9 +165,9 @@ def robot_panel():
     # button that dresses the robot.
     head, feet = at_world(ROBOT_TOP_Y), at_world(ROBOT_FEET_Y)
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
-        card("Bubble", (0, 84), (900, 150), "bubble", head),
-        label("Dialogue", (0, 98), (840, 96), 32, head),
-        label("Title", (48, CUSTOMIZE_Y), (206, 110), 34, feet, color=WHITE, bold=True, outline=(INK, 3)),
+        card("Bubble", (0, 100), (940, 186), "bubble", head),
+        label("Dialogue", (0, 116), (870, 144), 40, head),
+        label("Title", (40, CUSTOMIZE_Y), (250, 120), 40, feet, color=WHITE, bold=True, outline=(INK, 3)),
     ])
 
 
@@ -183,18 +192,18 @@ def menu_panel():
         # Their own pictures are the faces the game swaps; each face is a whole round button.
         button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
         button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-        button("LanguageButton", (-196, -108), (340, 144), "ChangeLanguage", "button_pill_small", TOP_RIGHT,
-               children=[icon("icon_language", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40, bold=True)]),
+        button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small", TOP_RIGHT,
+               children=[icon("icon_language", 84, (-124, 5)), label("Text", (44, 5), (250, 100), 40, bold=True)]),
         # Hidden by the game at its first frame on every platform here.
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
-               TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 34)]),
+               TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
         icon_button("AchievementButton", (-100, -430), "ClickAchievementButton", "icon_star", TOP_RIGHT),
         picture("Logo", (0, -265), (462, 150), "logo", TOP),
         card("ScoreCard", (0, -405), (960, 110), "card_wide", TOP),
         picture("HighScoreIcon", (-420, -401), (70, 70), "icon_trophy", TOP),
-        label("HighScore", (-196, -401), (360, 96), 38, TOP, bold=True),
+        label("HighScore", (-196, -401), (360, 100), 40, TOP, bold=True),
         picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
-        label("LastScore", (286, -401), (360, 96), 38, TOP),
+        label("LastScore", (286, -401), (360, 100), 40, TOP),
         button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel", "button_pill_small",
                feet, color=ORANGE, children=[icon("icon_customize", 88, (-112, 5))]),
         robot_panel(),
@@ -220,7 +229,7 @@ def menu_panel():
 
 def store_notice():
     """A line between the slider and the play button that shows only while the scores cannot be saved."""
-    notice = label("StoreNotice", (0, 302), (900, 54), 34, BOTTOM, color="#9d2b3c", bold=True)
+    notice = label("StoreNotice", (0, 302), (900, 60), 40, BOTTOM, color="#9d2b3c", bold=True)
     notice["components"].append({"type": "StoreNotice"})
     return notice
 
@@ -257,7 +266,7 @@ def customization_panel():
     for k, (name, mode_icon) in enumerate(modes):
         x = (k - 1) * 316
         scores += [picture(name + "Icon", (x, -372), (62, 62), mode_icon, TOP),
-                   label(name, (x, -490), (300, 150), 30, TOP)]
+                   label(name, (x, -500), (306, 190), 40, TOP)]
     return panel("CustomizationPanel", [
         icon_button("BackButton", (108, -108), "ClickBackButton", "icon_back", TOP_LEFT),
         label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
@@ -303,11 +312,27 @@ def number_pad():
     tall = (KEY_SIZE[0], KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
     keys.append(button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                        color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
-                                                  label("Text", (0, -58), (150, 70), 32, bold=True)]))
-    return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *keys])
+                                                  label("Text", (0, -58), (160, 70), 40)]))
+    return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
+
+
+# The typed number's own place, just above the pad: the game moves "AnswerText" onto "AnswerSlot" in
+# a classic run, so nothing falls over the digits and they never hide a box. Its top stays below the laser's
+# middle (world y 2.2).
+ANSWER_FIELD_Y = 410
+
+
+def answer_field():
+    frame = node("AnswerField", (0, ANSWER_FIELD_Y), [rect(BOTTOM, (520, 130)),
+                                                      {"type": "Image", "sprite": "answer_field", "color": WHITE,
+                                                       "raycastTarget": False}])
+    return [frame, node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))])]
 
 
 CHOICE_COLOURS = [BLUE, PINK, YELLOW, GREEN]
+# Screen fractions of the true/false equation's lane: its plate (2.7 world units under the laser) fits
+# between them on a 9:16 screen.
+TRUE_FALSE_LANE = (0.25, 0.75)
 
 
 def choice_buttons():
@@ -319,34 +344,49 @@ def choice_buttons():
 
 
 def true_false_hints():
-    # Pictures only, never raycast targets: a tap on the screen's sides is the answer. The zones are the bands
-    # the game takes taps in: left of 40 % and right of 60 % of the width, between 25 % and 85 % of the height.
+    # Pictures only, never raycast targets: a tap on the screen's sides is the answer. The game takes taps left
+    # of 40 % and right of 60 % of the width, between 25 % and 85 % of the height; the pictures mark the outer
+    # part of those bands only, so the equation on its plate under the laser rises through a lane of its own.
     def zone(name, left, right, colour):
         return node(name, (0, 0), [rect((left, 0.25), (-24, -24), (right, 0.85)),
                                    {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
     return node("TrueFalseMode", (0, 0), [stretch(), group()], [
-        zone("TrueZone", 0, 0.4, "#06d6a0b3"),
-        zone("FalseZone", 0.6, 1, "#ff5c8ab3"),
-        # Half-way up, on the inner side of each zone: clear of the robot on its wall and of the points
-        # that rise from the laser.
-        picture("TrueHint", (0, 0), (160, 160), "badge_check", (0.31, 0.55)),
-        picture("FalseHint", (0, 0), (160, 160), "badge_cross", (0.69, 0.55)),
+        zone("TrueZone", 0, TRUE_FALSE_LANE[0], "#06d6a0b3"),
+        zone("FalseZone", TRUE_FALSE_LANE[1], 1, "#ff5c8ab3"),
+        # Low in each zone, beside the girders: the robot hangs higher up, the equation passes between them.
+        picture("TrueHint", (0, 0), (150, 150), "badge_check", (TRUE_FALSE_LANE[0] / 2, 0.33)),
+        picture("FalseHint", (0, 0), (150, 150), "badge_cross", ((1 + TRUE_FALSE_LANE[1]) / 2, 0.33)),
     ])
+
+
+# Classic boxes slide in across the top 200 canvas units and then fall within 220 units of the middle.
+# The HUD's top edge: at the top of the screen, where choices and true/false have nothing; a classic run lowers
+# it by CLASSIC_HUD_DROP (GameManager::CLASSIC_HUD_DROP) into the side columns below the strip where its boxes
+# slide in.
+HUD_TOP = 20
+CLASSIC_HUD_DROP = 186
+HUD_WIDTH = 200
+HUD_X = 110
+PAUSE_Y = 214
 
 
 def game_panel():
     red = node("RedMask2", (0, 0), [stretch(), {"type": "RawImage", "color": [1, 0, 0, 0], "raycastTarget": False}])
     return panel("GamePanel", [
         red,
-        card("ScoreBack", (174, -96), (300, 120), "hud_pill", TOP_LEFT),
-        label("Score", (174, -96), (270, 106), 40, TOP_LEFT, bold=True),
-        card("DifficultyBack", (154, -222), (260, 104), "hud_pill", TOP_LEFT),
-        label("Difficulty", (154, -222), (236, 92), 32, TOP_LEFT),
-        icon_button("PauseButton", (-100, -100), "ClickPause", "icon_pause", TOP_RIGHT),
+        # The HUD stands in the side columns; in classic below the top strip where the boxes slide in, so a box's
+        # label is never under it, neither while it slides nor while it falls down the middle.
+        card("ScoreBack", (HUD_X, -HUD_TOP - 60), (HUD_WIDTH, 120), "hud_pill", TOP_LEFT),
+        label("Score", (HUD_X, -HUD_TOP - 60), (HUD_WIDTH - 20, 106), 40, TOP_LEFT, bold=True),
+        card("DifficultyBack", (HUD_X, -HUD_TOP - 192), (HUD_WIDTH, 120), "hud_pill", TOP_LEFT),
+        label("Difficulty", (HUD_X, -HUD_TOP - 192), (HUD_WIDTH - 20, 106), 40, TOP_LEFT),
+        # Between the strip the boxes slide in and the band where true/false takes its taps (below 15 % of the
+        # height from the top), so a tap on the false side never pauses.
+        icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
+        spree_meter(),
         number_pad(),
         choice_buttons(),
         true_false_hints(),
-        spree_meter(),
         end_card(),
         # The typed answer, and in multiple choice the question, on the board under the robot's seat.
         label("AnswerText", (0, 2), (364, 100), 70, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
@@ -358,12 +398,12 @@ def spree_meter():
     the fill's right anchor, the flame's scale, the count and the group's alpha."""
     fill = node("Fill", (0, 0), [rect((0, 0), (0, 0), (0, 1)),
                                  {"type": "Image", "sprite": "meter_fill", "color": WHITE, "raycastTarget": False}])
-    return node("SpreeMeter", (164, -330), [rect(TOP_LEFT, (290, 100)), group(0.45, False)], [
-        node("Track", (34, 0), [rect(CENTRE, (210, 44)),
+    return node("SpreeMeter", (HUD_X, -HUD_TOP - 314), [rect(TOP_LEFT, (HUD_WIDTH, 90)), group(0.45, False)], [
+        node("Track", (36, 0), [rect(CENTRE, (120, 40)),
                                 {"type": "Image", "sprite": "meter_track", "color": WHITE, "raycastTarget": False}],
              [fill]),
-        picture("Flame", (-100, 6), (100, 100), "icon_flame"),
-        label("Count", (-100, -8), (70, 52), 36, color=WHITE, bold=True, outline=(INK, 4)),
+        picture("Flame", (-62, 6), (84, 84), "icon_flame"),
+        label("Count", (-62, -8), (76, 60), 40, color=WHITE, bold=True, outline=(INK, 4)),
     ])
 
 
@@ -395,9 +435,9 @@ def pill_button(name, pos, method, colour, icon_sprite, size=(560, 168), word=Fa
 
 def key_cap(name, pos, width, text=""):
     """A keyboard key with its name, for the keys that do what the button beside it does."""
-    return node(name, pos, [rect(CENTRE, (width, 76)),
+    return node(name, pos, [rect(CENTRE, (width, 80)),
                             {"type": "Image", "sprite": "key", "color": "#e9ecef", "raycastTarget": False}],
-                [label("Text", (0, 3), (width - 20, 56), 34, text=text, bold=True)])
+                [label("Text", (0, 3), (width - 16, 60), 40, text=text, bold=True)])
 
 
 def pause_panel():
@@ -418,8 +458,8 @@ def continue_panel():
         label("Title", (0, 185), (640, 96), 64, bold=True),
         pill_button("ContinueButton", (-70, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (480, 168), True),
         node("Keys", (0, 0), [rect(CENTRE, (0, 0))], [
-            key_cap("CKey", (255, 72), 90, "C"),
-            key_cap("EnterKey", (255, -12), 150),
+            key_cap("CKey", (255, 76), 90, "C"),
+            key_cap("EnterKey", (255, -16), 170),
         ]),
         pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da", "icon_cross",
                     (480, 150), True),

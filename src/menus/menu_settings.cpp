@@ -23,7 +23,10 @@ constexpr const char* CALCULATION_KEYS[] = {StoreKey::SUMMATION, StoreKey::SUBTR
                                             StoreKey::DIVISION};
 constexpr const char* PLATFORM_PICTURES[] = {"Platform-1", "Platform-1/BoxBackground", "Platform-2",
                                              "Platform-2/BoxBackground"};
-constexpr const char* SEAT_PICTURES[] = {"Seat", "Seat/BoxBackground"};
+// The seat's question board stays hidden on the menu, where it would stand empty beside the cards like an input
+// field; the run shows it with its first question.
+constexpr const char* SEAT_PICTURES[] = {"Seat"};
+constexpr const char* SEAT_BOARD = "Seat/BoxBackground";
 
 constexpr Color CHOSEN_MODE_TINT{1, 1, 1, 1};
 constexpr Color OTHER_MODE_TINT{0.5f, 0.5f, 0.5f, 1};
@@ -65,6 +68,7 @@ void GameManager::SetGameModeButton() {
 void GameManager::SetModePictures(bool platforms, bool seat) {
   for (const char* path : PLATFORM_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), platforms);
   for (const char* path : SEAT_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), seat);
+  SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), SEAT_BOARD), false);
 }
 
 void GameManager::ClickChangeGameMode(int index) {

@@ -498,15 +498,8 @@ void Renderer::CollectDrawables() {
 }
 
 void Renderer::DrawCamera(const Camera& camera, bool isMain) {
-  const float screenW = static_cast<float>(OutputWidth()), screenH = static_cast<float>(OutputHeight());
-  const auto& vp = camera.viewport;
-  View view{};
-  view.viewport = {vp[0] * screenW, screenH - (vp[1] + vp[3]) * screenH, vp[2] * screenW, vp[3] * screenH};
+  const View view = ViewOf(camera);
   if (view.viewport.w <= 0 || view.viewport.h <= 0 || !(camera.orthographicSize > 0)) return;
-  view.pixelsPerUnit = view.viewport.h / (2 * camera.orthographicSize);
-  view.eye = camera.gameObject->Position();
-  view.centreX = view.viewport.x + view.viewport.w / 2;
-  view.centreY = view.viewport.y + view.viewport.h / 2;
   const Color& bg = camera.backgroundColor;
   if (isMain) Clear(bg);
   SetClip(view.viewport);
@@ -595,15 +588,14 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const View& view) {
   }
 }
 
-void Renderer::DrawWorldText(const Text& text, const View& view) {
-  if (text.text.empty() || text.color.a <= 0) return;
+bool Renderer::WorldTextLayout(const Text& text, const View& view, TextStyle& style, ScreenRect& box) const {
+  if (text.text.empty() || text.color.a <= 0) return false;
   const GameObject& object = *text.gameObject;
   const Vector3 scale = object.LossyScale();
   const float unitX = view.pixelsPerUnit * std::fabs(scale.x),
               unitY = view.pixelsPerUnit * std::fabs(scale.y);
-  TextStyle style;
   style.size = text.fontSize * unitY;
-  if (style.size < 1) return;
+  if (style.size < 1) return false;
   // The minimum shares the size's unit; one not below the size (the UI default left on a world label) means a
   // quarter.
   const float minimum =
@@ -619,7 +611,41 @@ void Renderer::DrawWorldText(const Text& text, const View& view) {
   style.wrap = boxed;
   const Vector2 at = ToScreen(object.Position(), view.eye, view.pixelsPerUnit, view.centreX, view.centreY);
   const float bw = boxed ? text.boxSize.x * unitX : 0, bh = boxed ? text.boxSize.y * unitY : 0;
-  DrawText(text.text, style, {at.x - bw / 2, at.y - bh / 2, bw, bh}, object.Rotation());
+  box = {at.x - bw / 2, at.y - bh / 2, bw, bh};
+  return true;
+}
+
+void Renderer::DrawWorldText(const Text& text, const View& view) {
+  TextStyle style;
+  ScreenRect box;
+  if (WorldTextLayout(text, view, style, box)) DrawText(text.text, style, box, text.gameObject->Rotation());
+}
+
+Renderer::View Renderer::ViewOf(const Camera& camera) const {
+  const float screenW = static_cast<float>(OutputWidth()), screenH = static_cast<float>(OutputHeight());
+  const auto& vp = camera.viewport;
+  View view{};
+  view.viewport = {vp[0] * screenW, screenH - (vp[1] + vp[3]) * screenH, vp[2] * screenW, vp[3] * screenH};
+  view.pixelsPerUnit = camera.orthographicSize > 0 ? view.viewport.h / (2 * camera.orthographicSize) : 0;
+  view.eye = camera.gameObject->Position();
+  view.centreX = view.viewport.x + view.viewport.w / 2;
+  view.centreY = view.viewport.y + view.viewport.h / 2;
+  return view;
+}
+
+bool Renderer::WorldLabelFit(const Text& text, LabelFit& out) {
+  const Camera* main = Camera::Main();
+  if (!main || !text.enabled || !text.gameObject->ActiveInHierarchy()) return false;
+  if (!window) MatchOffscreenToScreen();  // measured as the next frame would draw it
+  if (!texts) return false;
+  const View view = ViewOf(*main);
+  TextStyle style;
+  ScreenRect box;
+  if (view.pixelsPerUnit <= 0 || !WorldTextLayout(text, view, style, box)) return false;
+  if (box.Intersection(view.viewport).Empty()) return false;
+  out.size = texts->FittedSize(text.text, style, box);
+  out.fitsWhole = texts->FitsWhole(text.text, style, box);
+  return true;
 }
 
 // ---------------------------------------------------------------- drawing calls

@@ -108,6 +108,8 @@ class Renderer : public Subsystem {
   // Font files that appeared after start-up (a web page fetches them late): a fresh text renderer finds them.
   // Call between frames; cached text is drawn anew.
   void ReloadFonts();
+  // How a world label is set as the main camera shows it; false when it is off screen or has no text.
+  bool WorldLabelFit(const Text& text, LabelFit& out);
   SpriteCache& Sprites() { return *sprites; }
   TextRenderer& Texts() { return *texts; }
   SDL_Renderer* Sdl() { return sdl; }
@@ -146,6 +148,9 @@ class Renderer : public Subsystem {
   void DrawLine(const LineRenderer& line, const View& view);
   void DrawParticles(const ParticleEmitter& emitter, const View& view);
   void DrawWorldText(const Text& text, const View& view);
+  // The style and box a world label is drawn with in this view; false when it draws nothing.
+  bool WorldTextLayout(const Text& text, const View& view, TextStyle& style, ScreenRect& box) const;
+  View ViewOf(const Camera& camera) const;
   // Records the lines that text takes in its box.
   void CoverText(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees);
   // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as

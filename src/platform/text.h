@@ -3,6 +3,13 @@
 
 #include "platform/component.h"
 
+// How a label is set on screen: its size in pixels after shrink-to-fit, and whether it stays inside its box with
+// every word whole.
+struct LabelFit {
+  float size = 0;
+  bool fitsWhole = true;
+};
+
 class Text : public Component {
  public:
   enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,

@@ -443,6 +443,11 @@ float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, 
   return static_cast<float>(CachedLayout(utf8, style, box).size);
 }
 
+bool TextRenderer::FitsWhole(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  const Layout& layout = CachedLayout(utf8, style, box);
+  return Fits(layout.width, layout.height, box) && !layout.splitsWord;
+}
+
 std::vector<std::string> TextRenderer::Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   std::vector<std::string> out;
   for (const Line& line : CachedLayout(utf8, style, box).lines) {

@@ -39,6 +39,8 @@ class TextRenderer {
   std::vector<std::string> Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // The size bestFit settles on for this box (the style's size when it fits or bestFit is off).
   float FittedSize(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  // Whether the text at that size stays inside the box with no word cut in two.
+  bool FitsWhole(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
 
   // The first face of the chain that has this character; -1 when none has it.
   int FaceFor(char32_t codePoint, bool bold = false);

@@ -157,6 +157,20 @@ void UiSystem::Draw(Renderer& renderer) {
               FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
 }
 
+bool UiSystem::LabelFitOf(const GameObject& object, LabelFit& out) {
+  Renderer* renderer = engine.GetSubsystem<Renderer>();
+  layout.Build(engine);
+  const int index = layout.IndexOf(&object);
+  if (!renderer || index < 0) return false;
+  const UiNode& node = layout.Nodes()[index];
+  if (!node.text || !node.text->enabled || !node.hasRect || node.text->text.empty()) return false;
+  const TextStyle style = LabelStyle(*node.text, node);
+  const ScreenRect box = ToScreen(node.box);
+  out.size = renderer->Texts().FittedSize(node.text->text, style, box);
+  out.fitsWhole = renderer->Texts().FitsWhole(node.text->text, style, box);
+  return true;
+}
+
 std::vector<std::string> UiSystem::LabelLines(const GameObject& object) {
   Renderer* renderer = engine.GetSubsystem<Renderer>();
   layout.Build(engine);

@@ -13,6 +13,7 @@ class Button;
 class Engine;
 class Input;
 class Renderer;
+struct LabelFit;
 class Slider;
 struct ScreenRect;
 
@@ -33,6 +34,8 @@ class UiSystem : public Subsystem, public Automation {
   bool ScreenRectOf(const GameObject& object, ScreenRect& out);
   // The lines the object's label is drawn in now; empty when it has none, is not laid out or nothing draws.
   std::vector<std::string> LabelLines(const GameObject& object);
+  // How the object's label is set now, its size in the renderer's pixels; false when it shows no text.
+  bool LabelFitOf(const GameObject& object, LabelFit& out);
   // The button or slider the keyboard focus is on (shown with an outline), or null.
   GameObject* FocusedWidget() const { return focused.get(); }
 

@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sprite_renderer.h"
 #include "presentation/floating_text.h"
 
 namespace {
@@ -90,6 +91,9 @@ void Laser::SetGameMode(GameMode mode, GameObject* platformTrue, GameObject* pla
   platformLaserFalse = PlatformLaser(platformFalse);
   if (platformLaserTrue) diffYBetweenPlatformLasers = gameObject->Position().y - platformLaserTrue->Position().y;
   speedFast = SPEED_FAST_TRUE_FALSE_Y;
+  // The equation rides on a plate of its own under the beam.
+  if (GameObject* plate = gameObject->FindChild("QuestionPlate"))
+    if (auto* picture = plate->GetComponent<SpriteRenderer>()) picture->enabled = true;
 }
 
 void Laser::ChangeMoveDistanceBy(float y) {

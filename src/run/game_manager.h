@@ -186,6 +186,10 @@ class GameManager : public Component {
   void HandleTrueFalseTap();
   void StartSingleBoxRun(const ObjectRef& boxTemplate);
   void MakeTrueFalsePlatforms();
+  // The typed number stands in the classic pad's own answer field, not on the seat's board.
+  void PlaceAnswerTextInClassicField();
+  // Classic boxes slide in along the top strip: there the HUD stands lower, in the side columns.
+  void LowerHudForClassic();
   void ShowRunPictures(bool shown);
   void RestoreTime();
   CalculationType DrawCalculation() const;

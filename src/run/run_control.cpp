@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/sprite_renderer.h"
 #include "platform/store.h"
 #include "platform/text.h"
@@ -25,6 +26,10 @@ constexpr const char* CALCULATION_KEYS[] = {StoreKey::SUMMATION, StoreKey::SUBTR
                                             StoreKey::DIVISION};
 
 constexpr Vector3 CLASSIC_ROBOT_START{0, 10.49f, 0};
+// How far a classic run lowers the HUD, in canvas pixels at the reference size (the UI generator's
+// CLASSIC_HUD_DROP), and what it lowers.
+constexpr float CLASSIC_HUD_DROP = 186;
+constexpr const char* HUD_OBJECTS[] = {"ScoreBack", "Score", "DifficultyBack", "Difficulty", "SpreeMeter"};
 constexpr Vector3 SINGLE_BOX_POSITION{0, 4, 0};
 constexpr float TRUE_FALSE_PLATFORM_X = 2.35f;
 constexpr float TRUE_FALSE_PLATFORM_Y = 5;
@@ -199,6 +204,8 @@ void GameManager::ClickStart() {
   switch (gameMode) {
     case GameMode::CLASSIC:
       if (robot) robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
+      PlaceAnswerTextInClassicField();
+      LowerHudForClassic();
       break;
     case GameMode::TRUE_FALSE:
       StartSingleBoxRun(boxTrueFalse);
@@ -245,6 +252,33 @@ void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
     SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat/BoxBackground"), true);
   }
   SpawnBox();
+}
+
+// The slot lies in the classic part of the game panel, which fills the panel as the label's parent does, so its
+// rectangle is the label's as it stands.
+void GameManager::PlaceAnswerTextInClassicField() {
+  const GameObject* slot = groupGameClassic ? groupGameClassic->gameObject->FindChild("AnswerSlot") : nullptr;
+  const auto* from = slot ? slot->GetComponent<RectTransform>() : nullptr;
+  auto* to = answerText ? answerText->GetComponent<RectTransform>() : nullptr;
+  if (!from || !to) {
+    LOG_WARNING("scene", "no classic answer slot; the typed number stays where the scene put it");
+    return;
+  }
+  to->anchorMin = from->anchorMin;
+  to->anchorMax = from->anchorMax;
+  to->pivot = from->pivot;
+  to->sizeDelta = from->sizeDelta;
+  answerText->gameObject->localPosition = slot->localPosition;
+}
+
+void GameManager::LowerHudForClassic() {
+  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
+  for (const char* name : HUD_OBJECTS) {
+    if (GameObject* item = gamePanel ? gamePanel->FindChild(name) : nullptr)
+      item->localPosition.y -= CLASSIC_HUD_DROP;
+    else
+      LOG_WARNING("scene", "no HUD object %s in the game panel", name);
+  }
 }
 
 void GameManager::MakeTrueFalsePlatforms() {

@@ -23,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 constexpr float NEVER_COVERED = 0.001f;  // float noise at the edges of touching rects
+// A wash fainter than this (the red tint while the robot burns) is read through, so it hides nothing.
+constexpr float SEE_THROUGH_ALPHA = 0.5f;
 
 // One drawn component of a sample.
 struct Drawn {
@@ -40,6 +42,8 @@ struct Sample {
     for (const json& object : dump["objects"])
       for (const auto& [type, fields] : object["components"].items()) {
         if (fields.value("drawn", false) != true || !fields.contains("screenRect")) continue;
+        if (type != "Text" && fields.contains("color") && fields["color"][3].get<float>() < SEE_THROUGH_ALPHA)
+          continue;
         const json& r = fields["screenRect"];
         if (type == "Text") texts.emplace_back(object["path"], drawn.size());
         drawn.push_back({object["path"].get<std::string>() + ":" + type,

@@ -56,10 +56,8 @@ struct ScreenSize {
   int height;
 };
 
-// A minute of play per mode, seed and size; prints the figures. Disabled until the play area is laid out so
-// that nothing sits in front of the question: today the classic boxes' questions and the true/false equation
-// are covered too often. Run it with --gtest_also_run_disabled_tests --gtest_filter='*QuestionReadability*'.
-TEST(QuestionReadabilityTest, DISABLED_TheOpenQuestionReadsAndTheTypedNumberIsNeverCovered) {
+// A minute of play per mode, seed and size; prints the figures.
+TEST(QuestionReadabilityTest, TheOpenQuestionReadsAndTheTypedNumberIsNeverCovered) {
   const ScreenSize sizes[] = {{540, 960}, {1080, 1920}};
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE})
     for (const ScreenSize& size : sizes) {

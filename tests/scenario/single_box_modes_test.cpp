@@ -2,6 +2,7 @@
 #include "scenario/game_scene.h"
 
 #include "platform/audio_source.h"
+#include "platform/sprite_renderer.h"
 #include "presentation/floating_text.h"
 #include "presentation/sound_manager.h"
 
@@ -35,6 +36,18 @@ class SingleBoxTest : public GameSceneTest {
   }
   float MusicPitch() { return Scene::FindObjectOfType<SoundManager>()->musicPlayer->pitch; }
 };
+
+// The seat's question board belongs to the run: on the menu it would stand empty beside the cards.
+TEST_F(SingleBoxTest, TheSeatsBoardShowsInTheRunNotOnTheMenu) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  auto boardDrawn = [&] {
+    return TheRobot().gameObject->FindChild("Seat/BoxBackground")->GetComponent<SpriteRenderer>()->enabled;
+  };
+  EXPECT_FALSE(boardDrawn());
+  Press("MenuPanel/PlayButton");
+  EXPECT_TRUE(boardDrawn());
+  EXPECT_NE(Label("GamePanel/AnswerText"), "");
+}
 
 TEST_F(SingleBoxTest, ARightChoiceScoresJumpsMovesTheLaserDownAndAsksTheNextQuestion) {
   StartRun(GameMode::MULTIPLE_CHOICE);
