@@ -1,11 +1,10 @@
 // Language files are XML read with pugixml; English fills whatever a file lacks, so no label is ever empty.
 #include "menus/xml_parser.h"
 
-#include <SDL2/SDL.h>
-
 #include <pugixml.hpp>
 
 #include "platform/engine.h"
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/store.h"
@@ -103,14 +102,7 @@ XMLParser::Language XMLParser::learnLanguage(const std::string& systemLanguage) 
   return Language::ENGLISH;
 }
 
-std::string XMLParser::SystemLanguage() {
-  std::string result;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language) result = locales[0].language;
-    SDL_free(locales);
-  }
-  return result;
-}
+std::string XMLParser::SystemLanguage() { return PreferredLocale(); }
 
 int XMLParser::LanguageFromCode(const std::string& code) {
   for (int i = 0; i < NUMBER_OF_LANGUAGES; ++i)
