@@ -1,46 +1,46 @@
-// Language files are XML read with pugixml; English fills whatever a file lacks, so no label is ever empty.
+// Language files, read as XML through the engine; English fills whatever a file lacks, so no label is ever empty.
 #include "menus/xml_parser.h"
-
-#include <pugixml.hpp>
 
 #include "platform/engine.h"
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "platform/xml_document.h"
 #include "store/settings_keys.h"
 
 namespace {
 
 template <size_t N>
-int ReadElements(const pugi::xml_document& doc, const char* xpath, std::array<std::string, N>& into,
+int ReadElements(const XmlDocument& doc, const char* path, std::array<std::string, N>& into,
                  const std::string& file) {
-  pugi::xpath_node_set nodes = doc.select_nodes(xpath);
-  if (nodes.size() > N)
-    LOG_WARNING("language", "%s: %zu entries at %s, only the first %zu are used", file.c_str(), nodes.size(), xpath, N);
+  std::vector<XmlElement> elements = doc.Elements(path);
+  if (elements.size() > N)
+    LOG_WARNING("language", "%s: %zu entries at %s, only the first %zu are used", file.c_str(), elements.size(),
+                path, N);
   size_t i = 0;
-  for (auto& node : nodes) {
+  for (XmlElement& element : elements) {
     if (i == N) break;
-    into[i++] = node.node().child_value();
+    into[i++] = std::move(element.text);
   }
   return static_cast<int>(i);
 }
 
 // The game's own texts: one <Text key="..."> per entry under <Zibbit>, its words the form for "other", with
 // attributes one="..." few="..." many="..." for the other forms; an entry without a key or words is skipped.
-void ReadGameTexts(const pugi::xml_document& doc, std::map<std::string, XMLParser::Forms, std::less<>>& into,
+void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Forms, std::less<>>& into,
                    const std::string& file) {
   constexpr auto OTHER = static_cast<size_t>(PluralRules::Category::OTHER);
-  for (pugi::xml_node node : doc.child("Game").child("Zibbit").children("Text")) {
-    std::string key = node.attribute("key").value();
+  for (const XmlElement& element : doc.Elements("/Game/Zibbit/Text")) {
+    std::string key = element.Attribute("key");
     XMLParser::Forms forms;
-    forms[OTHER] = node.child_value();
+    forms[OTHER] = element.text;
     if (key.empty() || forms[OTHER].empty()) {
       LOG_WARNING("language", "%s: a game text without a key or words is skipped", file.c_str());
       continue;
     }
     for (size_t category = 0; category < OTHER; ++category)
-      forms[category] = node.attribute(PluralRules::Name(static_cast<PluralRules::Category>(category))).value();
+      forms[category] = element.Attribute(PluralRules::Name(static_cast<PluralRules::Category>(category)));
     into[key] = std::move(forms);
   }
 }
@@ -55,11 +55,9 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
     LOG_WARNING("language", "%s: cannot read the file, using English", file.c_str());
     return false;
   }
-  pugi::xml_document doc;
-  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!result) {
-    LOG_WARNING("language", "%s: broken XML at byte %td (%s), using English", file.c_str(), result.offset,
-                result.description());
+  XmlDocument doc;
+  if (!doc.Parse(text)) {
+    LOG_WARNING("language", "%s: broken XML %s, using English", file.c_str(), doc.Error().c_str());
     return false;
   }
   std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS> fileMenu;
