@@ -16,8 +16,8 @@ int ReadElements(const XmlDocument& doc, const char* path, std::array<std::strin
                  const std::string& file) {
   std::vector<XmlElement> elements = doc.Elements(path);
   if (elements.size() > N)
-    LOG_WARNING("language", "%s: %zu entries at %s, only the first %zu are used", file.c_str(), elements.size(),
-                path, N);
+    LOG_WARNING(LogCategory::Language, "%s: %zu entries at %s, only the first %zu are used", file.c_str(),
+                elements.size(), path, N);
   size_t i = 0;
   for (XmlElement& element : elements) {
     if (i == N) break;
@@ -36,7 +36,7 @@ void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Form
     XMLParser::Forms forms;
     forms[OTHER] = element.text;
     if (key.empty() || forms[OTHER].empty()) {
-      LOG_WARNING("language", "%s: a game text without a key or words is skipped", file.c_str());
+      LOG_WARNING(LogCategory::Language, "%s: a game text without a key or words is skipped", file.c_str());
       continue;
     }
     for (size_t category = 0; category < OTHER; ++category)
@@ -52,12 +52,12 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
   std::string file = "lang/" + code + ".xml";
   std::string text;
   if (!Resources::ReadText(file, text)) {
-    LOG_WARNING("language", "%s: cannot read the file, using English", file.c_str());
+    LOG_WARNING(LogCategory::Language, "%s: cannot read the file, using English", file.c_str());
     return false;
   }
   XmlDocument doc;
   if (!doc.Parse(text)) {
-    LOG_WARNING("language", "%s: broken XML %s, using English", file.c_str(), doc.Error().c_str());
+    LOG_WARNING(LogCategory::Language, "%s: broken XML %s, using English", file.c_str(), doc.Error().c_str());
     return false;
   }
   std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS> fileMenu;
@@ -65,7 +65,7 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
   int menuCount = ReadElements(doc, "/Game/MainMenu/Element", fileMenu, file);
   int hintCount = ReadElements(doc, "/Game/Hints/Element", fileHints, file);
   if (menuCount < XMLParser::NUMBER_OF_MENU_ELEMENTS || hintCount < XMLParser::NUMBER_OF_HINTS)
-    LOG_WARNING("language", "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
+    LOG_WARNING(LogCategory::Language, "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
                 hintCount);
   for (int i = 0; i < menuCount; ++i)
     if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
@@ -111,7 +111,7 @@ int XMLParser::LanguageFromCode(const std::string& code) {
 void XMLParser::ParseXML() {
   int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE);
   if (language < 0 || language >= NUMBER_OF_LANGUAGES) {
-    LOG_WARNING("language", "stored language %d is not one of the eleven, using English", language);
+    LOG_WARNING(LogCategory::Language, "stored language %d is not one of the eleven, using English", language);
     language = 0;
   }
   loadedLanguage = static_cast<Language>(language);
@@ -128,7 +128,7 @@ const std::string& XMLParser::GameText(std::string_view key) const {
   // Kept so the returned reference stays valid and the warning is said once per key.
   static std::map<std::string, std::string, std::less<>> missing;
   auto [it, added] = missing.emplace(std::string(key), std::string(key));
-  if (added) LOG_WARNING("language", "no language file has the game text \"%s\"", it->second.c_str());
+  if (added) LOG_WARNING(LogCategory::Language, "no language file has the game text \"%s\"", it->second.c_str());
   return it->second;
 }
 

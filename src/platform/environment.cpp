@@ -22,7 +22,7 @@ std::string UserDataFolder() {
     if (!dir.empty() && dir.back() == '/') dir.pop_back();
     return dir;
   }
-  LOG_WARNING("app",
+  LOG_WARNING(LogCategory::App,
               "no user data folder (HOME and XDG_DATA_HOME unset); keeping data in the current folder");
   return ".";
 }

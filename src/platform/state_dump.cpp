@@ -85,7 +85,7 @@ bool WriteStateDump(Engine& engine, const std::string& path) {
   std::ofstream file(path, std::ios::binary);
   file << DumpState(engine) << "\n";
   if (!file) {
-    LOG_ERROR("dump", "cannot write %s", path.c_str());
+    LOG_ERROR(LogCategory::Dump, "cannot write %s", path.c_str());
     return false;
   }
   return true;

@@ -149,13 +149,13 @@ int RunApp(int argc, const char* const* argv) {
     engine.LoadSceneNow(0);
     exitCode = RunFrames(engine, cl, cl.script.empty() ? nullptr : &script);
   } catch (const SceneError& e) {
-    LOG_ERROR("scene", "%s", e.what());
+    LOG_ERROR(LogCategory::Scene, "%s", e.what());
     exitCode = 1;
   }
   if (exitCode == 0 && !cl.dump.empty() && !WriteStateDump(engine, cl.dump)) exitCode = 1;
   if (!engine.GetStore().Flush() && cl.headless && exitCode == 0) {
     // A scripted or batch run must not pass while its scores are lost.
-    LOG_ERROR("app", "the final save of %s failed", engine.GetStore().Path().c_str());
+    LOG_ERROR(LogCategory::App, "the final save of %s failed", engine.GetStore().Path().c_str());
     exitCode = 1;
   }
   return exitCode;
