@@ -1,9 +1,9 @@
 // One-time benchmark set-up and the thread CPU clock.
 #include "bench_support.h"
 
-#include <cstdlib>
 #include <ctime>
 
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "shell/component_registration.h"
 
@@ -11,7 +11,7 @@ void PrepareBenchmarks() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("ALSOFT_DRIVERS", "null", 1);
+  PrepareHeadlessEnvironment({.keepDisplay = true});  // the window benchmarks draw on the display they are given
   Log::SetMinimumLevel(LogLevel::Warning);
   RegisterAllComponents();
 }

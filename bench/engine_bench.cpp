@@ -1,9 +1,8 @@
 // Engine core benchmarks: headless frames of a 1,000-object scene, and loading the real game scene.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "platform/engine.h"
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "shell/component_registration.h"
@@ -22,8 +21,7 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
+  PrepareHeadlessEnvironment();
   Log::SetMinimumLevel(LogLevel::Warning);
   RegisterAllComponents();
   Registry::Get().Add<Spinner>("BenchSpinner");

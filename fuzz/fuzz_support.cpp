@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/environment.h"
 #include "platform/log.h"
 
 namespace Fuzz {
@@ -41,11 +42,9 @@ const std::string& ScratchFolder() {
 }
 
 void Prepare() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  // No OpenAL backend at all: the game runs silent, as without a sound card. Opening even the null device costs
-  // more than a whole scene load, for every input.
-  setenv("ALSOFT_DRIVERS", "none", 1);
+  // The game runs silent, as without a sound card: opening even the null device would cost more than a whole
+  // scene load, for every input.
+  PrepareHeadlessEnvironment({.noSoundBackend = true});
   // Every bad input is logged by design; printing those lines would only slow the run down.
   Log::SetMinimumLevel(LogLevel::Error);
 }

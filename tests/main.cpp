@@ -1,15 +1,12 @@
 // Test entry point: headless drivers must be set before SDL or OpenAL first look at them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "shell/component_registration.h"
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
+  PrepareHeadlessEnvironment();
   Log::SetMinimumLevel(LogLevel::Warning);
   RegisterAllComponents();
   testing::InitGoogleTest(&argc, argv);

@@ -25,7 +25,7 @@ void GameManager::LoadCurrentOrgans() {
   for (int organ = 0; organ < NUMBER_OF_ORGANS; ++organ) {
     int set = store.GetInt(ORGAN_KEYS[organ]);
     if (!ValidColorSet(set)) {
-      LOG_WARNING("menu", "%s=%d is no colour set; wearing 0", ORGAN_KEYS[organ], set);
+      LOG_WARNING(LogCategory::Menu, "%s=%d is no colour set; wearing 0", ORGAN_KEYS[organ], set);
       set = 0;
     }
     currentOrganColors[organ] = set;
@@ -57,7 +57,7 @@ void GameManager::ClickRightOrganArrow(int organIndex) { StepOrganColor(organInd
 
 void GameManager::StepOrganColor(int organIndex, int step) {
   if (organIndex < 0 || organIndex >= NUMBER_OF_ORGANS) {
-    LOG_WARNING("menu", "no organ %d", organIndex);
+    LOG_WARNING(LogCategory::Menu, "no organ %d", organIndex);
     return;
   }
   int& set = currentOrganColors[organIndex];

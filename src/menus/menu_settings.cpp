@@ -52,7 +52,7 @@ void GameManager::SetGameModeButton() {
   groupGameMultipleChoice = ChildComponent<CanvasGroup>(gamePanel, "MultipleChoiceMode");
   groupGameTrueFalse = ChildComponent<CanvasGroup>(gamePanel, "TrueFalseMode");
   if (!ValidMode(stored)) {
-    LOG_WARNING("menu", "stored game mode %d is not a mode; the menu keeps its looks", stored);
+    LOG_WARNING(LogCategory::Menu, "stored game mode %d is not a mode; the menu keeps its looks", stored);
     return;
   }
   for (int mode = 0; mode < 3; ++mode)
@@ -73,7 +73,7 @@ void GameManager::SetModePictures(bool platforms, bool seat) {
 
 void GameManager::ClickChangeGameMode(int index) {
   if (!ValidMode(index)) {
-    LOG_WARNING("menu", "no game mode %d", index);
+    LOG_WARNING(LogCategory::Menu, "no game mode %d", index);
     return;
   }
   Engine::Current().GetStore().SetInt(StoreKey::GAME_MODE, index);
@@ -83,7 +83,7 @@ void GameManager::ClickChangeGameMode(int index) {
 
 void GameManager::ClickCalculationButton(int index) {
   if (index < 0 || index >= 4) {
-    LOG_WARNING("menu", "no operation %d", index);
+    LOG_WARNING(LogCategory::Menu, "no operation %d", index);
     return;
   }
   int on = static_cast<int>(std::count(calculationsEnabled.begin(), calculationsEnabled.end(), true));

@@ -13,7 +13,7 @@ void StoreNotice::Start() {
   label = GetComponent<Text>();
   parser = Scene::FindObjectOfType<XMLParser>();
   if (!label || !parser)
-    LOG_ERROR("menu", "%s needs a Text beside it and an XMLParser in the scene", gameObject->Path().c_str());
+    LOG_ERROR(LogCategory::Menu, "%s needs a Text beside it and an XMLParser in the scene", gameObject->Path().c_str());
 }
 
 void StoreNotice::Update() {

@@ -1,47 +1,46 @@
-// Language files are XML read with pugixml; English fills whatever a file lacks, so no label is ever empty.
+// Language files, read as XML through the engine; English fills whatever a file lacks, so no label is ever empty.
 #include "menus/xml_parser.h"
 
-#include <SDL2/SDL.h>
-
-#include <pugixml.hpp>
-
 #include "platform/engine.h"
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "platform/xml_document.h"
 #include "store/settings_keys.h"
 
 namespace {
 
 template <size_t N>
-int ReadElements(const pugi::xml_document& doc, const char* xpath, std::array<std::string, N>& into,
+int ReadElements(const XmlDocument& doc, const char* path, std::array<std::string, N>& into,
                  const std::string& file) {
-  pugi::xpath_node_set nodes = doc.select_nodes(xpath);
-  if (nodes.size() > N)
-    LOG_WARNING("language", "%s: %zu entries at %s, only the first %zu are used", file.c_str(), nodes.size(), xpath, N);
+  std::vector<XmlElement> elements = doc.Elements(path);
+  if (elements.size() > N)
+    LOG_WARNING(LogCategory::Language, "%s: %zu entries at %s, only the first %zu are used", file.c_str(),
+                elements.size(), path, N);
   size_t i = 0;
-  for (auto& node : nodes) {
+  for (XmlElement& element : elements) {
     if (i == N) break;
-    into[i++] = node.node().child_value();
+    into[i++] = std::move(element.text);
   }
   return static_cast<int>(i);
 }
 
 // The game's own texts: one <Text key="..."> per entry under <Zibbit>, its words the form for "other", with
 // attributes one="..." few="..." many="..." for the other forms; an entry without a key or words is skipped.
-void ReadGameTexts(const pugi::xml_document& doc, std::map<std::string, XMLParser::Forms, std::less<>>& into,
+void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Forms, std::less<>>& into,
                    const std::string& file) {
   constexpr auto OTHER = static_cast<size_t>(PluralRules::Category::OTHER);
-  for (pugi::xml_node node : doc.child("Game").child("Zibbit").children("Text")) {
-    std::string key = node.attribute("key").value();
+  for (const XmlElement& element : doc.Elements("/Game/Zibbit/Text")) {
+    std::string key = element.Attribute("key");
     XMLParser::Forms forms;
-    forms[OTHER] = node.child_value();
+    forms[OTHER] = element.text;
     if (key.empty() || forms[OTHER].empty()) {
-      LOG_WARNING("language", "%s: a game text without a key or words is skipped", file.c_str());
+      LOG_WARNING(LogCategory::Language, "%s: a game text without a key or words is skipped", file.c_str());
       continue;
     }
     for (size_t category = 0; category < OTHER; ++category)
-      forms[category] = node.attribute(PluralRules::Name(static_cast<PluralRules::Category>(category))).value();
+      forms[category] = element.Attribute(PluralRules::Name(static_cast<PluralRules::Category>(category)));
     into[key] = std::move(forms);
   }
 }
@@ -53,14 +52,12 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
   std::string file = "lang/" + code + ".xml";
   std::string text;
   if (!Resources::ReadText(file, text)) {
-    LOG_WARNING("language", "%s: cannot read the file, using English", file.c_str());
+    LOG_WARNING(LogCategory::Language, "%s: cannot read the file, using English", file.c_str());
     return false;
   }
-  pugi::xml_document doc;
-  pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!result) {
-    LOG_WARNING("language", "%s: broken XML at byte %td (%s), using English", file.c_str(), result.offset,
-                result.description());
+  XmlDocument doc;
+  if (!doc.Parse(text)) {
+    LOG_WARNING(LogCategory::Language, "%s: broken XML %s, using English", file.c_str(), doc.Error().c_str());
     return false;
   }
   std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS> fileMenu;
@@ -68,7 +65,7 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
   int menuCount = ReadElements(doc, "/Game/MainMenu/Element", fileMenu, file);
   int hintCount = ReadElements(doc, "/Game/Hints/Element", fileHints, file);
   if (menuCount < XMLParser::NUMBER_OF_MENU_ELEMENTS || hintCount < XMLParser::NUMBER_OF_HINTS)
-    LOG_WARNING("language", "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
+    LOG_WARNING(LogCategory::Language, "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
                 hintCount);
   for (int i = 0; i < menuCount; ++i)
     if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
@@ -103,14 +100,7 @@ XMLParser::Language XMLParser::learnLanguage(const std::string& systemLanguage) 
   return Language::ENGLISH;
 }
 
-std::string XMLParser::SystemLanguage() {
-  std::string result;
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    if (locales[0].language) result = locales[0].language;
-    SDL_free(locales);
-  }
-  return result;
-}
+std::string XMLParser::SystemLanguage() { return PreferredLocale(); }
 
 int XMLParser::LanguageFromCode(const std::string& code) {
   for (int i = 0; i < NUMBER_OF_LANGUAGES; ++i)
@@ -121,7 +111,7 @@ int XMLParser::LanguageFromCode(const std::string& code) {
 void XMLParser::ParseXML() {
   int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE);
   if (language < 0 || language >= NUMBER_OF_LANGUAGES) {
-    LOG_WARNING("language", "stored language %d is not one of the eleven, using English", language);
+    LOG_WARNING(LogCategory::Language, "stored language %d is not one of the eleven, using English", language);
     language = 0;
   }
   loadedLanguage = static_cast<Language>(language);
@@ -138,7 +128,7 @@ const std::string& XMLParser::GameText(std::string_view key) const {
   // Kept so the returned reference stays valid and the warning is said once per key.
   static std::map<std::string, std::string, std::less<>> missing;
   auto [it, added] = missing.emplace(std::string(key), std::string(key));
-  if (added) LOG_WARNING("language", "no language file has the game text \"%s\"", it->second.c_str());
+  if (added) LOG_WARNING(LogCategory::Language, "no language file has the game text \"%s\"", it->second.c_str());
   return it->second;
 }
 

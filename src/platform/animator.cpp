@@ -146,7 +146,7 @@ void Animator::Awake() {
   impl = std::make_shared<Impl>();
   std::string error = ControllerError();
   if (!error.empty()) {
-    LOG_ERROR("animation", "%s: Animator.controller: %s; the animation is off", gameObject->Path().c_str(), error.c_str());
+    LOG_ERROR(LogCategory::Animation, "%s: Animator.controller: %s; the animation is off", gameObject->Path().c_str(), error.c_str());
     return;
   }
   if (!controller.empty()) ReadController(json::parse(controller), *impl);

@@ -120,7 +120,7 @@ AudioSystem::AudioSystem(Output output) {
       }
     }
   }
-  if (!device) LOG_INFO("audio", "no sound device, running silent");
+  if (!device) LOG_INFO(LogCategory::Audio, "no sound device, running silent");
 }
 
 AudioSystem::~AudioSystem() {
@@ -143,7 +143,7 @@ const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
   ClipData data;
   std::string error = "no clip is set";
   if (clip.Empty() || !LoadClip(clip.name, data, error)) {
-    LOG_WARNING("audio", "cannot play sound \"%s\": %s; it stays silent", clip.name.c_str(), error.c_str());
+    LOG_WARNING(LogCategory::Audio, "cannot play sound \"%s\": %s; it stays silent", clip.name.c_str(), error.c_str());
     return nullptr;
   }
   slot = std::make_unique<Clip>();
@@ -155,7 +155,7 @@ const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
                  data.samples.data(), static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)),
                  data.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
-      LOG_WARNING("audio", "the sound device refused sound \"%s\"; it stays silent", clip.name.c_str());
+      LOG_WARNING(LogCategory::Audio, "the sound device refused sound \"%s\"; it stays silent", clip.name.c_str());
       alDeleteBuffers(1, &slot->buffer);
       slot->buffer = 0;
     }

@@ -53,7 +53,7 @@ void Engine::SetClock(std::function<double()> secondsNow) {
 
 void Time::SetFixedDeltaTime(float seconds) {
   if (!(seconds > 0.0001f) || !std::isfinite(seconds)) {
-    LOG_WARNING("time", "refused fixed time step %g", seconds);
+    LOG_WARNING(LogCategory::Engine, "refused fixed time step %g", seconds);
     return;
   }
   Engine::Current().Time().fixedDeltaTime = seconds;
@@ -346,7 +346,7 @@ void Engine::ApplyDestroys() {
 bool Engine::CallMethod(Component& target, const std::string& method, int intArg, const std::string& textArg) {
   const MethodInfo* info = target.typeInfo ? target.typeInfo->FindMethod(method) : nullptr;
   if (!info) {
-    LOG_ERROR("engine", "%s has no method %s", target.TypeName().c_str(), method.c_str());
+    LOG_ERROR(LogCategory::Engine, "%s has no method %s", target.TypeName().c_str(), method.c_str());
     return false;
   }
   info->call(target, intArg, textArg);
@@ -524,7 +524,7 @@ void Engine::AddScene(const std::string& name, const std::string& filePath) { sc
 
 void Engine::LoadScene(int index) {
   if (index < 0 || index >= SceneCount()) {
-    LOG_ERROR("scene", "no scene with index %d", index);
+    LOG_ERROR(LogCategory::Scene, "no scene with index %d", index);
     return;
   }
   pendingSceneIndex = index;
@@ -533,7 +533,7 @@ void Engine::LoadScene(int index) {
 void Engine::LoadScene(const std::string& name) {
   for (int i = 0; i < SceneCount(); ++i)
     if (sceneList[i].first == name) return LoadScene(i);
-  LOG_ERROR("scene", "no scene named %s", name.c_str());
+  LOG_ERROR(LogCategory::Scene, "no scene named %s", name.c_str());
 }
 
 const std::string& Engine::SceneSection(const std::string& section) const {
@@ -560,7 +560,7 @@ void Engine::ApplySceneLoad() {
   try {
     LoadSceneNow(index);
   } catch (const SceneError& e) {
-    LOG_ERROR("scene", "%s", e.what());
+    LOG_ERROR(LogCategory::Scene, "%s", e.what());
     RequestQuit(1);
   }
 }

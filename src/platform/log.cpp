@@ -113,6 +113,38 @@ void WriteToFile(const std::string& line) {
 
 }  // namespace
 
+}  // namespace Log
+
+const char* LogCategoryName(LogCategory category) {
+  switch (category) {
+    case LogCategory::Engine: return "engine";
+    case LogCategory::Scene: return "scene";
+    case LogCategory::Physics: return "physics";
+    case LogCategory::Window: return "window";
+    case LogCategory::Render: return "render";
+    case LogCategory::Sprite: return "sprite";
+    case LogCategory::Text: return "text";
+    case LogCategory::Ui: return "ui";
+    case LogCategory::Animation: return "animation";
+    case LogCategory::Audio: return "audio";
+    case LogCategory::Store: return "store";
+    case LogCategory::Dump: return "dump";
+    case LogCategory::Web: return "web";
+    case LogCategory::App: return "app";
+    case LogCategory::Language: return "language";
+    case LogCategory::Menu: return "menu";
+    case LogCategory::Run: return "run";
+    case LogCategory::Questions: return "questions";
+    case LogCategory::Robot: return "robot";
+    case LogCategory::Presentation: return "presentation";
+    case LogCategory::Analytics: return "analytics";
+    case LogCategory::Leaderboard: return "leaderboard";
+  }
+  return "?";
+}
+
+namespace Log {
+
 void SetMinimumLevel(LogLevel level) { minimumLevel = level; }
 LogLevel MinimumLevel() { return minimumLevel; }
 
@@ -128,7 +160,7 @@ void ClearCaptured() {
   said.clear();
 }
 
-void Write(LogLevel level, const char* category, const char* format, ...) {
+void Write(LogLevel level, LogCategory category, const char* format, ...) {
   if (level < minimumLevel) return;
   char message[1024];
   va_list args;
@@ -136,7 +168,7 @@ void Write(LogLevel level, const char* category, const char* format, ...) {
   vsnprintf(message, sizeof message, format, args);
   va_end(args);
   const std::string line =
-      std::string("[") + LevelName(level) + "] " + Escaped(category) + ": " + Escaped(message) + "\n";
+      std::string("[") + LevelName(level) + "] " + LogCategoryName(category) + ": " + Escaped(message) + "\n";
   if (level >= LogLevel::Warning && !FirstTimeSaid(line)) return;
   fputs(line.c_str(), stderr);
   WriteToFile(line);

@@ -10,6 +10,36 @@
 // would otherwise fill the log). Bytes that are control characters or not UTF-8 are written as \xNN.
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
+// Where a line comes from, printed as its one short name (in quotes below). The engine's parts come first, then
+// the game's folders; a new kind of line joins the category it belongs to rather than starting a near-twin.
+enum class LogCategory {
+  Engine,        // "engine": objects, components, delayed calls and time
+  Scene,         // "scene": scene files, loading and the names the game looks up in them
+  Physics,       // "physics": bodies, colliders, joints and layers
+  Window,        // "window": the window, the display and full screen
+  Render,        // "render": the renderer's choice, drawing and screenshots
+  Sprite,        // "sprite": pictures and their colour sets
+  Text,          // "text": fonts and drawn text
+  Ui,            // "ui": widgets and canvas layout
+  Animation,     // "animation": animators and their controllers
+  Audio,         // "audio": the sound device, clips and the game's choice of sounds
+  Store,         // "store": the settings and scores file
+  Dump,          // "dump": state dumps
+  Web,           // "web": the browser's loop
+  App,           // "app": the launch, the data folder and the final save
+  Language,      // "language": language files and the game's texts
+  Menu,          // "menu": menu settings and customization
+  Run,           // "run": the game manager, scoring and continues
+  Questions,     // "questions": question platforms and the arithmetic
+  Robot,         // "robot": the robot, its parts and its laser
+  Presentation,  // "presentation": floating texts and the blur ghost
+  Analytics,     // "analytics": the local analytics log
+  Leaderboard,   // "leaderboard": the local leaderboard
+};
+
+// The category's printed name.
+const char* LogCategoryName(LogCategory category);
+
 namespace Log {
 
 // Once the file would grow past this many bytes it becomes PATH.1 (the one older file kept) and a new one starts.
@@ -24,7 +54,7 @@ const std::string& Captured();
 // Forgets the captured lines and which warnings were already written, so a test sees its own.
 void ClearCaptured();
 
-void Write(LogLevel level, const char* category, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void Write(LogLevel level, LogCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace Log
 

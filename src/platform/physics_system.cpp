@@ -133,7 +133,7 @@ void PhysicsSystem::EnsureWorld() {
   if (world) return;
   std::string problem = SectionProblem(config);
   if (!problem.empty()) {
-    LOG_ERROR("physics", "%s", problem.c_str());
+    LOG_ERROR(LogCategory::Physics, "%s", problem.c_str());
     engine.RequestQuit(1);
     config = Config{};
   }
@@ -184,7 +184,7 @@ void PhysicsSystem::Guard(T& field, const T& lastGood, bool usable, const GameOb
                           const char* rule) {
   if (usable) return;
   if (sceneLoading) SceneFault(object, std::string(name) + ": " + rule);
-  LOG_WARNING("physics", "%s: %s refused (%s); the last good value is kept", object.Path().c_str(), name, rule);
+  LOG_WARNING(LogCategory::Physics, "%s: %s refused (%s); the last good value is kept", object.Path().c_str(), name, rule);
   field = lastGood;
 }
 
@@ -197,7 +197,7 @@ void PhysicsSystem::Register(Rigidbody2D& component) {
   if (sceneLoading) RefuseBadSection();
   GameObject* object = component.gameObject;
   if (bodyByObject.count(object)) {
-    LOG_WARNING("physics", "%s: a second Rigidbody2D on one object is ignored", object->Path().c_str());
+    LOG_WARNING(LogCategory::Physics, "%s: a second Rigidbody2D on one object is ignored", object->Path().c_str());
     return;
   }
   auto body = std::make_unique<Body>();
@@ -366,7 +366,7 @@ bool PhysicsSystem::ReadPlacement(GameObject& object, Placement& last) {
     last = {{p.x, p.y}, r};
     return moved;
   }
-  LOG_WARNING("physics", "%s: position or rotation refused (not finite); the last good one is kept",
+  LOG_WARNING(LogCategory::Physics, "%s: position or rotation refused (not finite); the last good one is kept",
               object.Path().c_str());
   object.SetPosition({last.position.x, last.position.y, std::isfinite(p.z) ? p.z : 0});
   object.SetRotation(last.rotation);
@@ -503,7 +503,7 @@ void PhysicsSystem::UpdateFixture(Collider& c) {
   Box box;
   std::string problem;
   if (!ComputeBox(c, box, problem)) {
-    if (!c.reportedBad) LOG_WARNING("physics", "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
+    if (!c.reportedBad) LOG_WARNING(LogCategory::Physics, "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
     c.reportedBad = true;
     DestroyFixture(c);
     return;
@@ -555,7 +555,7 @@ PhysicsSystem::Body* PhysicsSystem::JointBody(Joint& j) {
   auto it = bodyByObject.find(j.object);
   bool found = it != bodyByObject.end();
   if (!found && !j.reportedNoBody)
-    LOG_WARNING("physics", "%s: TargetJoint2D needs a Rigidbody2D on its object", j.object->Path().c_str());
+    LOG_WARNING(LogCategory::Physics, "%s: TargetJoint2D needs a Rigidbody2D on its object", j.object->Path().c_str());
   j.reportedNoBody = !found;
   return found && it->second->body ? it->second : nullptr;
 }

@@ -147,7 +147,7 @@ std::string OpenGlRendererNameInChild() {
   }
   close(fds[0]);
   if (!answered) {
-    LOG_WARNING("render", "the OpenGL probe did not answer in %d ms; stopped it", PROBE_TIMEOUT_MS);
+    LOG_WARNING(LogCategory::Render, "the OpenGL probe did not answer in %d ms; stopped it", PROBE_TIMEOUT_MS);
     kill(child, SIGKILL);
   }
   waitpid(child, nullptr, 0);
@@ -180,7 +180,7 @@ Renderer::Backend Renderer::ChooseWindowBackend() {
   if (const char* forced = std::getenv(BACKEND_VARIABLE); forced && *forced) {
     if (std::strcmp(forced, "software") == 0) return Backend::Software;
     if (std::strcmp(forced, "accelerated") == 0) return Backend::Accelerated;
-    LOG_WARNING("render", "%s=%s is neither software nor accelerated; choosing by measurement",
+    LOG_WARNING(LogCategory::Render, "%s=%s is neither software nor accelerated; choosing by measurement",
                 BACKEND_VARIABLE, forced);
   }
 #if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
@@ -188,17 +188,17 @@ Renderer::Backend Renderer::ChooseWindowBackend() {
 #else
 #if ZIBBIT_PROBE_IN_CHILD
   if (!HasGpuDevice()) {
-    LOG_INFO("render", "no GPU device; drawing on the CPU");
+    LOG_INFO(LogCategory::Render, "no GPU device; drawing on the CPU");
     return Backend::Software;
   }
 #endif
   const std::string gl = MeasureOpenGl();
   for (const char* soft : SOFTWARE_GL)
     if (gl.find(soft) != std::string::npos) {
-      LOG_INFO("render", "OpenGL is %s (on the CPU)", gl.c_str());
+      LOG_INFO(LogCategory::Render, "OpenGL is %s (on the CPU)", gl.c_str());
       return Backend::Software;
     }
-  if (gl.empty()) LOG_INFO("render", "no OpenGL found");
+  if (gl.empty()) LOG_INFO(LogCategory::Render, "no OpenGL found");
   return gl.empty() ? Backend::Software : Backend::Accelerated;
 #endif
 }
@@ -263,7 +263,7 @@ void Renderer::CreateHeadless() {
   offscreen = SDL_CreateRGBSurfaceWithFormat(0, engine.ScreenWidth(), engine.ScreenHeight(), 32,
                                              SDL_PIXELFORMAT_ARGB8888);
   sdl = offscreen ? SDL_CreateSoftwareRenderer(offscreen) : nullptr;
-  if (!sdl) LOG_ERROR("render", "cannot make the offscreen renderer: %s; nothing is drawn", SDL_GetError());
+  if (!sdl) LOG_ERROR(LogCategory::Render, "cannot make the offscreen renderer: %s; nothing is drawn", SDL_GetError());
 }
 
 // A headless screen that changed size gets a new surface (and so new textures).
@@ -279,12 +279,12 @@ void Renderer::CreateForWindow(Backend wanted) {
   if (!CreateWindowRenderer(wanted) && wanted == Backend::Accelerated)
     CreateWindowRenderer(Backend::Software);
   if (!sdl) {
-    LOG_ERROR("render", "cannot make a renderer for the window: %s; nothing is drawn", SDL_GetError());
+    LOG_ERROR(LogCategory::Render, "cannot make a renderer for the window: %s; nothing is drawn", SDL_GetError());
     return;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl, &info);
-  LOG_INFO("render", "drawing with the %s renderer (SDL %s) at %dx%d", BackendName(backend), info.name,
+  LOG_INFO(LogCategory::Render, "drawing with the %s renderer (SDL %s) at %dx%d", BackendName(backend), info.name,
            OutputWidth(), OutputHeight());
 }
 
@@ -442,10 +442,10 @@ void Renderer::WriteScreenshot() {
   if (!shot || SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0 ||
       !SavePng(shot, path)) {
     // Only automation asks for screenshots, and it must not go on as if the picture were there.
-    LOG_ERROR("render", "cannot write the screenshot %s: %s", path.c_str(), SDL_GetError());
+    LOG_ERROR(LogCategory::Render, "cannot write the screenshot %s: %s", path.c_str(), SDL_GetError());
     engine.RequestQuit(1);
   } else {
-    LOG_INFO("render", "screenshot %dx%d written to %s", shot->w, shot->h, path.c_str());
+    LOG_INFO(LogCategory::Render, "screenshot %dx%d written to %s", shot->w, shot->h, path.c_str());
   }
   if (shot) SDL_FreeSurface(shot);
 }

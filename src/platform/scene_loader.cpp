@@ -256,5 +256,5 @@ void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName
 
 void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
   Builder(engine, fileLabel).Build(Builder::ParseJson(text, fileLabel));
-  LOG_DEBUG("scene", "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
+  LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
 }

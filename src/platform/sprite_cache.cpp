@@ -291,7 +291,7 @@ SpriteCache::Source SpriteCache::Read(const std::string& name) {
   Source out;
   auto [base, colourSet] = SplitName(name);
   if (base.empty()) {
-    LOG_WARNING("sprite", "empty picture name \"%s\"; drawing a placeholder", name.c_str());
+    LOG_WARNING(LogCategory::Sprite, "empty picture name \"%s\"; drawing a placeholder", name.c_str());
     return out;
   }
   const bool png = EndsWith(Lower(base), ".png");
@@ -305,7 +305,7 @@ SpriteCache::Source SpriteCache::Read(const std::string& name) {
   std::string problem;
   out.ok = png ? ReadPng(file, out) : ReadSvg(file, colourSet, out, problem);
   if (!out.ok && warnedFiles.insert(file).second)
-    LOG_WARNING("sprite", "cannot load picture %s for \"%s\"%s%s; drawing a placeholder",
+    LOG_WARNING(LogCategory::Sprite, "cannot load picture %s for \"%s\"%s%s; drawing a placeholder",
                 Resources::Path(file).c_str(), name.c_str(), problem.empty() ? "" : ": ", problem.c_str());
   return out;
 }
@@ -334,7 +334,7 @@ const SpriteCache::Palettes& SpriteCache::GetPalettes() {
   std::string text;
   if (!Resources::ReadText(PALETTE_FILE, text) ||
       !ParsePalettes(text, palettes.placeholders, palettes.sets)) {
-    LOG_WARNING("sprite", "cannot read the colour sets in %s; pictures keep their own colours",
+    LOG_WARNING(LogCategory::Sprite, "cannot read the colour sets in %s; pictures keep their own colours",
                 Resources::Path(PALETTE_FILE).c_str());
     palettes = {};
   }
@@ -347,7 +347,7 @@ std::string SpriteCache::Recolour(const std::string& svg, int colourSet) {
   const Palettes& p = GetPalettes();
   if (p.sets.empty()) return svg;
   if (colourSet >= static_cast<int>(p.sets.size())) {
-    LOG_WARNING("sprite", "colour set %d does not exist (%zu sets); using set 0", colourSet, p.sets.size());
+    LOG_WARNING(LogCategory::Sprite, "colour set %d does not exist (%zu sets); using set 0", colourSet, p.sets.size());
     colourSet = 0;
   }
   const std::vector<std::string>& set = p.sets[static_cast<size_t>(colourSet)];
@@ -380,7 +380,7 @@ TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int heig
 
 TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {
   if (!surface) {
-    LOG_WARNING("sprite", "cannot rasterise %s: %s", file.c_str(), SDL_GetError());
+    LOG_WARNING(LogCategory::Sprite, "cannot rasterise %s: %s", file.c_str(), SDL_GetError());
     return nullptr;
   }
   const bool opaque = AllOpaque(*surface);

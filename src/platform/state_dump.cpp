@@ -86,7 +86,7 @@ bool WriteStateDump(Engine& engine, const std::string& path) {
   file << DumpState(engine) << "\n";
   file.close();  // a full disk may only show here
   if (!file) {
-    LOG_ERROR("dump", "cannot write %s", path.c_str());
+    LOG_ERROR(LogCategory::Dump, "cannot write %s", path.c_str());
     return false;
   }
   return true;

@@ -140,7 +140,7 @@ class ParsedFile {
 
   void Refuse(int lineNumber, const char* problem) {
     lossy = true;
-    if (report) LOG_WARNING("store", "%s line %d: %s; line skipped", path.c_str(), lineNumber, problem);
+    if (report) LOG_WARNING(LogCategory::Store, "%s line %d: %s; line skipped", path.c_str(), lineNumber, problem);
   }
 
   std::string path;
@@ -267,7 +267,7 @@ int KeepBackup(const std::string& path, const std::string& content, const char**
     *step = "keeping the .bak copy";
     return error;
   }
-  LOG_WARNING("store", "%s held lines the game could not take as written; kept it as it was in %s",
+  LOG_WARNING(LogCategory::Store, "%s held lines the game could not take as written; kept it as it was in %s",
               path.c_str(), backup.c_str());
   return 0;
 }
@@ -324,7 +324,7 @@ int Store::GetInt(const std::string& key, int fallback) const {
 
 void Store::SetInt(const std::string& key, int value) {
   if (!IsValidKey(key)) {
-    LOG_ERROR("store", "refusing to store invalid key \"%s\"", Printable(key).c_str());
+    LOG_ERROR(LogCategory::Store, "refusing to store invalid key \"%s\"", Printable(key).c_str());
     return;
   }
   auto found = positions.find(key);
@@ -365,15 +365,15 @@ void Store::FlushIfChanged() {
 
 void Store::ReportSave(int error, const char* step) {
   if (error == 0) {
-    if (lastWriteError != 0) LOG_INFO("store", "saved %s again", path.c_str());
+    if (lastWriteError != 0) LOG_INFO(LogCategory::Store, "saved %s again", path.c_str());
 #ifdef __EMSCRIPTEN__
     WebPersistDataFolder();  // in a browser the file is in memory until IndexedDB has a copy
 #endif
   } else if (error != lastWriteError) {
-    LOG_WARNING("store", "cannot save %s (%s failed): %s; values kept, will retry", path.c_str(), step,
+    LOG_WARNING(LogCategory::Store, "cannot save %s (%s failed): %s; values kept, will retry", path.c_str(), step,
                 strerror(error));
   } else {
-    LOG_DEBUG("store", "still cannot save %s: %s", path.c_str(), strerror(error));
+    LOG_DEBUG(LogCategory::Store, "still cannot save %s: %s", path.c_str(), strerror(error));
   }
 }
 
@@ -438,19 +438,19 @@ void Store::Adopt(EntryList saved) {
 void Store::Load() {
   FileRead read = ReadWholeFile(path);
   if (read.state == FileState::Missing) {
-    LOG_INFO("store", "no %s yet; starting with a fresh store", path.c_str());
+    LOG_INFO(LogCategory::Store, "no %s yet; starting with a fresh store", path.c_str());
   } else if (read.state == FileState::Unreadable) {
     saveFailing = true;
-    LOG_WARNING("store",
+    LOG_WARNING(LogCategory::Store,
                 "cannot read %s: %s; it is left as it is, and nothing is saved while it cannot be read",
                 path.c_str(), strerror(read.error));
   } else {
     if (read.truncated)
-      LOG_WARNING("store", "%s is larger than %zu bytes; the rest is ignored", path.c_str(), MAX_FILE_BYTES);
+      LOG_WARNING(LogCategory::Store, "%s is larger than %zu bytes; the rest is ignored", path.c_str(), MAX_FILE_BYTES);
     Adopt(ParsedFile(read.content, path, true).entries);
   }
   if (access(FolderOf(path).c_str(), W_OK) != 0) {
     saveFailing = true;
-    LOG_WARNING("store", "cannot save into the folder of %s: %s", path.c_str(), strerror(errno));
+    LOG_WARNING(LogCategory::Store, "cannot save into the folder of %s: %s", path.c_str(), strerror(errno));
   }
 }

@@ -123,7 +123,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer)
       layouts(DEFAULT_LAYOUTS),
       faceState(FACE_COUNT * 2, 0) {
   ttfReady = TTF_Init() == 0;
-  if (!ttfReady) LOG_ERROR("text", "cannot start the font library: %s; text is not drawn", TTF_GetError());
+  if (!ttfReady) LOG_ERROR(LogCategory::Text, "cannot start the font library: %s; text is not drawn", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
@@ -177,7 +177,7 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), sizePx, FACES[face].index);
   if (!font) {
     state = -1;
-    LOG_WARNING("text", "font %s (%s) %s; using the next font of the chain", FACES[face].name,
+    LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", FACES[face].name,
                 path.empty() ? FACES[face].regular : path.c_str(),
                 path.empty() ? "not found" : TTF_GetError());
     return nullptr;
@@ -422,7 +422,7 @@ float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const 
                          float angleDegrees) {
   if (utf8.empty() || !renderer) return style.size;
   if (!AnyFont()) {
-    if (!warnedNoFont) LOG_WARNING("text", "no font of the chain could be opened; text is not drawn");
+    if (!warnedNoFont) LOG_WARNING(LogCategory::Text, "no font of the chain could be opened; text is not drawn");
     warnedNoFont = true;
     return style.size;
   }

@@ -15,7 +15,7 @@ float CanvasScaleFactor(const CanvasScaler* scaler, float width, float height) {
   if (!(reference.x > 0 && reference.y > 0 && width > 0 && height > 0)) {
     static bool warned = false;
     if (!warned)
-      LOG_WARNING("ui", "canvas scaler of %s: reference resolution %gx%g cannot scale a %gx%g screen; using 1",
+      LOG_WARNING(LogCategory::Ui, "canvas scaler of %s: reference resolution %gx%g cannot scale a %gx%g screen; using 1",
                   scaler->gameObject->Path().c_str(), reference.x, reference.y, width, height);
     warned = true;
     return 1;

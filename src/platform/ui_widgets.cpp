@@ -20,7 +20,7 @@ Component* FindHandler(GameObject* object, const std::string& method) {
 bool Button::Click() {
   Component* handler = FindHandler(target.get(), method);
   if (!handler) {
-    LOG_ERROR("ui", "button %s: nothing to call for \"%s\"", gameObject->Path().c_str(), method.c_str());
+    LOG_ERROR(LogCategory::Ui, "button %s: nothing to call for \"%s\"", gameObject->Path().c_str(), method.c_str());
     return false;
   }
   return Engine::CallMethod(*handler, method, argument, textArgument);

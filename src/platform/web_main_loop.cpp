@@ -32,7 +32,7 @@ void BrowserFrame() {
   }
   if (exitCode == WEB_KEEP_RUNNING) return;
   emscripten_cancel_main_loop();
-  LOG_INFO("web", "the game ended with exit code %d", exitCode);
+  LOG_INFO(LogCategory::Web, "the game ended with exit code %d", exitCode);
   TellPageEnded(exitCode);
 }
 

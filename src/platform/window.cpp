@@ -32,7 +32,7 @@ void FitToDisplay(int& width, int& height) {
   const float room = static_cast<float>(std::max(1, usable.h - TITLE_BAR_ALLOWANCE));
   const float scale = std::min({1.0f, static_cast<float>(usable.w) / width, room / height});
   if (scale >= 1) return;
-  LOG_INFO("window", "the display is %dx%d; window shrunk from %dx%d", usable.w, usable.h, width, height);
+  LOG_INFO(LogCategory::Window, "the display is %dx%d; window shrunk from %dx%d", usable.w, usable.h, width, height);
   width = std::max(1, static_cast<int>(width * scale));
   height = std::max(1, static_cast<int>(height * scale));
 }
@@ -43,20 +43,20 @@ WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engin
   // Never SDL's audio: sound goes through OpenAL, and SDL's audio start-up slows quitting.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(VIDEO_SYSTEMS) != 0) {
-    LOG_ERROR("window", "cannot start SDL video: %s", SDL_GetError());
+    LOG_ERROR(LogCategory::Window, "cannot start SDL video: %s", SDL_GetError());
     return;
   }
   FitToDisplay(width, height);
   SDL_Window* made = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!made) {
-    LOG_ERROR("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+    LOG_ERROR(LogCategory::Window, "cannot open a %dx%d window: %s", width, height, SDL_GetError());
     SDL_QuitSubSystem(VIDEO_SYSTEMS);
     return;
   }
   window = WindowHandle(made, CloseWindow);
   SetIcon();
-  LOG_INFO("window", "window %dx%d on the %s video driver", width, height, SDL_GetCurrentVideoDriver());
+  LOG_INFO(LogCategory::Window, "window %dx%d on the %s video driver", width, height, SDL_GetCurrentVideoDriver());
 }
 
 WindowSystem::~WindowSystem() = default;
@@ -66,7 +66,7 @@ void WindowSystem::SetIcon() {
   SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, ICON_SIZE, ICON_SIZE) : nullptr;
   if (file) SDL_RWclose(file);
   if (!icon) {
-    LOG_WARNING("window", "cannot load the window icon %s; keeping the default",
+    LOG_WARNING(LogCategory::Window, "cannot load the window icon %s; keeping the default",
                 Resources::Path(ICON).c_str());
     return;
   }
@@ -86,7 +86,7 @@ void WindowSystem::UpdateScreenSize() {
     SDL_GetWindowSizeInPixels(window.get(), &w, &h);
   if (w > 0 && h > 0 && (w != engine.ScreenWidth() || h != engine.ScreenHeight())) {
     engine.SetScreenSize(w, h);
-    LOG_DEBUG("window", "drawing at %dx%d pixels", w, h);
+    LOG_DEBUG(LogCategory::Window, "drawing at %dx%d pixels", w, h);
   }
 }
 
@@ -135,7 +135,7 @@ void WindowSystem::CountFrame(uint64_t now) {
   ++fpsFrames;
   const double seconds = static_cast<double>(now - fpsPeriodStart) / frequency;
   if (seconds < FPS_LOG_SECONDS) return;
-  LOG_DEBUG("window", "%.1f frames per second", static_cast<double>(fpsFrames) / seconds);
+  LOG_DEBUG(LogCategory::Window, "%.1f frames per second", static_cast<double>(fpsFrames) / seconds);
   fpsPeriodStart = now;
   fpsFrames = 0;
 }
@@ -143,7 +143,7 @@ void WindowSystem::CountFrame(uint64_t now) {
 void WindowSystem::ToggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    LOG_WARNING("window", "cannot change full screen: %s", SDL_GetError());
+    LOG_WARNING(LogCategory::Window, "cannot change full screen: %s", SDL_GetError());
 }
 
 void WindowSystem::ToOutput(float x, float y, float& outX, float& outY) const {

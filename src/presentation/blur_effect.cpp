@@ -10,7 +10,7 @@ namespace {
 ObjectRef ChildOrWarn(const GameObject& owner, const std::string& name) {
   GameObject* child = owner.FindChild(name);
   if (!child)
-    LOG_WARNING("blur", "%s has no child \"%s\"; that part of the ghost stays hidden", owner.Path().c_str(),
+    LOG_WARNING(LogCategory::Presentation, "%s has no child \"%s\"; that part of the ghost stays hidden", owner.Path().c_str(),
                 name.c_str());
   return ObjectRef(child);
 }

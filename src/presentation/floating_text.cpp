@@ -12,7 +12,7 @@ bool FloatingText::IsValidTemplate(const FloatingText& text) {
 
 void FloatingText::Awake() {
   if (IsValidTemplate(*this)) return;
-  LOG_ERROR("floating-text", "%s: destroyTime %g is not above fadeTime %g; the text is removed",
+  LOG_ERROR(LogCategory::Presentation, "%s: destroyTime %g is not above fadeTime %g; the text is removed",
             gameObject->Path().c_str(), destroyTime, fadeTime);
   Scene::Destroy(gameObject);
 }
@@ -35,7 +35,7 @@ void FloatingText::SetText(std::string message) {
   if (Text* label = textMesh.get()) {
     label->text = std::move(message);
   } else {
-    LOG_WARNING("floating-text", "%s has no Text to show \"%s\"", gameObject->Path().c_str(),
+    LOG_WARNING(LogCategory::Presentation, "%s has no Text to show \"%s\"", gameObject->Path().c_str(),
                 message.c_str());
   }
 }

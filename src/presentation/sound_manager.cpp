@@ -47,7 +47,7 @@ void SoundManager::PlaySound(SoundType soundType) {
 
 void SoundManager::PlayNumberSound(int index) {
   if (index < 0 || index >= static_cast<int>(numbers.size())) {
-    LOG_WARNING("sound", "no number sound for %d (%zu clips set); nothing played", index, numbers.size());
+    LOG_WARNING(LogCategory::Audio, "no number sound for %d (%zu clips set); nothing played", index, numbers.size());
     return;
   }
   PlayEffect(numbers[index]);
@@ -55,7 +55,7 @@ void SoundManager::PlayNumberSound(int index) {
 
 void SoundManager::PlayRandom(const std::vector<AudioClip>& clips) {
   if (clips.empty()) {
-    LOG_WARNING("sound", "asked for a random sound from an empty list; nothing played");
+    LOG_WARNING(LogCategory::Audio, "asked for a random sound from an empty list; nothing played");
     return;
   }
   PlayEffect(clips[Scene::Rng().Int(0, static_cast<int>(clips.size()))]);

@@ -61,7 +61,7 @@ void Write(const Ref<Text>& label, const std::string& value, const char* what) {
     t->text = value;
     return;
   }
-  LOG_WARNING("questions", "the %s label is missing; \"%s\" is not shown", what, value.c_str());
+  LOG_WARNING(LogCategory::Questions, "the %s label is missing; \"%s\" is not shown", what, value.c_str());
 }
 
 Text* LabelOf(GameObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
@@ -182,7 +182,7 @@ void QuestionPlatform::Initialize(int difficulty, CalculationType calculationTyp
   horizontalMoveCofactor = gameObject->Position().x < 0 ? 1.0f : -1.0f;
 
   if (difficulty < 1) {
-    LOG_WARNING("questions", "difficulty %d is below 1; asking at difficulty 1", difficulty);
+    LOG_WARNING(LogCategory::Questions, "difficulty %d is below 1; asking at difficulty 1", difficulty);
     difficulty = 1;
   }
   this->difficulty = difficulty;
@@ -219,7 +219,7 @@ void QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAns
     const bool choicesFit = PoseQuestion(operation);
     if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) return;
   }
-  LOG_WARNING("questions", "no %s question at difficulty %d fit in %d draws; keeping answer %d",
+  LOG_WARNING(LogCategory::Questions, "no %s question at difficulty %d fit in %d draws; keeping answer %d",
               OperationName(Normalized(operation)), difficulty, MAX_QUESTION_DRAWS, answer);
 }
 
@@ -308,7 +308,7 @@ bool QuestionPlatform::FillChoices(CalculationType operation, int questionType, 
 
 void QuestionPlatform::SetChoiceButtonText(int choiceIndex, int value) {
   if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choiceButtonTexts.size())) {
-    LOG_WARNING("questions", "there is no choice button %d", choiceIndex);
+    LOG_WARNING(LogCategory::Questions, "there is no choice button %d", choiceIndex);
     return;
   }
   Write(choiceButtonTexts[choiceIndex], std::to_string(value), "choice button");
@@ -337,7 +337,7 @@ std::string QuestionPlatform::PointsText(int base, int bonus) const {
   GameManager* manager = gameManager.get();
   XMLParser* parser = manager ? manager->parser.get() : nullptr;
   if (!parser) {
-    LOG_WARNING("questions", "no language tables to name the points with");
+    LOG_WARNING(LogCategory::Questions, "no language tables to name the points with");
     return "+" + std::to_string(base);
   }
   std::string out = parser->GameTextFor(POINTS_TEXT, base);

@@ -16,7 +16,7 @@ constexpr Vector3 FLOATING_TEXT_LIFT{0, 0.5f, 0};
 
 GameObject* PlatformLaser(GameObject* platform) {
   GameObject* strip = platform ? platform->FindChild("TrueFalseLaser/Sprite") : nullptr;
-  if (!strip) LOG_WARNING("laser", "a wall platform has no \"TrueFalseLaser/Sprite\"; it carries no laser");
+  if (!strip) LOG_WARNING(LogCategory::Robot, "a wall platform has no \"TrueFalseLaser/Sprite\"; it carries no laser");
   return strip;
 }
 

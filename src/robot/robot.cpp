@@ -163,10 +163,10 @@ void Robot::SetOrganSprite(Organ organ, int colorIndex) {
   int index = static_cast<int>(organ);
   if (index < 0 || index >= 6) return;
   int used = std::clamp(colorIndex, 0, NUMBER_OF_ROBOT_COLOR_SETS - 1);
-  if (used != colorIndex) LOG_WARNING("robot", "colour set %d is out of range; organ %d wears set %d", colorIndex, index, used);
+  if (used != colorIndex) LOG_WARNING(LogCategory::Robot, "colour set %d is out of range; organ %d wears set %d", colorIndex, index, used);
   const std::vector<Sprite>& set = allSpriteSets[used];
   if (set.size() < SET_SIZE) {
-    LOG_WARNING("robot", "colour set %d holds %zu sprites, not %d; organ %d keeps its look", used, set.size(),
+    LOG_WARNING(LogCategory::Robot, "colour set %d holds %zu sprites, not %d; organ %d keeps its look", used, set.size(),
                 SET_SIZE, index);
     return;
   }

@@ -140,7 +140,7 @@ void Robot::FailureTest(float b) {
   if (b < ContinueRatio(gameMode) && !askedToContinue) {
     askedToContinue = true;
     if (gameManager) gameManager->AskToContinue();
-    if (gameMode == GameMode::TRUE_FALSE) LOG_INFO("robot", "Çok küçüldü");
+    if (gameMode == GameMode::TRUE_FALSE) LOG_INFO(LogCategory::Robot, "Çok küçüldü");
     return;
   }
   if (b >= LOSS_RATIO || immuneToLaser || !askedToContinue) return;

@@ -148,7 +148,7 @@ void Robot::PlayJumpSound() {
 
 void Robot::SetTarget(GameObject* shootTarget, bool side) {
   if (!shootTarget) {
-    LOG_WARNING("robot", "asked to swing to nothing; the robot keeps its hold");
+    LOG_WARNING(LogCategory::Robot, "asked to swing to nothing; the robot keeps its hold");
     return;
   }
   PlayJumpSound();
@@ -170,7 +170,7 @@ void Robot::SetTarget(GameObject* shootTarget, bool side) {
 
 void Robot::ShootLaser(GameObject* shootTarget) {
   if (!shootTarget) {
-    LOG_WARNING("robot", "asked to shoot at nothing");
+    LOG_WARNING(LogCategory::Robot, "asked to shoot at nothing");
     return;
   }
   PlayJumpSound();

@@ -46,7 +46,7 @@ bool IsDigit(const std::string& input) { return input.size() == 1 && input[0] >=
 
 void GameManager::PressNumber(std::string input) {
   if (!IsDigit(input)) {
-    LOG_WARNING("run", "number key sent \"%s\", not a digit; ignored", input.c_str());
+    LOG_WARNING(LogCategory::Run, "number key sent \"%s\", not a digit; ignored", input.c_str());
     return;
   }
   if (answerText) answerText->text += input;
@@ -68,7 +68,7 @@ void GameManager::CheckClassicAnswers() {
   }
   std::optional<int> number = ReadNumber(typed);
   if (!number) {
-    LOG_WARNING("run", "answer label \"%s\" is not a number; emptied", typed.c_str());
+    LOG_WARNING(LogCategory::Run, "answer label \"%s\" is not a number; emptied", typed.c_str());
     typed.clear();
     return;
   }
@@ -97,7 +97,7 @@ void GameManager::CheckMultipleChoiceAnswer(int choiceIndex) {
     if (forced) {
       RightMultipleChoiceAnswer(0, true);
     } else if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choiceButtonTexts.size())) {
-      LOG_WARNING("run", "no choice button %d", choiceIndex);
+      LOG_WARNING(LogCategory::Run, "no choice button %d", choiceIndex);
     } else {
       Text* label = choiceButtonTexts[choiceIndex].get();
       std::optional<int> value = label ? ReadNumber(label->text) : std::nullopt;

@@ -31,7 +31,7 @@ void GameManager::ClickContinueWithExtraLife() { ContinueWithExtraLifeSuccessful
 void GameManager::ContinueWithExtraLifeSuccessful() {
   Time::SetTimeScale(1);
   ActivatePanel(groupContinue.get(), false);
-  LOG_INFO("run", "continue granted in %s", GameModeName(gameMode));
+  LOG_INFO(LogCategory::Run, "continue granted in %s", GameModeName(gameMode));
   if (robot) robot->Cheer();
   switch (gameMode) {
     case GameMode::TRUE_FALSE:
@@ -63,7 +63,7 @@ void GameManager::AnswerHighestBox() {
     }
   }
   if (!highest) {
-    LOG_INFO("run", "continue: every box has passed the robot, so there is none to answer; the run goes on");
+    LOG_INFO(LogCategory::Run, "continue: every box has passed the robot, so there is none to answer; the run goes on");
     return;
   }
   if (answerText) answerText->text = std::to_string(highest->answer);

@@ -241,7 +241,7 @@ void GameManager::ClickStart() {
 
 void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
   if (!boxTemplate) {
-    LOG_ERROR("run", "no box template for %s", GameModeName(gameMode));
+    LOG_ERROR(LogCategory::Run, "no box template for %s", GameModeName(gameMode));
     return;
   }
   GameObject* box = Engine::Current().Instantiate(*boxTemplate, SINGLE_BOX_POSITION, 0);
@@ -283,7 +283,7 @@ void GameManager::LowerHudForClassic() {
 
 void GameManager::MakeTrueFalsePlatforms() {
   if (!platformTrue || !platformFalse) {
-    LOG_ERROR("run", "the true/false platform templates are missing");
+    LOG_ERROR(LogCategory::Run, "the true/false platform templates are missing");
     return;
   }
   Engine& engine = Engine::Current();

@@ -11,7 +11,7 @@
 inline GameObject* ChildOf(const GameObject* root, const char* path) {
   if (!root) return nullptr;
   GameObject* child = root->FindChild(path);
-  if (!child) LOG_WARNING("scene", "%s has no child %s", root->Path().c_str(), path);
+  if (!child) LOG_WARNING(LogCategory::Scene, "%s has no child %s", root->Path().c_str(), path);
   return child;
 }
 

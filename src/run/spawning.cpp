@@ -13,7 +13,7 @@ CalculationType GameManager::DrawCalculation() const {
   for (int k = 0; k < 4; ++k)
     if (calculationsEnabled[k]) enabledOnes.push_back(k);
   if (enabledOnes.empty()) {
-    LOG_WARNING("run", "every operation is switched off; asking from all four");
+    LOG_WARNING(LogCategory::Run, "every operation is switched off; asking from all four");
     enabledOnes = {0, 1, 2, 3};
   }
   int pick = Scene::Rng().Int(0, static_cast<int>(enabledOnes.size()));
@@ -37,13 +37,13 @@ void GameManager::SpawnBox() {
   if (gameMode == GameMode::CLASSIC) {
     GameObject* boxTemplate = BoxTemplate(calculation);
     if (!boxTemplate) {
-      LOG_ERROR("run", "no box template for operation %d", static_cast<int>(calculation));
+      LOG_ERROR(LogCategory::Run, "no box template for operation %d", static_cast<int>(calculation));
       return;
     }
     box = Engine::Current().Instantiate(*boxTemplate, spawnPositions[side], 0)->GetComponent<QuestionPlatform>();
   }
   if (!box) {
-    LOG_ERROR("run", "no question box to ask in %s", GameModeName(gameMode));
+    LOG_ERROR(LogCategory::Run, "no question box to ask in %s", GameModeName(gameMode));
     return;
   }
   box->Initialize(difficulty, calculation, this, gameMode);

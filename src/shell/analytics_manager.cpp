@@ -10,7 +10,7 @@ int startCount = 0;
 
 void AnalyticsManager::Awake() {
   ++startCount;
-  LOG_DEBUG("analytics", "session started (local only, nothing is sent)");
+  LOG_DEBUG(LogCategory::Analytics, "session started (local only, nothing is sent)");
   Engine::Current().DontDestroyOnLoad(gameObject);
 }
 

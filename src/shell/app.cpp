@@ -1,16 +1,14 @@
 // One launch: parse the command line, prepare the data folder and the store, run frames, write results.
 #include "shell/app.h"
 
-#include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
+#include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/platform_setup.h"
 #include "platform/resources.h"
@@ -32,27 +30,11 @@ namespace {
 constexpr const char* STORE_FILE = "zibbit-store.txt";
 constexpr const char* LOG_FILE = "zibbit.log";
 
-void PrepareHeadlessEnvironment() {
-  // Must be set before SDL or OpenAL first look: no display, no sound card, software drawing.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-}
-
 std::string ResolveDataDir(const CommandLine& cl) {
-  if (!cl.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(cl.dataDir, ec);
-    return cl.dataDir;
-  }
-  if (char* pref = SDL_GetPrefPath("Zibbit", "zibbit")) {
-    std::string dir = pref;
-    SDL_free(pref);
-    if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return dir;
-  }
-  LOG_WARNING("app", "no user data folder (HOME and XDG_DATA_HOME unset); keeping data in the current folder");
-  return ".";
+  if (cl.dataDir.empty()) return UserDataFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(cl.dataDir, ec);
+  return cl.dataDir;
 }
 
 // --lang only chooses the language of a first run; a stored choice wins.
@@ -189,13 +171,13 @@ int RunApp(int argc, const char* const* argv) {
     engine.LoadSceneNow(0);
     exitCode = RunFrames(engine, cl, cl.script.empty() ? nullptr : &script);
   } catch (const SceneError& e) {
-    LOG_ERROR("scene", "%s", e.what());
+    LOG_ERROR(LogCategory::Scene, "%s", e.what());
     exitCode = 1;
   }
   if (exitCode == 0 && !cl.dump.empty() && !WriteStateDump(engine, cl.dump)) exitCode = 1;
   if (!engine.GetStore().Flush() && cl.headless && exitCode == 0) {
     // A scripted or batch run must not pass while its scores are lost.
-    LOG_ERROR("app", "the final save of %s failed", engine.GetStore().Path().c_str());
+    LOG_ERROR(LogCategory::App, "the final save of %s failed", engine.GetStore().Path().c_str());
     exitCode = 1;
   }
   return exitCode;

@@ -59,7 +59,7 @@ void ResetOutOfRangeValues(Store& store, int languageDefault) {
     int value = store.GetInt(key.name);
     if (value >= key.minValue && value <= key.maxValue) continue;
     int reset = FirstRunValue(key, languageDefault);
-    LOG_WARNING("store", "%s=%d is outside %d..%d; reset to %d", key.name, value, key.minValue, key.maxValue,
+    LOG_WARNING(LogCategory::Store, "%s=%d is outside %d..%d; reset to %d", key.name, value, key.minValue, key.maxValue,
                 reset);
     store.ReplaceUnusable(key.name, reset);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,10 +55,10 @@ class LogFileTest : public testing::Test {
 TEST_F(LogFileTest, AWarningThatKeepsRecurringIsWrittenOncePerRun) {
   Log::SetFile(path);
   for (int frame = 0; frame < 500; ++frame) {
-    LOG_WARNING("run", "every operation is switched off; asking from all four");
-    LOG_ERROR("store", "cannot save %s", "zibbit-store.txt");
+    LOG_WARNING(LogCategory::Run, "every operation is switched off; asking from all four");
+    LOG_ERROR(LogCategory::Store, "cannot save %s", "zibbit-store.txt");
   }
-  LOG_WARNING("run", "a different warning");
+  LOG_WARNING(LogCategory::Run, "a different warning");
   for (const std::string& written : {Log::Captured(), Read(path)}) {
     EXPECT_EQ(CountOf(written, "every operation is switched off"), 1) << written;
     EXPECT_EQ(CountOf(written, "cannot save zibbit-store.txt"), 1) << written;
@@ -88,13 +89,27 @@ TEST_F(LogFileTest, ControlCharactersAndBytesThatAreNotUtf8AreEscaped) {
   Log::SetFile(path);
   for (const EscapeCase& c : ESCAPE_CASES) {
     Log::ClearCaptured();
-    LOG_WARNING("lang", "read \"%s\" from a file", c.given);
-    const std::string expected = std::string("[warning] lang: read \"") + c.written + "\" from a file\n";
+    LOG_WARNING(LogCategory::Language, "read \"%s\" from a file", c.given);
+    const std::string expected = std::string("[warning] language: read \"") + c.written + "\" from a file\n";
     EXPECT_EQ(Log::Captured(), expected) << c.name;
   }
   const std::string file = Read(path);
   EXPECT_EQ(file.find('\x1b'), std::string::npos) << "no raw escape reaches the file";
   EXPECT_EQ(CountOf(file, "\n"), static_cast<int>(std::size(ESCAPE_CASES))) << "one line per message";
+}
+
+TEST(LogCategoryTest, EveryCategoryPrintsAShortNameOfItsOwn) {
+  std::set<std::string> names;
+  int count = 0;
+  // Every int is a value of the enumeration; past the last category the name is "?".
+  for (; std::string(LogCategoryName(static_cast<LogCategory>(count))) != "?"; ++count) {
+    const std::string name = LogCategoryName(static_cast<LogCategory>(count));
+    EXPECT_TRUE(names.insert(name).second) << name << " is printed for two categories";
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << name;
+    EXPECT_LE(name.size(), 12u) << name;
+  }
+  EXPECT_GT(names.count("audio"), 0u);
+  EXPECT_EQ(names.count("sound"), 0u) << "the game's sounds are logged with the audio system's lines";
 }
 
 const std::string SCENE_LOADED = "[info] scene: loaded scenes/game.json (130 objects)\n";
@@ -110,7 +125,7 @@ TEST_P(LogRotationTest, TheFileIsMovedAsideBeforeItWouldPassItsCap) {
   const long oldBytes = Log::FILE_LIMIT - static_cast<long>(SCENE_LOADED.size()) - GetParam().spareBytes;
   LeaveOldLog(oldBytes, 'x');
   Log::SetFile(path);
-  LOG_INFO("scene", "loaded scenes/game.json (130 objects)");
+  LOG_INFO(LogCategory::Scene, "loaded scenes/game.json (130 objects)");
   if (GetParam().rotated) {
     EXPECT_EQ(Read(path), SCENE_LOADED);
     EXPECT_EQ(fs::file_size(path + ".1"), static_cast<uintmax_t>(oldBytes));
@@ -128,9 +143,9 @@ TEST_F(LogFileTest, OnlyOneOldFileIsKept) {
   for (char run : {'a', 'b', 'c'}) {
     LeaveOldLog(Log::FILE_LIMIT, run);
     Log::SetFile(path);
-    LOG_INFO("shell", "run %c", run);
+    LOG_INFO(LogCategory::App, "run %c", run);
   }
-  EXPECT_EQ(Read(path), "[info] shell: run c\n");
+  EXPECT_EQ(Read(path), "[info] app: run c\n");
   const std::string old = Read(path + ".1");  // compared by count: a failure should not print a megabyte
   EXPECT_EQ(old.size(), static_cast<size_t>(Log::FILE_LIMIT));
   EXPECT_EQ(std::count(old.begin(), old.end(), 'c'), Log::FILE_LIMIT - 1) << "the file the last run left";

@@ -1,0 +1,23 @@
+// What a launch asks of its surroundings before the engine starts: headless drivers, the user's data folder
+// and the preferred language.
+#pragma once
+
+#include <string>
+
+struct HeadlessOptions {
+  // Leaves the display alone, for benchmarks that open a real window beside their headless frames.
+  bool keepDisplay = false;
+  // No sound backend at all rather than OpenAL's null device, which costs more to open than a scene load.
+  bool noSoundBackend = false;
+};
+
+// No display, software drawing and no sound card. Must run before SDL or OpenAL first look at their drivers:
+// OpenAL reads its choice once.
+void PrepareHeadlessEnvironment(const HeadlessOptions& options = {});
+
+// The game's folder in the user's data folder (made if missing, no trailing '/'); the current folder, logged,
+// when the system gives none.
+std::string UserDataFolder();
+
+// The device's preferred language as a locale string such as "pt_BR" (LANGUAGE and LANG on Linux), or "".
+std::string PreferredLocale();
