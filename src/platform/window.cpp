@@ -101,7 +101,7 @@ void WindowSystem::EndFrame() {
 void WindowSystem::ApplyScreenAwake() {
   if (engine.ScreenKeptAwake() == screenAwake) return;
   screenAwake = engine.ScreenKeptAwake();
-  LOG_DEBUG("window", "the screen %s", screenAwake ? "is kept awake" : "may sleep again");
+  LOG_DEBUG(LogCategory::Window, "the screen %s", screenAwake ? "is kept awake" : "may sleep again");
 #ifdef __EMSCRIPTEN__
   WebKeepScreenAwake(screenAwake);
 #else

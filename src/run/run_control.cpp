@@ -261,7 +261,7 @@ void GameManager::PlaceAnswerTextInClassicField() {
   const auto* from = slot ? slot->GetComponent<RectTransform>() : nullptr;
   auto* to = answerText ? answerText->GetComponent<RectTransform>() : nullptr;
   if (!from || !to) {
-    LOG_WARNING("scene", "no classic answer slot; the typed number stays where the scene put it");
+    LOG_WARNING(LogCategory::Scene, "no classic answer slot; the typed number stays where the scene put it");
     return;
   }
   to->anchorMin = from->anchorMin;
@@ -277,7 +277,7 @@ void GameManager::LowerHudForClassic() {
     if (GameObject* item = gamePanel ? gamePanel->FindChild(name) : nullptr)
       item->localPosition.y -= CLASSIC_HUD_DROP;
     else
-      LOG_WARNING("scene", "no HUD object %s in the game panel", name);
+      LOG_WARNING(LogCategory::Scene, "no HUD object %s in the game panel", name);
   }
 }
 
