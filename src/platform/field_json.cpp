@@ -29,6 +29,8 @@ std::string ReadFloats(const json& value, float* out, int minCount, int maxCount
 std::string ReadHexColor(const std::string& hex, Color& color) {
   static const char* SHAPE = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
   if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return SHAPE;
+  // Checked first: the number parse would stop at the first stray character, or throw before the first digit.
+  if (hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) return SHAPE;
   unsigned long bits = std::stoul(hex.substr(1), nullptr, 16);
   if (hex.size() == 7) bits = (bits << 8) | 0xff;
   color = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
