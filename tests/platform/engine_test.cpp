@@ -65,8 +65,10 @@ class RightMarker : public Marker {
   static void Reflect(TypeBuilder<RightMarker>&) {}
 };
 
-// A component whose Component part does not start its object, so a reference must be cast, not reinterpreted.
+// A component whose Component part does not start its object (a first base with a virtual table of its own
+// comes first), so a reference must be cast, not reinterpreted.
 struct Badge {
+  virtual ~Badge() = default;
   double shape[4] = {};
 };
 class Badged : public Badge, public Component {
