@@ -33,8 +33,11 @@ bool Near(float a, float b) { return std::fabs(a - b) <= RESHAPE_TOLERANCE; }
 bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 
-// Keeps the component's values as Box2D now has them.
-void Remember(const Component& live, Component& applied) { live.typeInfo->CopyFields(live, applied); }
+// Keeps the component's values as Box2D now has them: a plain copy, as every step does it for every body.
+template <class T>
+void Remember(const T& live, T& applied) {
+  applied = live;
+}
 
 Vector2 Rotate(Vector2 v, float degrees) {
   if (degrees == 0) return v;
