@@ -186,8 +186,7 @@ void Engine::AwakeSubtree(GameObject& root) {
   for (auto* child : kids) AwakeSubtree(*child);
 }
 
-GameObject* Engine::CopySubtree(const GameObject& source, GameObject* parent,
-                                std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+GameObject* Engine::CopySubtree(const GameObject& source, GameObject* parent, ObjectRemap& map) {
   GameObject* copy = NewObject(source.name);
   copy->layer = source.layer;
   copy->localPosition = source.localPosition;
@@ -209,71 +208,16 @@ GameObject* Engine::CopySubtree(const GameObject& source, GameObject* parent,
   return copy;
 }
 
-namespace {
-// A reference into the copied subtree points at the matching copy; any other reference is kept.
-GameObject* Remap(GameObject* target, const std::vector<std::pair<const GameObject*, GameObject*>>& map) {
-  for (auto& [from, to] : map)
-    if (from == target) return to;
-  return target;
-}
-
-template <class T>
-void CopyElements(void* to, const void* from, size_t count) {
-  for (size_t i = 0; i < count; ++i) static_cast<T*>(to)[i] = static_cast<const T*>(from)[i];
-}
-}  // namespace
-
-void Engine::CopyFields(const Component& from, Component& to,
-                        const std::vector<std::pair<const GameObject*, GameObject*>>& map) {
-  auto& source = const_cast<Component&>(from);
-  for (const FieldInfo& field : from.typeInfo->fields) {
-    void* dst = field.address(to);
-    void* src = field.address(source);
-    switch (field.type) {
-      case FieldType::Bool: CopyElements<bool>(dst, src, field.count); break;
-      case FieldType::Int: CopyElements<int>(dst, src, field.count); break;
-      case FieldType::Float: CopyElements<float>(dst, src, field.count); break;
-      case FieldType::Vector2: CopyElements<Vector2>(dst, src, field.count); break;
-      case FieldType::Vector3: CopyElements<Vector3>(dst, src, field.count); break;
-      case FieldType::Color: CopyElements<Color>(dst, src, field.count); break;
-      case FieldType::String:
-      case FieldType::Json: CopyElements<std::string>(dst, src, field.count); break;
-      case FieldType::Sprite: CopyElements<Sprite>(dst, src, field.count); break;
-      case FieldType::AudioClip: CopyElements<AudioClip>(dst, src, field.count); break;
-      case FieldType::SpriteList: *static_cast<std::vector<Sprite>*>(dst) = *static_cast<std::vector<Sprite>*>(src); break;
-      case FieldType::AudioClipList:
-        *static_cast<std::vector<AudioClip>*>(dst) = *static_cast<std::vector<AudioClip>*>(src);
-        break;
-      case FieldType::Object:
-        for (size_t i = 0; i < field.count; ++i) {
-          GameObject* target = static_cast<ObjectRef*>(src)[i].get();
-          static_cast<ObjectRef*>(dst)[i] = ObjectRef(target ? Remap(target, map) : nullptr);
-        }
-        break;
-      case FieldType::Component:
-        for (size_t i = 0; i < field.count; ++i) {
-          Component* c = static_cast<Ref<Component>*>(src)[i].get();
-          if (c) {
-            GameObject* owner = Remap(c->gameObject, map);
-            c = owner == c->gameObject ? c : owner->GetComponent(c->typeInfo->type);
-          }
-          static_cast<Ref<Component>*>(dst)[i] = Ref<Component>(c);
-        }
-        break;
-    }
-  }
-}
-
 GameObject* Engine::Instantiate(const GameObject& source) {
   return Instantiate(source, source.Position(), source.Rotation(), nullptr);
 }
 
 GameObject* Engine::Instantiate(const GameObject& source, Vector3 position, float rotation, GameObject* parent) {
-  std::vector<std::pair<const GameObject*, GameObject*>> map;
+  ObjectRemap map;
   GameObject* copy = CopySubtree(source, parent, map);
   for (auto& [from, to] : map)
     for (size_t i = 0; i < from->components.size() && i < to->components.size(); ++i)
-      CopyFields(*from->components[i], *to->components[i], map);
+      from->components[i]->typeInfo->CopyFields(*from->components[i], *to->components[i], map);
   copy->SetPosition(position);
   copy->SetRotation(rotation);
   copy->RefreshActiveInHierarchy(parent ? parent->ActiveInHierarchy() : true);

@@ -189,8 +189,7 @@ class Engine {
     return !c.gameObject->IsBeingDestroyed() && !c.gameObject->IsTemplate() && c.gameObject->ActiveInHierarchy();
   }
   GameObject* NewObject(const std::string& name);
-  GameObject* CopySubtree(const GameObject& source, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map);
-  void CopyFields(const Component& from, Component& to, const std::vector<std::pair<const GameObject*, GameObject*>>& map);
+  GameObject* CopySubtree(const GameObject& source, GameObject* parent, ObjectRemap& map);
   void AdvanceClock();
   void StartPendingComponents();
   void RunPhysicsSteps();

@@ -1,5 +1,7 @@
-// One switch per direction over the field types, so scene loading and the dump always agree.
+// The JSON forms of field values; scene loading and the dump both go through these, so they always agree.
 #include "platform/field_json.h"
+
+#include <nlohmann/json.hpp>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -24,20 +26,16 @@ std::string ReadFloats(const json& value, float* out, int minCount, int maxCount
   return "";
 }
 
-std::string ReadColor(const json& value, Color& color) {
-  if (value.is_string()) {
-    std::string hex = value.get<std::string>();
-    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
-    unsigned long bits = std::stoul(hex.substr(1), nullptr, 16);
-    if (hex.size() == 7) bits = (bits << 8) | 0xff;
-    color = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
-             (bits & 0xff) / 255.0f};
-    return "";
-  }
-  float c[4] = {1, 1, 1, 1};
-  std::string error = ReadFloats(value, c, 3, 4);
-  if (error.empty()) color = {c[0], c[1], c[2], c[3]};
-  return error;
+std::string ReadHexColor(const std::string& hex, Color& color) {
+  static const char* SHAPE = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
+  if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return SHAPE;
+  // Checked first: the number parse would stop at the first stray character, or throw before the first digit.
+  if (hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) return SHAPE;
+  unsigned long bits = std::stoul(hex.substr(1), nullptr, 16);
+  if (hex.size() == 7) bits = (bits << 8) | 0xff;
+  color = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
+           (bits & 0xff) / 255.0f};
+  return "";
 }
 
 std::string ObjectReference(GameObject* object) {
@@ -45,139 +43,146 @@ std::string ObjectReference(GameObject* object) {
   return object->IsTemplate() && !object->Parent() ? "#" + object->name : object->Path();
 }
 
-json ElementToJson(FieldType type, void* p) {
-  switch (type) {
-    case FieldType::Bool: return *static_cast<bool*>(p);
-    case FieldType::Int: return *static_cast<int*>(p);
-    case FieldType::Float: return *static_cast<float*>(p);
-    case FieldType::String: return *static_cast<std::string*>(p);
-    case FieldType::Json: return nullptr;
-    case FieldType::Vector2: return VectorToJson(&static_cast<Vector2*>(p)->x, 2);
-    case FieldType::Vector3: return VectorToJson(&static_cast<Vector3*>(p)->x, 3);
-    case FieldType::Color: return VectorToJson(&static_cast<Color*>(p)->r, 4);
-    case FieldType::Object: {
-      GameObject* o = static_cast<ObjectRef*>(p)->get();
-      return o ? json(ObjectReference(o)) : json(nullptr);
-    }
-    case FieldType::Component: {
-      Component* c = static_cast<Ref<Component>*>(p)->get();
-      return c ? json(ObjectReference(c->gameObject)) : json(nullptr);
-    }
-    case FieldType::Sprite: return static_cast<Sprite*>(p)->name;
-    case FieldType::AudioClip: return static_cast<AudioClip*>(p)->name;
-    case FieldType::SpriteList: {
-      json out = json::array();
-      for (auto& s : *static_cast<std::vector<Sprite>*>(p)) out.push_back(s.name);
-      return out;
-    }
-    case FieldType::AudioClipList: {
-      json out = json::array();
-      for (auto& s : *static_cast<std::vector<AudioClip>*>(p)) out.push_back(s.name);
-      return out;
-    }
-  }
-  return nullptr;
+void WriteReferenceTo(GameObject* object, json& out) { out = object ? json(ObjectReference(object)) : json(nullptr); }
+
+// Null leaves the reference empty; a name must lead to an object.
+std::string ResolveReference(const json& in, const ObjectResolver& resolve, GameObject*& target) {
+  target = nullptr;
+  if (in.is_null()) return "";
+  if (!in.is_string()) return "expected a reference string";
+  target = resolve(in.get<std::string>());
+  return target ? "" : "broken reference \"" + in.get<std::string>() + "\"";
 }
 
-size_t ElementSize(FieldType type) {
-  switch (type) {
-    case FieldType::Bool: return sizeof(bool);
-    case FieldType::Int: return sizeof(int);
-    case FieldType::Float: return sizeof(float);
-    case FieldType::Vector2: return sizeof(Vector2);
-    case FieldType::Vector3: return sizeof(Vector3);
-    case FieldType::Color: return sizeof(Color);
-    case FieldType::Object: return sizeof(ObjectRef);
-    case FieldType::Component: return sizeof(Ref<Component>);
-    case FieldType::String: return sizeof(std::string);
-    default: return 0;
-  }
+template <class Resource>
+void WriteNames(const std::vector<Resource>& list, json& out) {
+  out = json::array();
+  for (auto& resource : list) out.push_back(resource.name);
 }
 
-std::string ElementFromJson(const FieldInfo& field, void* p, const json& value, const ObjectResolver& resolve) {
-  switch (field.type) {
-    case FieldType::Bool:
-      if (!value.is_boolean()) return "expected true or false";
-      *static_cast<bool*>(p) = value.get<bool>();
-      return "";
-    case FieldType::Int:
-      if (!value.is_number_integer()) return "expected a whole number";
-      *static_cast<int*>(p) = value.get<int>();
-      return "";
-    case FieldType::Float:
-      if (!value.is_number()) return "expected a number";
-      *static_cast<float*>(p) = value.get<float>();
-      return "";
-    case FieldType::String:
-      if (!value.is_string()) return "expected a string";
-      *static_cast<std::string*>(p) = value.get<std::string>();
-      return "";
-    case FieldType::Json: *static_cast<std::string*>(p) = value.dump(); return "";
-    case FieldType::Vector2: return ReadFloats(value, &static_cast<Vector2*>(p)->x, 2, 2);
-    case FieldType::Vector3: return ReadFloats(value, &static_cast<Vector3*>(p)->x, 2, 3);
-    case FieldType::Color: return ReadColor(value, *static_cast<Color*>(p));
-    case FieldType::Object:
-    case FieldType::Component: {
-      if (value.is_null()) return "";
-      if (!value.is_string()) return "expected a reference string";
-      GameObject* target = resolve(value.get<std::string>());
-      if (!target) return "broken reference \"" + value.get<std::string>() + "\"";
-      if (field.type == FieldType::Object) {
-        *static_cast<ObjectRef*>(p) = ObjectRef(target);
-        return "";
-      }
-      Component* c = target->GetComponent(field.refType);
-      if (!c) return "\"" + value.get<std::string>() + "\" has no component of the field's type";
-      *static_cast<Ref<Component>*>(p) = Ref<Component>(c);
-      return "";
-    }
-    case FieldType::Sprite:
-    case FieldType::AudioClip:
-      if (!value.is_string()) return "expected a resource name";
-      *static_cast<std::string*>(p) = value.get<std::string>();  // both wrap exactly one string
-      return "";
-    case FieldType::SpriteList:
-    case FieldType::AudioClipList: {
-      if (!value.is_array()) return "expected an array of resource names";
-      std::vector<std::string> names;
-      for (auto& v : value) {
-        if (!v.is_string()) return "expected an array of resource names";
-        names.push_back(v.get<std::string>());
-      }
-      if (field.type == FieldType::SpriteList) {
-        auto& list = *static_cast<std::vector<Sprite>*>(p);
-        list.clear();
-        for (auto& n : names) list.push_back({n});
-      } else {
-        auto& list = *static_cast<std::vector<AudioClip>*>(p);
-        list.clear();
-        for (auto& n : names) list.push_back({n});
-      }
-      return "";
-    }
-  }
-  return "unsupported field type";
+template <class Resource>
+std::string ReadNames(std::vector<Resource>& list, const json& in) {
+  static const char* SHAPE = "expected an array of resource names";
+  if (!in.is_array()) return SHAPE;
+  for (auto& name : in)
+    if (!name.is_string()) return SHAPE;
+  list.clear();
+  for (auto& name : in) list.push_back({name.get<std::string>()});
+  return "";
+}
+
+std::string ReadName(std::string& name, const json& in) {
+  if (!in.is_string()) return "expected a resource name";
+  name = in.get<std::string>();
+  return "";
 }
 
 }  // namespace
 
-json FieldToJson(const FieldInfo& field, Component& component) {
-  auto* base = static_cast<char*>(field.address(component));
-  if (field.count <= 1) return ElementToJson(field.type, base);
-  json out = json::array();
-  for (size_t i = 0; i < field.count; ++i) out.push_back(ElementToJson(field.type, base + i * ElementSize(field.type)));
-  return out;
-}
+namespace field_json {
 
-std::string FieldFromJson(const FieldInfo& field, Component& component, const json& value,
-                          const ObjectResolver& resolve) {
-  auto* base = static_cast<char*>(field.address(component));
-  if (field.count <= 1) return ElementFromJson(field, base, value, resolve);
-  if (!value.is_array() || value.size() != field.count)
-    return "expected an array of " + std::to_string(field.count) + " values";
-  for (size_t i = 0; i < field.count; ++i) {
-    std::string error = ElementFromJson(field, base + i * ElementSize(field.type), value[i], resolve);
-    if (!error.empty()) return "element " + std::to_string(i) + ": " + error;
-  }
+void Write(bool value, json& out) { out = value; }
+void Write(int value, json& out) { out = value; }
+void Write(float value, json& out) { out = value; }
+void Write(const std::string& value, json& out) { out = value; }
+void Write(const Vector2& value, json& out) { out = VectorToJson(&value.x, 2); }
+void Write(const Vector3& value, json& out) { out = VectorToJson(&value.x, 3); }
+void Write(const Color& value, json& out) { out = VectorToJson(&value.r, 4); }
+void Write(const Sprite& value, json& out) { out = value.name; }
+void Write(const AudioClip& value, json& out) { out = value.name; }
+void Write(const std::vector<Sprite>& value, json& out) { WriteNames(value, out); }
+void Write(const std::vector<AudioClip>& value, json& out) { WriteNames(value, out); }
+void Write(const ObjectRef& value, json& out) { WriteReferenceTo(value.get(), out); }
+void WriteComponent(const Component* value, json& out) { WriteReferenceTo(value ? value->gameObject : nullptr, out); }
+
+std::string Read(bool& value, const json& in, const ObjectResolver&) {
+  if (!in.is_boolean()) return "expected true or false";
+  value = in.get<bool>();
   return "";
 }
+
+std::string Read(int& value, const json& in, const ObjectResolver&) {
+  if (!in.is_number_integer()) return "expected a whole number";
+  value = in.get<int>();
+  return "";
+}
+
+std::string Read(float& value, const json& in, const ObjectResolver&) {
+  if (!in.is_number()) return "expected a number";
+  value = in.get<float>();
+  return "";
+}
+
+std::string Read(std::string& value, const json& in, const ObjectResolver&) {
+  if (!in.is_string()) return "expected a string";
+  value = in.get<std::string>();
+  return "";
+}
+
+std::string Read(Vector2& value, const json& in, const ObjectResolver&) { return ReadFloats(in, &value.x, 2, 2); }
+std::string Read(Vector3& value, const json& in, const ObjectResolver&) { return ReadFloats(in, &value.x, 2, 3); }
+
+std::string Read(Color& value, const json& in, const ObjectResolver&) {
+  if (in.is_string()) return ReadHexColor(in.get<std::string>(), value);
+  float c[4] = {1, 1, 1, 1};
+  std::string problem = ReadFloats(in, c, 3, 4);
+  if (problem.empty()) value = {c[0], c[1], c[2], c[3]};
+  return problem;
+}
+
+std::string Read(Sprite& value, const json& in, const ObjectResolver&) { return ReadName(value.name, in); }
+std::string Read(AudioClip& value, const json& in, const ObjectResolver&) { return ReadName(value.name, in); }
+std::string Read(std::vector<Sprite>& value, const json& in, const ObjectResolver&) { return ReadNames(value, in); }
+std::string Read(std::vector<AudioClip>& value, const json& in, const ObjectResolver&) { return ReadNames(value, in); }
+
+std::string Read(ObjectRef& value, const json& in, const ObjectResolver& resolve) {
+  GameObject* target = nullptr;
+  std::string problem = ResolveReference(in, resolve, target);
+  if (target) value = ObjectRef(target);
+  return problem;
+}
+
+std::string ReadComponent(Component*& found, std::type_index type, const json& in, const ObjectResolver& resolve) {
+  GameObject* target = nullptr;
+  std::string problem = ResolveReference(in, resolve, target);
+  if (!target) return problem;
+  found = target->GetComponent(type);
+  return found ? "" : "\"" + in.get<std::string>() + "\" has no component of the field's type";
+}
+
+std::string ReadDocument(std::string& value, const json& in) {
+  value = in.dump();
+  return "";
+}
+
+void StartArray(json& out) { out = json::array(); }
+
+json& AppendElement(json& array) {
+  array.push_back(nullptr);
+  return array.back();
+}
+
+std::string CheckArraySize(const json& in, size_t size) {
+  if (in.is_array() && in.size() == size) return "";
+  return "expected an array of " + std::to_string(size) + " values";
+}
+
+const json& Element(const json& array, size_t index) { return array[index]; }
+
+std::string ElementProblem(size_t index, const std::string& problem) {
+  return "element " + std::to_string(index) + ": " + problem;
+}
+
+GameObject* Remapped(GameObject* target, const ObjectRemap& remap) {
+  for (auto& [from, to] : remap)
+    if (from == target) return to;
+  return target;
+}
+
+Component* RemappedComponent(Component* target, const ObjectRemap& remap) {
+  if (!target) return nullptr;
+  GameObject* owner = Remapped(target->gameObject, remap);
+  return owner == target->gameObject ? target : owner->GetComponent(target->typeInfo->type);
+}
+
+}  // namespace field_json

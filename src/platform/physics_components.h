@@ -7,14 +7,17 @@
 class Rigidbody2D : public Component {
  public:
   enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
+  static constexpr FieldRule<BodyType> BODY_TYPE{
+      [](const BodyType& type) { return type == BodyType::Dynamic || type == BodyType::Kinematic || type == BodyType::Static; },
+      "0 dynamic, 1 kinematic or 2 static"};
   static void Reflect(TypeBuilder<Rigidbody2D>& t) {
-    t.Field("bodyType", &Rigidbody2D::bodyType)
-        .Field("velocity", &Rigidbody2D::velocity)
-        .Field("angularVelocity", &Rigidbody2D::angularVelocity)
-        .Field("mass", &Rigidbody2D::mass)
-        .Field("gravityScale", &Rigidbody2D::gravityScale)
-        .Field("linearDrag", &Rigidbody2D::linearDrag)
-        .Field("angularDrag", &Rigidbody2D::angularDrag)
+    t.Field("bodyType", &Rigidbody2D::bodyType, BODY_TYPE)
+        .Field("velocity", &Rigidbody2D::velocity, FINITE_VECTOR)
+        .Field("angularVelocity", &Rigidbody2D::angularVelocity, FINITE_NUMBER)
+        .Field("mass", &Rigidbody2D::mass, POSITIVE_NUMBER)
+        .Field("gravityScale", &Rigidbody2D::gravityScale, FINITE_NUMBER)
+        .Field("linearDrag", &Rigidbody2D::linearDrag, ZERO_OR_MORE)
+        .Field("angularDrag", &Rigidbody2D::angularDrag, ZERO_OR_MORE)
         .Field("freezeRotation", &Rigidbody2D::freezeRotation);
   }
   // Hands the body to the physics subsystem, which makes it in Box2D before the next step.
@@ -47,11 +50,11 @@ class BoxCollider2D : public Component {
 class TargetJoint2D : public Component {
  public:
   static void Reflect(TypeBuilder<TargetJoint2D>& t) {
-    t.Field("target", &TargetJoint2D::target)
-        .Field("anchor", &TargetJoint2D::anchor)
-        .Field("frequency", &TargetJoint2D::frequency)
-        .Field("dampingRatio", &TargetJoint2D::dampingRatio)
-        .Field("maxForce", &TargetJoint2D::maxForce);
+    t.Field("target", &TargetJoint2D::target, FINITE_POINT)
+        .Field("anchor", &TargetJoint2D::anchor, FINITE_POINT)
+        .Field("frequency", &TargetJoint2D::frequency, ZERO_OR_MORE)
+        .Field("dampingRatio", &TargetJoint2D::dampingRatio, ZERO_OR_MORE)
+        .Field("maxForce", &TargetJoint2D::maxForce, ZERO_OR_MORE);
   }
   // Hands the joint to the physics subsystem; it acts while enabled and the object carries a Rigidbody2D.
   void Awake() override;

@@ -31,8 +31,13 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 bool Near(float a, float b) { return std::fabs(a - b) <= RESHAPE_TOLERANCE; }
 bool Near(Vector2 a, Vector2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
-bool NonNegative(float v) { return v >= 0 && std::isfinite(v); }
 b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+
+// Keeps the component's values as Box2D now has them: a plain copy, as every step does it for every body.
+template <class T>
+void Remember(const T& live, T& applied) {
+  applied = live;
+}
 
 Vector2 Rotate(Vector2 v, float degrees) {
   if (degrees == 0) return v;
@@ -179,13 +184,17 @@ void PhysicsSystem::ScanExistingComponents() {
 
 // ---------------------------------------------------------------- registration and removal
 
-template <class T>
-void PhysicsSystem::Guard(T& field, const T& lastGood, bool usable, const GameObject& object, const char* name,
-                          const char* rule) {
-  if (usable) return;
-  if (sceneLoading) SceneFault(object, std::string(name) + ": " + rule);
-  LOG_WARNING(LogCategory::Physics, "%s: %s refused (%s); the last good value is kept", object.Path().c_str(), name, rule);
-  field = lastGood;
+void PhysicsSystem::Guard(Component& live, const Component& lastGood) {
+  const TypeInfo& type = *live.typeInfo;
+  for (const FieldInfo& field : type.fields) {
+    const char* rule = field.brokenRule ? field.brokenRule(live) : nullptr;
+    if (!rule) continue;
+    std::string name = type.name + "." + field.name;
+    if (sceneLoading) SceneFault(*live.gameObject, name + ": " + rule);
+    LOG_WARNING(LogCategory::Physics, "%s: %s refused (%s); the last good value is kept", live.gameObject->Path().c_str(),
+                name.c_str(), rule);
+    field.copy(lastGood, live, {});
+  }
 }
 
 void PhysicsSystem::SceneFault(const GameObject& object, const std::string& problem) const {
@@ -203,8 +212,8 @@ void PhysicsSystem::Register(Rigidbody2D& component) {
   auto body = std::make_unique<Body>();
   body->component = &component;
   body->object = object;
-  SanitizeBody(*body);
-  StoreBodySettings(*body);
+  Guard(*body->component, body->applied);
+  Remember(*body->component, body->applied);
   registered.insert(&component);
   bodyByObject[object] = body.get();
   bodies.push_back(std::move(body));
@@ -231,7 +240,7 @@ void PhysicsSystem::Register(TargetJoint2D& component) {
   auto joint = std::make_unique<Joint>();
   joint->component = &component;
   joint->object = component.gameObject;
-  SanitizeJoint(*joint);
+  Guard(*joint->component, joint->applied);
   StoreJointSettings(*joint);
   registered.insert(&component);
   joints.push_back(std::move(joint));
@@ -272,33 +281,6 @@ void PhysicsSystem::RemoveBody(Body& body) {
 
 // ---------------------------------------------------------------- bodies
 
-void PhysicsSystem::SanitizeBody(Body& b) {
-  Rigidbody2D& c = *b.component;
-  const GameObject& o = *b.object;
-  int type = static_cast<int>(c.bodyType);
-  Guard(c.bodyType, b.type, type >= 0 && type <= 2, o, "Rigidbody2D.bodyType", "0 dynamic, 1 kinematic or 2 static");
-  Guard(c.velocity, b.velocity, Finite(c.velocity), o, "Rigidbody2D.velocity", "not a finite vector");
-  Guard(c.angularVelocity, b.angularVelocity, std::isfinite(c.angularVelocity), o, "Rigidbody2D.angularVelocity",
-        "not a finite number");
-  Guard(c.mass, b.mass, c.mass > 0 && std::isfinite(c.mass), o, "Rigidbody2D.mass", "must be a positive number");
-  Guard(c.gravityScale, b.gravityScale, std::isfinite(c.gravityScale), o, "Rigidbody2D.gravityScale",
-        "not a finite number");
-  Guard(c.linearDrag, b.linearDrag, NonNegative(c.linearDrag), o, "Rigidbody2D.linearDrag", "must be 0 or more");
-  Guard(c.angularDrag, b.angularDrag, NonNegative(c.angularDrag), o, "Rigidbody2D.angularDrag", "must be 0 or more");
-}
-
-void PhysicsSystem::StoreBodySettings(Body& b) {
-  const Rigidbody2D& c = *b.component;
-  b.type = c.bodyType;
-  b.velocity = c.velocity;
-  b.angularVelocity = c.angularVelocity;
-  b.mass = c.mass;
-  b.gravityScale = c.gravityScale;
-  b.linearDrag = c.linearDrag;
-  b.angularDrag = c.angularDrag;
-  b.freezeRotation = c.freezeRotation;
-}
-
 void PhysicsSystem::SyncBodyLifecycle(Body& b) {
   bool wanted = Live(*b.component);
   if (wanted && !b.body) CreateBody(b);
@@ -306,7 +288,7 @@ void PhysicsSystem::SyncBodyLifecycle(Body& b) {
 }
 
 void PhysicsSystem::CreateBody(Body& b) {
-  SanitizeBody(b);
+  Guard(*b.component, b.applied);
   ReadPlacement(*b.object, b.placement);
   const Rigidbody2D& c = *b.component;
   b2BodyDef def;
@@ -320,7 +302,7 @@ void PhysicsSystem::CreateBody(Body& b) {
   def.angularDamping = c.angularDrag;
   def.fixedRotation = c.freezeRotation;
   b.body = world->CreateBody(&def);
-  StoreBodySettings(b);
+  Remember(*b.component, b.applied);
   b.massDirty = true;
   pullOrderDirty = true;
 }
@@ -337,24 +319,24 @@ void PhysicsSystem::DestroyBody(Body& b) {
 
 void PhysicsSystem::PushBody(Body& b) {
   if (!b.body) return;
-  SanitizeBody(b);
+  Guard(*b.component, b.applied);
   const Rigidbody2D& c = *b.component;
   b2Body& body = *b.body;
-  if (c.bodyType != b.type) {
+  if (c.bodyType != b.applied.bodyType) {
     body.SetType(ToB2(c.bodyType));
     b.massDirty = true;
   }
-  if (c.gravityScale != b.gravityScale) body.SetGravityScale(c.gravityScale);
-  if (c.linearDrag != b.linearDrag) body.SetLinearDamping(c.linearDrag);
-  if (c.angularDrag != b.angularDrag) body.SetAngularDamping(c.angularDrag);
-  if (c.freezeRotation != b.freezeRotation) {
+  if (c.gravityScale != b.applied.gravityScale) body.SetGravityScale(c.gravityScale);
+  if (c.linearDrag != b.applied.linearDrag) body.SetLinearDamping(c.linearDrag);
+  if (c.angularDrag != b.applied.angularDrag) body.SetAngularDamping(c.angularDrag);
+  if (c.freezeRotation != b.applied.freezeRotation) {
     body.SetFixedRotation(c.freezeRotation);
     b.massDirty = true;
   }
-  if (c.mass != b.mass) b.massDirty = true;
-  if (!Same(c.velocity, b.velocity)) body.SetLinearVelocity(ToB2(c.velocity));
-  if (c.angularVelocity != b.angularVelocity) body.SetAngularVelocity(c.angularVelocity * DEG_TO_RAD);
-  StoreBodySettings(b);
+  if (c.mass != b.applied.mass) b.massDirty = true;
+  if (!Same(c.velocity, b.applied.velocity)) body.SetLinearVelocity(ToB2(c.velocity));
+  if (c.angularVelocity != b.applied.angularVelocity) body.SetAngularVelocity(c.angularVelocity * DEG_TO_RAD);
+  Remember(*b.component, b.applied);
   PushPlacement(*b.object, body, b.placement);
 }
 
@@ -381,7 +363,7 @@ void PhysicsSystem::PushPlacement(GameObject& object, b2Body& body, Placement& l
 void PhysicsSystem::ApplyMass(Body& b) {
   if (!b.massDirty || !b.body) return;
   b.massDirty = false;
-  b.mass = b.component->mass;
+  b.applied.mass = b.component->mass;
   b2Body& body = *b.body;
   if (body.GetType() != b2_dynamicBody) return;
   float area = 0;
@@ -392,14 +374,14 @@ void PhysicsSystem::ApplyMass(Body& b) {
   }
   if (area <= 0) {
     b2MassData data;
-    data.mass = b.mass;
+    data.mass = b.applied.mass;
     data.center.SetZero();
     data.I = 0;
     body.SetMassData(&data);
     return;
   }
   // Spread the mass over the boxes by area, so the centre of mass follows the shapes.
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->SetDensity(b.mass / area);
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->SetDensity(b.applied.mass / area);
   body.ResetMassData();
 }
 
@@ -423,8 +405,8 @@ void PhysicsSystem::PullBodies() {
     const b2Vec2& v = b->body->GetLinearVelocity();
     c.velocity = {v.x, v.y};
     c.angularVelocity = b->body->GetAngularVelocity() * RAD_TO_DEG;
-    b->velocity = c.velocity;
-    b->angularVelocity = c.angularVelocity;
+    b->applied.velocity = c.velocity;
+    b->applied.angularVelocity = c.angularVelocity;
   }
 }
 
@@ -529,24 +511,8 @@ void PhysicsSystem::UpdateFixture(Collider& c) {
 
 // ---------------------------------------------------------------- target joints
 
-void PhysicsSystem::SanitizeJoint(Joint& j) {
-  TargetJoint2D& c = *j.component;
-  const GameObject& o = *j.object;
-  Guard(c.target, j.target, Finite(c.target), o, "TargetJoint2D.target", "not a finite point");
-  Guard(c.anchor, j.anchor, Finite(c.anchor), o, "TargetJoint2D.anchor", "not a finite point");
-  Guard(c.frequency, j.frequency, NonNegative(c.frequency), o, "TargetJoint2D.frequency", "must be 0 or more");
-  Guard(c.dampingRatio, j.dampingRatio, NonNegative(c.dampingRatio), o, "TargetJoint2D.dampingRatio",
-        "must be 0 or more");
-  Guard(c.maxForce, j.maxForce, NonNegative(c.maxForce), o, "TargetJoint2D.maxForce", "must be 0 or more");
-}
-
 void PhysicsSystem::StoreJointSettings(Joint& j) {
-  const TargetJoint2D& c = *j.component;
-  j.target = c.target;
-  j.anchor = c.anchor;
-  j.frequency = c.frequency;
-  j.dampingRatio = c.dampingRatio;
-  j.maxForce = c.maxForce;
+  Remember(*j.component, j.applied);
   j.bodyMass = j.body ? j.body->body->GetMass() : 0;
 }
 
@@ -562,8 +528,8 @@ PhysicsSystem::Body* PhysicsSystem::JointBody(Joint& j) {
 
 void PhysicsSystem::SyncJoint(Joint& j) {
   Body* body = JointBody(j);
-  SanitizeJoint(j);
-  if (j.joint && (j.body != body || !Same(j.component->anchor, j.anchor))) DestroyJoint(j);
+  Guard(*j.component, j.applied);
+  if (j.joint && (j.body != body || !Same(j.component->anchor, j.applied.anchor))) DestroyJoint(j);
   if (j.joint) {
     PushJointSettings(j);
   } else if (body) {
@@ -589,9 +555,9 @@ void PhysicsSystem::CreateJoint(Joint& j, Body& body) {
 void PhysicsSystem::PushJointSettings(Joint& j) {
   const TargetJoint2D& c = *j.component;
   b2MouseJoint& joint = *j.joint;
-  if (!Same(c.target, j.target)) joint.SetTarget(ToB2(c.target));
-  if (c.maxForce != j.maxForce) joint.SetMaxForce(c.maxForce);
-  if (c.frequency != j.frequency || c.dampingRatio != j.dampingRatio || j.body->body->GetMass() != j.bodyMass) {
+  if (!Same(c.target, j.applied.target)) joint.SetTarget(ToB2(c.target));
+  if (c.maxForce != j.applied.maxForce) joint.SetMaxForce(c.maxForce);
+  if (c.frequency != j.applied.frequency || c.dampingRatio != j.applied.dampingRatio || j.body->body->GetMass() != j.bodyMass) {
     float stiffness = 0;
     float damping = 0;
     b2LinearStiffness(stiffness, damping, c.frequency, c.dampingRatio, ground, j.body->body);

@@ -67,14 +67,7 @@ class PhysicsSystem : public Subsystem {
     b2Body* body = nullptr;
     Placement placement;
     // The component's values as Box2D last had them; they are also what a refused value falls back to.
-    Rigidbody2D::BodyType type = Rigidbody2D::BodyType::Dynamic;
-    Vector2 velocity;
-    float angularVelocity = 0;
-    float mass = 1;
-    float gravityScale = 1;
-    float linearDrag = 0;
-    float angularDrag = 0;
-    bool freezeRotation = false;
+    Rigidbody2D applied;
     bool massDirty = true;
   };
 
@@ -105,11 +98,7 @@ class PhysicsSystem : public Subsystem {
     b2MouseJoint* joint = nullptr;
     Body* body = nullptr;
     // As Box2D last had them, and the fallback for a refused value.
-    Vector2 target;
-    Vector2 anchor;
-    float frequency = 0;
-    float dampingRatio = 0;
-    float maxForce = 0;
+    TargetJoint2D applied;
     float bodyMass = 0;
     bool reportedNoBody = false;
   };
@@ -141,16 +130,14 @@ class PhysicsSystem : public Subsystem {
   void EnsureWorld();
   void DestroyWorld();
   void ScanExistingComponents();
-  // A refused value is put back to `lastGood` with a log line; while a scene loads it refuses the scene.
-  template <class T>
-  void Guard(T& field, const T& lastGood, bool usable, const GameObject& object, const char* name, const char* rule);
+  // Each field of `live` that breaks its rule is put back to `lastGood`'s with a log line; while a scene
+  // loads it refuses the scene.
+  void Guard(Component& live, const Component& lastGood);
   [[noreturn]] void SceneFault(const GameObject& object, const std::string& problem) const;
   void RemoveJoint(Joint& joint);
   void RemoveCollider(Collider& collider);
   void RemoveBody(Body& body);
 
-  void SanitizeBody(Body& body);
-  void StoreBodySettings(Body& body);
   void SyncBodyLifecycle(Body& body);
   void CreateBody(Body& body);
   void DestroyBody(Body& body);
@@ -170,7 +157,6 @@ class PhysicsSystem : public Subsystem {
   bool ComputeBox(const Collider& collider, Box& box, std::string& problem) const;
   void UpdateFixture(Collider& collider);
 
-  void SanitizeJoint(Joint& joint);
   void StoreJointSettings(Joint& joint);
   // The body on the joint's object, if it is in the world now.
   Body* JointBody(Joint& joint);

@@ -24,6 +24,10 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
   return nullptr;
 }
 
+void TypeInfo::CopyFields(const Component& from, Component& to, const ObjectRemap& remap) const {
+  for (auto& f : fields) f.copy(from, to, remap);
+}
+
 const MethodInfo* TypeInfo::FindMethod(const std::string& methodName) const {
   auto it = methods.find(methodName);
   return it == methods.end() ? nullptr : &it->second;

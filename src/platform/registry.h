@@ -1,7 +1,6 @@
 // The component registry: each type's name, factory, configurable fields and methods callable by name.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,34 +10,22 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/math_types.h"
-#include "platform/ref.h"
+#include "platform/field_codec.h"
+#include "platform/field_rule.h"
 
 class Component;
 
-enum class FieldType {
-  Bool,
-  Int,
-  Float,
-  String,
-  Vector2,
-  Vector3,
-  Color,
-  Object,         // Ref<GameObject>: a path in the scene, or "#Name" for a template
-  Component,      // Ref<T>: a path; the component of the field's type on that object
-  Sprite,
-  AudioClip,
-  SpriteList,     // std::vector<Sprite>
-  AudioClipList,  // std::vector<AudioClip>
-  Json,           // std::string holding a JSON document (animation controllers)
-};
-
+// One configurable field, with operations made where its member's type is known.
 struct FieldInfo {
   std::string name;
-  FieldType type = FieldType::Int;
-  size_t count = 1;                     // >1 for fixed arrays (std::array) of Bool, Int, Float, Vector3
-  std::type_index refType = typeid(void);  // for FieldType::Component: the referenced component's type
-  std::function<void*(Component&)> address;
+  // Copies the value between two components of the type; references into a copied subtree follow `remap`.
+  std::function<void(const Component& from, Component& to, const ObjectRemap& remap)> copy;
+  // Writes the value's JSON form; empty for a field the state dump leaves out (a JSON document).
+  std::function<void(const Component& component, nlohmann::json& out)> toJson;
+  // Reads the value from a scene file; returns an empty string or the reason it was refused.
+  std::function<std::string(Component& component, const nlohmann::json& in, const ObjectResolver& resolve)> fromJson;
+  // Empty for a field without a rule; else the rule's text when the value breaks it, nullptr while it holds.
+  std::function<const char*(const Component& component)> brokenRule;
 };
 
 // A method callable by name: from a delayed call, a repeated call or a button binding.
@@ -60,6 +47,8 @@ struct TypeInfo {
   mutable std::vector<uint8_t> castable;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
+  // Every field of `to` takes `from`'s value; both are components of this type.
+  void CopyFields(const Component& from, Component& to, const ObjectRemap& remap = {}) const;
   const MethodInfo* FindMethod(const std::string& methodName) const;
 };
 
@@ -83,39 +72,36 @@ class Registry {
 };
 
 template <class T>
-struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldType type = FieldType::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldType type = FieldType::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldType type = FieldType::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldType type = FieldType::String; };
-template <> struct FieldTraits<Vector2> { static constexpr FieldType type = FieldType::Vector2; };
-template <> struct FieldTraits<Vector3> { static constexpr FieldType type = FieldType::Vector3; };
-template <> struct FieldTraits<Color> { static constexpr FieldType type = FieldType::Color; };
-template <> struct FieldTraits<ObjectRef> { static constexpr FieldType type = FieldType::Object; };
-template <> struct FieldTraits<Sprite> { static constexpr FieldType type = FieldType::Sprite; };
-template <> struct FieldTraits<AudioClip> { static constexpr FieldType type = FieldType::AudioClip; };
-template <> struct FieldTraits<std::vector<Sprite>> { static constexpr FieldType type = FieldType::SpriteList; };
-template <> struct FieldTraits<std::vector<AudioClip>> { static constexpr FieldType type = FieldType::AudioClipList; };
-
-template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info(info) {}
 
   template <class M>
   TypeBuilder& Field(const char* name, M T::*member) {
-    FieldInfo field;
-    field.name = name;
-    field.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
-    Describe<M>(field);
-    info.fields.push_back(std::move(field));
+    FieldInfo& field = AddField(name, member);
+    field.toJson = [member](const Component& c, nlohmann::json& out) { FieldCodec<M>::ToJson(Of(c).*member, out); };
+    field.fromJson = [member](Component& c, const nlohmann::json& in, const ObjectResolver& resolve) {
+      return FieldCodec<M>::FromJson(Of(c).*member, in, resolve);
+    };
     return *this;
   }
 
-  // A std::string member that holds a JSON document.
-  TypeBuilder& JsonField(const char* name, std::string T::*member) {
+  // A field whose value must keep `rule`; the code that applies the values checks it.
+  template <class M>
+  TypeBuilder& Field(const char* name, M T::*member, std::type_identity_t<FieldRule<M>> rule) {
     Field(name, member);
-    info.fields.back().type = FieldType::Json;
+    info.fields.back().brokenRule = [member, rule](const Component& c) -> const char* {
+      return rule.holds(Of(c).*member) ? nullptr : rule.text;
+    };
+    return *this;
+  }
+
+  // A std::string member that holds a JSON document; the dump leaves it out.
+  TypeBuilder& JsonField(const char* name, std::string T::*member) {
+    FieldInfo& field = AddField(name, member);
+    field.fromJson = [member](Component& c, const nlohmann::json& in, const ObjectResolver&) {
+      return field_json::ReadDocument(Of(c).*member, in);
+    };
     return *this;
   }
 
@@ -141,31 +127,19 @@ class TypeBuilder {
   }
 
  private:
-  template <class M>
-  static void Describe(FieldInfo& field) {
-    if constexpr (std::is_enum_v<M>) {
-      static_assert(sizeof(M) == sizeof(int), "enum fields are stored as int");
-      field.type = FieldType::Int;
-    } else if constexpr (IsArray<M>::value) {
-      using E = typename M::value_type;
-      Describe<E>(field);
-      field.count = std::tuple_size<M>::value;
-      auto inner = field.address;
-      field.address = [inner](Component& c) -> void* { return static_cast<M*>(inner(c))->data(); };
-    } else if constexpr (IsComponentRef<M>::value) {
-      field.type = FieldType::Component;
-      field.refType = typeid(typename IsComponentRef<M>::Target);
-    } else {
-      field.type = FieldTraits<M>::type;
-    }
-  }
+  static T& Of(Component& c) { return static_cast<T&>(c); }
+  static const T& Of(const Component& c) { return static_cast<const T&>(c); }
 
-  template <class M> struct IsArray : std::false_type {};
-  template <class E, size_t N> struct IsArray<std::array<E, N>> : std::true_type {};
-  template <class M> struct IsComponentRef : std::false_type {};
-  template <class C> struct IsComponentRef<Ref<C>> : std::bool_constant<!std::is_same_v<C, GameObject>> {
-    using Target = C;
-  };
+  template <class M>
+  FieldInfo& AddField(const char* name, M T::*member) {
+    FieldInfo field;
+    field.name = name;
+    field.copy = [member](const Component& from, Component& to, const ObjectRemap& remap) {
+      FieldCodec<M>::Copy(Of(from).*member, Of(to).*member, remap);
+    };
+    info.fields.push_back(std::move(field));
+    return info.fields.back();
+  }
 
   TypeInfo& info;
 };

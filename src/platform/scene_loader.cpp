@@ -3,11 +3,12 @@
 #include "platform/scene_loader.h"
 
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/component.h"
 #include "platform/engine.h"
-#include "platform/field_json.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
@@ -203,7 +204,7 @@ class Builder {
       }
       const FieldInfo* field = type.FindField(key);
       if (!field) Fail(p.objectPath, where, "unknown field");
-      std::string error = FieldFromJson(*field, *p.component, value, [this](const std::string& r) { return Resolve(r); });
+      std::string error = field->fromJson(*p.component, value, [this](const std::string& r) { return Resolve(r); });
       if (!error.empty()) Fail(p.objectPath, where, error);
     }
   }

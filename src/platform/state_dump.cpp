@@ -3,9 +3,10 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/component.h"
 #include "platform/engine.h"
-#include "platform/field_json.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 #include "platform/store.h"
@@ -42,7 +43,7 @@ json ComponentsOf(GameObject& object, const ScreenGeometry* geometry) {
       fields["drawn"] = geometry ? footprint && footprint->Drawn() : c->IsActiveAndEnabled();
     if (footprint) AddFootprint(*footprint, fields);
     for (const FieldInfo& field : c->typeInfo->fields)
-      if (field.type != FieldType::Json) fields[field.name] = FieldToJson(field, *c);
+      if (field.toJson) field.toJson(*c, fields[field.name]);
     std::string key = c->typeInfo->name;
     for (int n = 2; out.contains(key); ++n) key = c->typeInfo->name + "#" + std::to_string(n);
     out[key] = fields;

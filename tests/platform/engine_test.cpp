@@ -1,6 +1,7 @@
 // The engine core: lifecycle order, time, delayed calls, routines, handles, templates and scene loads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "platform/engine.h"
@@ -17,6 +18,7 @@ class Probe : public Component {
   static void Reflect(TypeBuilder<Probe>& t) {
     t.Field("label", &Probe::label)
         .Field("count", &Probe::count)
+        .Field("tint", &Probe::tint)
         .Field("friendObject", &Probe::friendObject)
         .Method("Ping", &Probe::Ping)
         .Method("SpawnChild", &Probe::SpawnChild);
@@ -40,6 +42,7 @@ class Probe : public Component {
 
   std::string label = "probe";
   int count = 0;
+  Color tint;
   ObjectRef friendObject;
   int updates = 0;
   int fixedUpdates = 0;
@@ -60,6 +63,26 @@ class LeftMarker : public Marker {
 class RightMarker : public Marker {
  public:
   static void Reflect(TypeBuilder<RightMarker>&) {}
+};
+
+// A component whose Component part does not start its object (a first base with a virtual table of its own
+// comes first), so a reference must be cast, not reinterpreted.
+struct Badge {
+  virtual ~Badge() = default;
+  double shape[4] = {};
+};
+class Badged : public Badge, public Component {
+ public:
+  static void Reflect(TypeBuilder<Badged>& t) { t.Field("number", &Badged::number); }
+  int number = 0;
+};
+
+// Holds references to a Badged, one alone and two in a fixed array.
+class BadgeHolder : public Component {
+ public:
+  static void Reflect(TypeBuilder<BadgeHolder>& t) { t.Field("badge", &BadgeHolder::badge).Field("pair", &BadgeHolder::pair); }
+  Ref<Badged> badge;
+  std::array<Ref<Badged>, 2> pair;
 };
 
 // Spawns a probe from its first frame step, as a handler in the middle of a frame would.
@@ -88,6 +111,8 @@ class EngineTest : public testing::Test {
     Registry::Get().Add<LeftMarker>("LeftMarker");
     Registry::Get().Add<RightMarker>("RightMarker");
     Registry::Get().Add<Spawner>("Spawner");
+    Registry::Get().Add<Badged>("Badged");
+    Registry::Get().Add<BadgeHolder>("BadgeHolder");
   }
   void SetUp() override { journal = &entries; }
   void TearDown() override { journal = nullptr; }
@@ -224,6 +249,25 @@ TEST_F(EngineTest, TemplateCopiesCarryChildrenComponentsAndFields) {
   EXPECT_EQ(std::count(entries.begin(), entries.end(), "box:Awake"), 1);
 }
 
+TEST_F(EngineTest, ComponentReferencesLandOnTheirTypeInTheSceneAndInCopies) {
+  engine.LoadSceneFromText("T", R"({
+    "objects": [{"name": "Outside", "components": [{"type": "Badged", "number": 3}]}],
+    "templates": [{"name": "Holder", "components": [{"type": "BadgeHolder", "badge": "#Holder/Inner",
+                                                     "pair": ["Outside", "#Holder/Inner"]}],
+                   "children": [{"name": "Inner", "components": [{"type": "Badged", "number": 5}]}]}]
+  })", "test");
+  auto* held = engine.FindTemplate("Holder")->GetComponent<BadgeHolder>();
+  ASSERT_NE(held->badge.get(), nullptr);
+  EXPECT_EQ(held->badge->number, 5) << "the field reads the Badged itself";
+  GameObject* copy = engine.Instantiate(*engine.FindTemplate("Holder"));
+  auto* copied = copy->GetComponent<BadgeHolder>();
+  Badged* innerCopy = copy->FindChild("Inner")->GetComponent<Badged>();
+  EXPECT_EQ(copied->badge.get(), innerCopy) << "a reference inside the template points into the copy";
+  EXPECT_EQ(copied->pair[0].get(), engine.Find("Outside")->GetComponent<Badged>()) << "one outside is kept";
+  EXPECT_EQ(copied->pair[1].get(), innerCopy);
+  EXPECT_EQ(copied->pair[1]->number, 5);
+}
+
 TEST_F(EngineTest, KeptObjectSurvivesASceneLoadWhileTheRestIsRecreated) {
   const char* scene = R"({"objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "keeper"}]},
                                        {"name": "Other", "components": [{"type": "Probe", "label": "other"}]}]})";
@@ -295,6 +339,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "A: Probe.count: expected a whole number"},
         SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "friendObject": "Ghost"}]}]})",
                        "A: Probe.friendObject: broken reference"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#zzzzzz"}]}]})",
+                       "A: Probe.tint: expected a colour"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": "#12345g"}]}]})",
+                       "A: Probe.tint: expected a colour"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "BadgeHolder", "pair": ["A"]}]}]})",
+                       "A: BadgeHolder.pair: expected an array of 2 values"},
+        SceneErrorCase{R"({"objects": [{"name": "A", "components": [{"type": "BadgeHolder", "pair": [null, "A"]}]}]})",
+                       "A: BadgeHolder.pair: element 1: \"A\" has no component of the field's type"},
         SceneErrorCase{R"({"objects": [{"name": "A", "layer": "Lava"}]})", "A: layer: unknown layer"},
         SceneErrorCase{R"({"objects": [{"name": "A"}], )", "bad.json: not valid JSON"}));
 

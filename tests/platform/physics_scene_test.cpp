@@ -142,6 +142,20 @@ TEST_F(RuntimeRefusal, AnInstantiatedBadBoxIsLoggedNotThrown) {
 }
 
 
+TEST_F(RuntimeRefusal, ARefusedFirstValueFallsBackToTheDeclaredDefault) {
+  GameObject* hook = Object("Hook", {3, 5, 0});
+  hook->SetActive(false);
+  AddBody(hook);
+  auto* joint = hook->AddComponent<TargetJoint2D>();
+  joint->target = {3, 5};
+  joint->maxForce = -1;
+  hook->SetActive(true);
+  Frames(60);
+  EXPECT_NE(Log::Captured().find("Hook: TargetJoint2D.maxForce refused"), std::string::npos) << Log::Captured();
+  EXPECT_EQ(joint->maxForce, TargetJoint2D().maxForce);
+  EXPECT_NEAR(hook->Position().y, 5, 0.1f) << "the joint still holds the body up";
+}
+
 TEST_F(PhysicsTest, ASceneLoadStartsAFreshWorldAndAKeptBodyCarriesOn) {
   ASSERT_EQ(LoadError(engine, SceneWith("", BOX)), "");
   GameObject* keeper = Object("Keeper", {5, 0, 0});
