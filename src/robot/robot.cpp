@@ -14,7 +14,6 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/blur_effect.h"
 #include "presentation/sound_manager.h"
-#include "run/game_manager.h"
 
 void Robot::Reflect(TypeBuilder<Robot>& t) {
   t.Field("lineRenderers", &Robot::lineRenderers)
@@ -153,10 +152,10 @@ void Robot::Start() {
   body = GetComponent<Rigidbody2D>();
   SetBurnEffects(false);
   soundManager = Scene::FindObjectOfType<SoundManager>();
-  gameManager = Scene::FindObjectOfType<GameManager>();
+  gameManager = Scene::FindObjectOfType<GameHost>();
   if (!gameManager) return;
   for (int organ = 0; organ < 6; ++organ)
-    SetOrganSprite(static_cast<Organ>(organ), gameManager->currentOrganColors[organ]);
+    SetOrganSprite(static_cast<Organ>(organ), gameManager->GetCurrentOrgans()[organ]);
 }
 
 void Robot::SetOrganSprite(Organ organ, int colorIndex) {
