@@ -16,6 +16,15 @@ using nlohmann::json;
 
 namespace {
 
+int loadsUnderWay = 0;  // a load can start another (a creation step that loads at once), hence a count
+
+struct LoadUnderWay {
+  LoadUnderWay() { ++loadsUnderWay; }
+  ~LoadUnderWay() { --loadsUnderWay; }
+  LoadUnderWay(const LoadUnderWay&) = delete;
+  LoadUnderWay& operator=(const LoadUnderWay&) = delete;
+};
+
 struct PendingFields {
   Component* component;
   const json* entry;
@@ -35,6 +44,7 @@ class Builder {
   }
 
   void Build(const json& root) {
+    const LoadUnderWay loading;
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
     for (auto& [object, from] : made) {
@@ -246,6 +256,8 @@ class Builder {
 };
 
 }  // namespace
+
+bool SceneLoader::Loading() { return loadsUnderWay > 0; }
 
 void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
   std::string text;
