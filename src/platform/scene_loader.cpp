@@ -17,6 +17,15 @@ using nlohmann::json;
 
 namespace {
 
+int loadsUnderWay = 0;  // a load can start another (a creation step that loads at once), hence a count
+
+struct LoadUnderWay {
+  LoadUnderWay() { ++loadsUnderWay; }
+  ~LoadUnderWay() { --loadsUnderWay; }
+  LoadUnderWay(const LoadUnderWay&) = delete;
+  LoadUnderWay& operator=(const LoadUnderWay&) = delete;
+};
+
 struct PendingFields {
   Component* component;
   const json* entry;
@@ -36,6 +45,7 @@ class Builder {
   }
 
   void Build(const json& root) {
+    const LoadUnderWay loading;
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
     for (auto& [object, from] : made) {
@@ -247,6 +257,8 @@ class Builder {
 };
 
 }  // namespace
+
+bool SceneLoader::Loading() { return loadsUnderWay > 0; }
 
 void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
   std::string text;

@@ -17,6 +17,8 @@ class SceneLoader {
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);
   void LoadText(const std::string& text, const std::string& fileLabel);
+  // True from the start of a load until every creation step of the new scene has run.
+  static bool Loading();
 
  private:
   Engine& engine;

@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/text.h"
-#include "run/game_manager.h"
+#include "run/game_host.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void QuestionPlatform::Reflect(TypeBuilder<QuestionPlatform>& t) {
       .Method("RevealAnswer", &QuestionPlatform::RevealAnswer);
 }
 
-void QuestionPlatform::Initialize(int difficulty, CalculationType calculationType, GameManager* gameManager,
+void QuestionPlatform::Initialize(int difficulty, CalculationType calculationType, GameHost* gameManager,
                                   GameMode gameMode) {
   this->gameManager = gameManager;
   this->gameMode = gameMode;
@@ -334,8 +334,8 @@ void QuestionPlatform::ShowPoints(int base, int bonus) { Write(pointsText, Point
 std::string QuestionPlatform::GetPointsWithCombo(int base, int bonus) const { return PointsText(base, bonus); }
 
 std::string QuestionPlatform::PointsText(int base, int bonus) const {
-  GameManager* manager = gameManager.get();
-  XMLParser* parser = manager ? manager->parser.get() : nullptr;
+  GameHost* manager = gameManager.get();
+  const XMLParser* parser = manager ? manager->GameTexts() : nullptr;
   if (!parser) {
     LOG_WARNING(LogCategory::Questions, "no language tables to name the points with");
     return "+" + std::to_string(base);
@@ -370,7 +370,7 @@ void QuestionPlatform::FixedUpdate() {
 }
 
 bool QuestionPlatform::IsOpen() {
-  GameManager* manager = gameManager.get();
+  GameHost* manager = gameManager.get();
   if (!manager) return false;
   for (const Ref<QuestionPlatform>& open : manager->OpenPlatforms())
     if (open.get() == this) return true;
@@ -378,5 +378,5 @@ bool QuestionPlatform::IsOpen() {
 }
 
 void QuestionPlatform::LeaveOpenList() {
-  if (GameManager* manager = gameManager.get()) manager->DeletePlatformFromList(this);
+  if (GameHost* manager = gameManager.get()) manager->DeletePlatformFromList(this);
 }

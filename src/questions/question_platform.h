@@ -7,7 +7,7 @@
 #include "platform/component.h"
 #include "run/game_types.h"
 
-class GameManager;
+class GameHost;
 class Text;
 
 class QuestionPlatform : public Component {
@@ -23,7 +23,7 @@ class QuestionPlatform : public Component {
   static constexpr int MAX_CHOICE_ATTEMPTS = 99;
 
   // Sets the box up for a run in `gameMode` and asks its first question.
-  void Initialize(int difficulty, CalculationType calculationType, GameManager* gameManager, GameMode gameMode);
+  void Initialize(int difficulty, CalculationType calculationType, GameHost* gameManager, GameMode gameMode);
 
   // One question of that operation (no same-answer check); in multiple choice also fills the options.
   void AskSummation();
@@ -66,7 +66,7 @@ class QuestionPlatform : public Component {
   int points = 0;  // what a right answer is worth before the spree bonus
   Ref<Text> pointsText;
   int difficulty = 0;
-  Ref<GameManager> gameManager;
+  Ref<GameHost> gameManager;
   GameMode gameMode = GameMode::CLASSIC;
   std::array<Ref<Text>, 4> choiceButtonTexts;
   std::array<int, 4> choiceButtonValues{};

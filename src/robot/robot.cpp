@@ -11,10 +11,10 @@
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/blur_effect.h"
 #include "presentation/sound_manager.h"
-#include "run/game_manager.h"
 
 void Robot::Reflect(TypeBuilder<Robot>& t) {
   t.Field("lineRenderers", &Robot::lineRenderers)
@@ -96,15 +96,13 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
 namespace {
 
 constexpr std::array<const char*, 4> ARM_NAMES{"Arm1", "Arm2", "Arm3", "Arm4"};
+constexpr std::array<const char*, 4> ROPE_SPAWNER_PATHS{"Arm1/RopeSpawner", "Arm2/RopeSpawner", "Arm3/RopeSpawner",
+                                                        "Arm4/RopeSpawner"};
+constexpr std::array<const char*, 6> ORGAN_PATHS{"Torso", "Head", "Arm1", "Arm2", "Arm3", "Arm4"};  // Organ order
 constexpr std::array<int, 4> ROPE_SORTING_ORDERS{15, 14, 13, 12};  // arm 1's rope on top
 constexpr float FAST_SNAPSHOT_SPEED = 3;  // units per second above which the ghost trails
 
 enum SetSlot { SET_TORSO = 0, SET_HEAD = 1, SET_ARM = 2, SET_ROPE = 3, SET_SIZE = 4 };
-
-ParticleEmitter* Emitter(const GameObject* torso, const char* name) {
-  GameObject* object = torso ? torso->FindChild(name) : nullptr;
-  return object ? object->GetComponent<ParticleEmitter>() : nullptr;
-}
 
 float ColliderHeight(const GameObject* object) {
   auto* collider = object ? object->GetComponent<BoxCollider2D>() : nullptr;
@@ -115,19 +113,16 @@ float ColliderHeight(const GameObject* object) {
 
 void Robot::Awake() {
   allSpriteSets = {robot1, robot2, robot3, robot4, robot5, robot6, robot7, robot8, robot9, robot10};
-  torso = gameObject->FindChild("Torso");
-  head = gameObject->FindChild("Head");
-  for (size_t k = 0; k < arms.size(); ++k) arms[k] = gameObject->FindChild(ARM_NAMES[k]);
+  torso = RequireChild(*this, "Torso");
+  head = RequireChild(*this, "Head");
+  for (size_t k = 0; k < arms.size(); ++k) arms[k] = RequireChild(*this, ARM_NAMES[k]);
   legsInitialY = arms[3] ? arms[3]->localPosition.y : 0;
-  for (size_t k = 0; k < arms.size(); ++k) ropeSpawners[k] = arms[k] ? arms[k]->FindChild("RopeSpawner") : nullptr;
-  for (size_t k = 0; k < arms.size(); ++k)
-    lineRenderers[k] = ropeSpawners[k] ? ropeSpawners[k]->GetComponent<LineRenderer>() : nullptr;
-  const std::array<ObjectRef, 6> organs = Organs();
-  for (size_t k = 0; k < organs.size(); ++k)
-    spriteRenderers[k] = organs[k] ? organs[k]->GetComponent<SpriteRenderer>() : nullptr;
-  seatTransform = gameObject->FindChild("Seat");
+  for (size_t k = 0; k < arms.size(); ++k) ropeSpawners[k] = RequireChild(*this, ROPE_SPAWNER_PATHS[k]);
+  for (size_t k = 0; k < arms.size(); ++k) lineRenderers[k] = Require<LineRenderer>(*this, ROPE_SPAWNER_PATHS[k]);
+  for (size_t k = 0; k < ORGAN_PATHS.size(); ++k) spriteRenderers[k] = Require<SpriteRenderer>(*this, ORGAN_PATHS[k]);
+  seatTransform = RequireChild(*this, "Seat");
   if (seatTransform) seatHalfHeight = seatTransform->localScale.y * ColliderHeight(seatTransform.get()) * 0.5f;
-  animator = GetComponent<Animator>();
+  animator = Require<Animator>(*this, "");
 }
 
 void Robot::Start() {
@@ -136,27 +131,27 @@ void Robot::Start() {
   initialFixedDeltaTime = TimeState{}.fixedDeltaTime;
   Time::SetFixedDeltaTime(initialFixedDeltaTime);
   layerDefault = Engine::Current().LayerFromName("Default");
-  GameObject* effect = gameObject->FindChild("Effect");
-  blurEffect = effect ? effect->GetComponent<BlurEffect>() : nullptr;
+  blurEffect = Require<BlurEffect>(*this, "Effect");
   for (size_t k = 0; k < lineRenderers.size(); ++k)
     if (lineRenderers[k]) lineRenderers[k]->sortingOrder = ROPE_SORTING_ORDERS[k];
-  joint = GetComponent<TargetJoint2D>();
+  joint = Require<TargetJoint2D>(*this, "");
   GameObject* laser = Scene::Find("Laser");
   laserCollider = laser ? laser->GetComponent<BoxCollider2D>() : nullptr;
-  sparkles = Emitter(torso.get(), "Sparkles");
-  smoke = Emitter(torso.get(), "Smoke");
-  embers = Emitter(torso.get(), "Embers");
-  GameObject* faceObject = head ? head->FindChild("Face") : nullptr;
-  face = faceObject ? faceObject->GetComponent<SpriteRenderer>() : nullptr;
+  if (!laserCollider) LOG_ERROR("scene", "%s: Robot needs the scene's Laser with its collider", gameObject->Path().c_str());
+  sparkles = Require<ParticleEmitter>(*this, "Torso/Sparkles");
+  smoke = Require<ParticleEmitter>(*this, "Torso/Smoke");
+  embers = Require<ParticleEmitter>(*this, "Torso/Embers");
+  face = Require<SpriteRenderer>(*this, "Head/Face");
   torsoInitialHeight = gameObject->localScale.y * (torso ? torso->localScale.y : 0) * ColliderHeight(torso.get());
   torsoCurrentHeight = torsoInitialHeight;
-  body = GetComponent<Rigidbody2D>();
+  body = Require<Rigidbody2D>(*this, "");
   SetBurnEffects(false);
+  // Optional: the robot also runs in a world of its own, without the run around it.
   soundManager = Scene::FindObjectOfType<SoundManager>();
-  gameManager = Scene::FindObjectOfType<GameManager>();
+  gameManager = RequireObjectOfType<GameHost>(*this, "GameManager");
   if (!gameManager) return;
   for (int organ = 0; organ < 6; ++organ)
-    SetOrganSprite(static_cast<Organ>(organ), gameManager->currentOrganColors[organ]);
+    SetOrganSprite(static_cast<Organ>(organ), gameManager->GetCurrentOrgans()[organ]);
 }
 
 void Robot::SetOrganSprite(Organ organ, int colorIndex) {

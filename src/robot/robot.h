@@ -7,12 +7,12 @@
 
 #include "platform/component.h"
 #include "platform/routine.h"
+#include "run/game_host.h"
 #include "run/game_types.h"
 
 class Animator;
 class BlurEffect;
 class BoxCollider2D;
-class GameManager;
 class LineRenderer;
 class ParticleEmitter;
 class Rigidbody2D;
@@ -105,7 +105,7 @@ class Robot : public Component {
   float slowTimeCofactorMultipleChoice = 0.57f;
   float slowTimeCofactorTrueFalse = 0.5f;
   bool gameStarted = false;
-  Ref<GameManager> gameManager;
+  Ref<GameHost> gameManager;
   bool colliding = false;
   float oldDiffY = 0;  // the smallest torso height of the current laser contact
   Ref<Animator> animator;

@@ -8,12 +8,11 @@
 #include "platform/physics_components.h"
 #include "presentation/blur_effect.h"
 #include "presentation/floating_text.h"
+#include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
-#include "run/game_manager.h"
-#include "shell/leaderboard.h"
 
 namespace {
 
@@ -160,7 +159,7 @@ void Robot::LoseHead() {
   if (blurEffect) blurEffect->gameObject->SetActive(false);
   if (soundManager) soundManager->PlaySound(SoundType::HEAD_FLY);
   int high = gameManager ? gameManager->GetHighScore(gameMode) : 0;
-  int score = gameManager ? gameManager->currentScore : 0;
+  int score = gameManager ? gameManager->GetScore() : 0;
   if (laserCollider)
     if (auto* laser = laserCollider->gameObject->GetComponent<Laser>()) laser->enabled = false;
   SetBurnEffects(false);

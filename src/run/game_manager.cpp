@@ -5,10 +5,10 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
+#include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/robot.h"
-#include "shell/leaderboard.h"
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {
   using G = GameManager;

@@ -1,5 +1,15 @@
-// GameManager: owns a run and the menus around it. Its operations are split by concern over run/*.cpp,
-// menus/*.cpp and store/*.cpp, all under this one header.
+// GameManager: owns a run and the menus around it. Its methods are split by concern, all under this header:
+//   run/game_manager.cpp           the field table (scene fields and the state dump)
+//   run/run_control.cpp            engine steps, start, pause, restart, back key, panels
+//   run/keyboard_play.cpp          keys during a run
+//   run/spawning.cpp               boxes, the open-box list and the difficulty ramp
+//   run/answers.cpp                typed, chosen and true/false answers
+//   run/scoring.cpp                points, sprees, high and last scores, achievements
+//   run/failure.cpp                the red mask, the continue offer and the run's end card
+//   menus/menu_settings.cpp        mode, calculations, difficulty, sound, music, leaderboard buttons
+//   menus/customization.cpp        the organ colours
+//   menus/menu_texts.cpp           labels, captions and hints in the chosen language
+//   store/initialize_settings.cpp  first-run defaults of the store
 #pragma once
 
 #include <array>
@@ -8,6 +18,7 @@
 
 #include "menus/xml_parser.h"
 #include "platform/component.h"
+#include "run/game_host.h"
 #include "run/game_types.h"
 
 class Animator;
@@ -23,12 +34,11 @@ class SoundManager;
 class SpriteRenderer;
 class Text;
 
-class GameManager : public Component {
+class GameManager : public GameHost {
  public:
   static constexpr float SPAWN_BOX_TIME = 6.0f;             // seconds of game time between classic boxes
   static constexpr float INCREASE_DIFFICULTY_TIME = 20.0f;  // seconds of game time between difficulty steps
   static constexpr int NUMBER_OF_ROBOT_COLOR_SETS = 10;
-  static constexpr int NUMBER_OF_ORGANS = 6;
   static constexpr int NUMBER_OF_LANGUAGES = XMLParser::NUMBER_OF_LANGUAGES;
   static constexpr int MAX_NUMBER_OF_CORRECT_SPREE = 15;
   static constexpr float MAX_SOUND_PITCH_INCREASE = 0.5f;
@@ -51,7 +61,7 @@ class GameManager : public Component {
   void ActivatePanel(CanvasGroup* group, bool active);
   void ClickStart();
   void ClickPause();
-  void ClickRestart();
+  void ClickRestart() override;
   void ClickBackButton();
   bool IsGamePaused() const { return paused; }
   void ManageAndroidStuff();
@@ -63,9 +73,9 @@ class GameManager : public Component {
   void SpawnBox();
   void IncreaseDifficulty();
   void AddPlatformToList(QuestionPlatform* platform);
-  void DeletePlatformFromList(QuestionPlatform* platform);
+  void DeletePlatformFromList(QuestionPlatform* platform) override;
   // The classic boxes that can still be answered, oldest first; destroyed boxes are dropped first.
-  const std::vector<Ref<QuestionPlatform>>& OpenPlatforms();
+  const std::vector<Ref<QuestionPlatform>>& OpenPlatforms() override;
 
   // --- answers ---
   void PressNumber(std::string input);
@@ -75,31 +85,31 @@ class GameManager : public Component {
   // choiceIndex -1: an answer counted right without a choice (the continue).
   void CheckMultipleChoiceAnswer(int choiceIndex);
   void CheckAnswerTrueFalse(bool left, bool correctedByExtraLife);
-  std::array<Ref<Text>, 4>& GetChoiceButtonsTexts() { return choiceButtonTexts; }
+  std::array<Ref<Text>, 4>& GetChoiceButtonsTexts() override { return choiceButtonTexts; }
 
   // --- scoring, sprees and achievements ---
   void IncreaseCorrectAnswerSpree();
-  void ResetCorreectAnswerSpree(bool changePitch);
+  void ResetCorreectAnswerSpree(bool changePitch) override;
   void DetectSpreeAchievement();
   void DetectScoreAchievement();
   void DetectColorfulAchievement();
   // 0 for a value outside the three modes; the setters then write nothing.
-  int GetHighScore(GameMode mode) const;
+  int GetHighScore(GameMode mode) const override;
   void SetHighScore(GameMode mode, int score);
   int GetLastScore(GameMode mode) const;
   void SetLastScore(GameMode mode, int score);
-  int GetScore() const { return currentScore; }
+  int GetScore() const override { return currentScore; }
   int GetCorrectAnswersSpree() const { return correctAnswerSpree; }
 
   // --- failure and the continue offer ---
-  void SetRedMask(float ratio);
-  void AskToContinue();
+  void SetRedMask(float ratio) override;
+  void AskToContinue() override;
   void ClickContinueWithExtraLife();
   void ContinueWithExtraLifeSuccessful();
   void CheckMultipleChoiceAnswerDelayedForExtraLife();
   void ClickDeclineToContinueWithExtraLife();
   // The card of the run's last seconds, after the head flew off: the score, and "New record!" when it is one.
-  void ShowRunEnd();
+  void ShowRunEnd() override;
 
   // --- menu settings ---
   void SetGameModeButton();
@@ -114,7 +124,7 @@ class GameManager : public Component {
 
   // --- customization ---
   void LoadCurrentOrgans();
-  std::array<int, NUMBER_OF_ORGANS>& GetCurrentOrgans() { return currentOrganColors; }
+  std::array<int, NUMBER_OF_ORGANS>& GetCurrentOrgans() override { return currentOrganColors; }
   void SaveChosenOrgans();
   void ClickCustomizationPanel();
   void DeactivateRobotStuffForCustomization();
@@ -128,8 +138,21 @@ class GameManager : public Component {
 
   // First-run set-up of the store, then the language tables.
   void InitializeSettings();
+  const XMLParser* GameTexts() const override { return parser.get(); }
 
-  // --- fields, in the order the game's design lists them ---
+  // --- read by the shell, the automation and tests ---
+  int GetDifficulty() const { return difficulty; }
+  bool IsGameStarted() const { return gameStarted; }
+  GameMode GetGameMode() const { return gameMode; }
+  Robot* GetRobot() const { return robot.get(); }
+  // The single box of a multiple-choice or true/false run; null between boxes and in a classic run.
+  QuestionPlatform* GetOnlyPlatform() const { return onlyPlatform.get(); }
+  Text* GetAnswerText() const { return answerText.get(); }
+  // The open-box list as it stands, before OpenPlatforms drops the destroyed boxes.
+  const std::vector<Ref<QuestionPlatform>>& QuestionPlatformList() const { return questionPlatforms; }
+
+ private:
+  // --- fields, in the order the game's design lists them (Reflect names them for the scene and the dump) ---
   ObjectRef boxSummation, boxSubtraction, boxMultiplication, boxDivision;  // templates of the classic boxes
   ObjectRef boxMultipleChoice;
   ObjectRef boxTrueFalse;
@@ -179,7 +202,6 @@ class GameManager : public Component {
   ObjectRef correctionText;  // template: the solved question shown after a wrong answer
   Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
 
- private:
   void HandleBackKey();
   void HandleKeys();
   void HandleKey(const std::string& key);

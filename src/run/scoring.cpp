@@ -5,10 +5,10 @@
 #include "platform/store.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
+#include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
 #include "run/game_manager.h"
 #include "run/scene_lookup.h"
-#include "shell/leaderboard.h"
 #include "store/settings_keys.h"
 
 namespace {

@@ -38,7 +38,7 @@ void AutoPlayer::Reflect(TypeBuilder<AutoPlayer>& t) {
 void AutoPlayer::Update() {
   GameManager* game = Scene::FindObjectOfType<GameManager>();
   if (!game || !game->started) return;
-  if (!game->gameStarted) {
+  if (!game->IsGameStarted()) {
     if (nextActionTime < 0) nextActionTime = GameTime() + MENU_WAIT;
     if (GameTime() >= nextActionTime) {
       nextActionTime = -1;
@@ -55,7 +55,7 @@ void AutoPlayer::Update() {
     }
     return;
   }
-  if (game->robot && game->robot->isHeadFlying()) return;
+  if (game->GetRobot() && game->GetRobot()->isHeadFlying()) return;
   if (nextActionTime < 0) PlanNextAnswer();
   if (GameTime() < nextActionTime) return;
   Answer(*game);
@@ -65,7 +65,7 @@ void AutoPlayer::PlanNextAnswer() { nextActionTime = GameTime() + Scene::Rng().F
 
 void AutoPlayer::Answer(GameManager& game) {
   bool right = Scene::Rng().Float(0, 1) < accuracy;
-  switch (game.gameMode) {
+  switch (game.GetGameMode()) {
     case GameMode::CLASSIC: AnswerClassic(game, right); break;
     case GameMode::MULTIPLE_CHOICE: AnswerMultipleChoice(game, right); break;
     case GameMode::TRUE_FALSE: AnswerTrueFalse(game, right); break;
@@ -81,25 +81,25 @@ void AutoPlayer::AnswerClassic(GameManager& game, bool right) {
   int number = open.front()->answer;  // the oldest box falls first
   for (int tries = 0; !right && tries < WRONG_ANSWER_TRIES && ExpectedByAnOpenBox(game, number); ++tries)
     number = open.front()->answer + Scene::Rng().Int(1, 10);
-  if (game.answerText && !game.answerText->text.empty()) game.ClickDeleteButton();
+  if (game.GetAnswerText() && !game.GetAnswerText()->text.empty()) game.ClickDeleteButton();
   for (char digit : std::to_string(number)) game.PressNumber(std::string(1, digit));
   PlanNextAnswer();
 }
 
 void AutoPlayer::AnswerMultipleChoice(GameManager& game, bool right) {
-  if (!game.onlyPlatform) return;
+  if (!game.GetOnlyPlatform()) return;
   std::vector<int> rightOnes, wrongOnes;
   auto& labels = game.GetChoiceButtonsTexts();
   for (int i = 0; i < static_cast<int>(labels.size()); ++i)
-    if (labels[i]) (labels[i]->text == std::to_string(game.onlyPlatform->answer) ? rightOnes : wrongOnes).push_back(i);
+    if (labels[i]) (labels[i]->text == std::to_string(game.GetOnlyPlatform()->answer) ? rightOnes : wrongOnes).push_back(i);
   const std::vector<int>& pool = (right && !rightOnes.empty()) || wrongOnes.empty() ? rightOnes : wrongOnes;
   if (!pool.empty()) game.ClickMultipleChoiceButton(pool[Scene::Rng().Int(0, static_cast<int>(pool.size()))]);
   PlanNextAnswer();
 }
 
 void AutoPlayer::AnswerTrueFalse(GameManager& game, bool right) {
-  if (!game.onlyPlatform) return;
-  bool equationTrue = game.onlyPlatform->answer == 1;
+  if (!game.GetOnlyPlatform()) return;
+  bool equationTrue = game.GetOnlyPlatform()->answer == 1;
   game.CheckAnswerTrueFalse(right == equationTrue, false);  // left is "true"
   PlanNextAnswer();
 }

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "presentation/blur_effect.h"
 #include "presentation/floating_text.h"
+#include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
@@ -16,7 +17,6 @@
 #include "shell/analytics_manager.h"
 #include "shell/android_rate_prompt_remover.h"
 #include "shell/auto_player.h"
-#include "shell/leaderboard.h"
 
 void RegisterAllComponents() {
   RegisterPlatformComponents();

@@ -72,7 +72,7 @@ TEST_F(CustomizationTest, StartingFromTheViewStoresTheChoice) {
   Arrow("Left", 1);
   Press("CustomizationPanel/PlayButton");
   EXPECT_EQ(Stored(1), 9);
-  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Game().IsGameStarted());
 }
 
 TEST_F(CustomizationTest, ClosingTheAppInsideTheViewKeepsTheSavedChoice) {

@@ -33,7 +33,7 @@ TEST_P(OperationsOffTest, SwitchingOperationsOffOneByOneStoresEachAndKeepsTheLas
     bool last = step == 3;
     EXPECT_EQ(Store().GetInt(name), last ? 1 : 0) << name;
     EXPECT_FLOAT_EQ(ButtonAlpha(name), last ? 1.0f : 0.6f) << name;
-    EXPECT_EQ(Game().calculationsEnabled[order[step]], last) << name;
+    EXPECT_EQ((RegisteredField<std::array<bool, 4>>(Game(), "calculationsEnabled")[order[step]]), last) << name;
   }
   Press(std::string("Operations/") + OPERATIONS[order[0]]);
   EXPECT_EQ(Store().GetInt(OPERATIONS[order[0]]), 1) << "with another on, a switched-off one comes back";
@@ -54,7 +54,7 @@ TEST_F(MenuSettingsTest, StoredSwitchesAllOffShowEveryButtonFadedAndAnyPressSwit
 TEST_F(MenuSettingsTest, TheSliderAndTheLockAreStoredAndSurviveARestart) {
   Load();
   ASSERT_EQ(engine.GetSubsystem<UiSystem>()->Slide("DifficultySlider", 17), "");
-  EXPECT_EQ(Game().difficulty, 17);
+  EXPECT_EQ(Game().GetDifficulty(), 17);
   EXPECT_EQ(Store().GetInt("Difficulty"), 17);
   Press("DifficultySlider/LockButton");
   EXPECT_EQ(Store().GetInt("DifficultyLock"), 1);
@@ -64,9 +64,9 @@ TEST_F(MenuSettingsTest, TheSliderAndTheLockAreStoredAndSurviveARestart) {
   Press("MenuPanel/PlayButton");
   Game().ClickRestart();
   FinishReload();
-  EXPECT_EQ(Game().difficulty, 17);
-  EXPECT_TRUE(Game().difficultyLocked);
-  EXPECT_EQ(Game().difficultySlider->Value(), 17);
+  EXPECT_EQ(Game().GetDifficulty(), 17);
+  EXPECT_TRUE(RegisteredField<bool>(Game(), "difficultyLocked"));
+  EXPECT_EQ(RegisteredField<Ref<Slider>>(Game(), "difficultySlider")->Value(), 17);
   EXPECT_EQ(Label("MenuPanel/DifficultySlider/Text"), Element(6) + ": 17 " + Element(8));
   EXPECT_EQ(Face("DifficultySlider/LockButton"), Sprite{"icon_lock"});
   Press("DifficultySlider/LockButton");
@@ -84,9 +84,9 @@ class SliderTest : public MenuSettingsTest, public testing::WithParamInterface<S
 TEST_P(SliderTest, TheSliderNeverGivesADifficultyBelowOneAndFadesItsBackground) {
   Load();
   ASSERT_EQ(engine.GetSubsystem<UiSystem>()->Slide("DifficultySlider", GetParam().value), "");
-  EXPECT_EQ(Game().difficulty, GetParam().difficulty);
+  EXPECT_EQ(Game().GetDifficulty(), GetParam().difficulty);
   EXPECT_EQ(Store().GetInt("Difficulty"), GetParam().difficulty);
-  EXPECT_NEAR(Game().sliderBG->color.a, GetParam().alpha, 1e-5);
+  EXPECT_NEAR(RegisteredField<Ref<Image>>(Game(), "sliderBG")->color.a, GetParam().alpha, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SliderTest,
@@ -97,9 +97,9 @@ TEST_F(MenuSettingsTest, ADifficultyBelowOneInTheStoreIsHeldAtOne) {
   Load();
   Store().SetInt("Difficulty", -3);  // written behind the menu's back
   Press("GameModes/ClassicModeButton");  // rereads the store
-  EXPECT_GE(Game().difficulty, 1);
+  EXPECT_GE(Game().GetDifficulty(), 1);
   Press("MenuPanel/PlayButton");
-  EXPECT_GE(Game().difficulty, 1);
+  EXPECT_GE(Game().GetDifficulty(), 1);
 }
 
 TEST_F(MenuSettingsTest, TheModeButtonsStoreTheModeRewriteTheScoresAndDressTheRobotWithoutAClick) {
@@ -170,16 +170,16 @@ TEST_F(MenuSettingsTest, BothFacesComeFromTheStoreAtTheFirstFrame) {
 
 TEST_F(MenuSettingsTest, OutOfRangeStoredValuesNeverReachAnArray) {
   Load({{"GameMode", 7}, {"Language", 40}, {"ChosenHead", 12}, {"Difficulty", 0}});
-  EXPECT_EQ(Game().gameMode, GameMode::CLASSIC);
+  EXPECT_EQ(Game().GetGameMode(), GameMode::CLASSIC);
   EXPECT_EQ(Game().GetCurrentOrgans()[1], 0);
-  EXPECT_GE(Game().difficulty, 1);
+  EXPECT_GE(Game().GetDifficulty(), 1);
   EXPECT_EQ(Game().GetHighScore(static_cast<GameMode>(3)), 0);
   EXPECT_EQ(Game().GetLastScore(static_cast<GameMode>(-1)), 0);
   Game().SetHighScore(static_cast<GameMode>(3), 500);
   EXPECT_FALSE(Store().HasKey("HighScore"));
   for (const auto& [key, value] : Store().Entries()) EXPECT_NE(value, 500) << key;
   Press("MenuPanel/PlayButton");
-  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Game().IsGameStarted());
 }
 
 }  // namespace

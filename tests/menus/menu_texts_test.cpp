@@ -44,7 +44,7 @@ TEST_F(MenuTextsTest, EveryFixedLabelShowsItsElementOfTheLoadedLanguage) {
   EXPECT_EQ(Label("MenuPanel/LanguageButton"), "English");
   EXPECT_EQ(Label("GamePanel/Difficulty"), Caption(6, 9));
   EXPECT_EQ(Label("GamePanel/ClassicMode/DeleteButton/Text"), Element(20));
-  EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), Game().parser->hints[0]);
+  EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), RegisteredField<Ref<XMLParser>>(Game(), "parser")->hints[0]);
   EXPECT_EQ(Game().GetChoiceButtonsTexts()[3].get(),
             Scene::Find("Canvas/GamePanel/MultipleChoiceMode/Choice-4/Text")->GetComponent<Text>());
 }
@@ -57,7 +57,7 @@ TEST_F(MenuTextsTest, TheTotalOfThreeMaximumHighScoresIsShownWhole) {
 TEST_F(MenuTextsTest, TheLanguageButtonVisitsTheElevenLanguagesInOrderAndComesBackToTheSameTexts) {
   Load({{"Language", 0}});
   std::vector<std::string> english = AllLabels();
-  const auto& names = Game().parser->languageNames;
+  const auto& names = RegisteredField<Ref<XMLParser>>(Game(), "parser")->languageNames;
   for (int step = 1; step <= 11; ++step) {
     Press("MenuPanel/LanguageButton");
     int expected = step % 11;
@@ -96,12 +96,12 @@ TEST_F(MenuTextsTest, TheLastLanguageIsFollowedByTheFirst) {
 TEST_F(MenuTextsTest, AHintKeepsItsNumberAcrossALanguageChange) {
   Load();
   RunFor(8.1);
-  int hint = Game().currentHint;
+  int hint = RegisteredField<int>(Game(), "currentHint");
   EXPECT_GE(hint, 1);
   EXPECT_LE(hint, 6);
   Press("MenuPanel/LanguageButton");
-  EXPECT_EQ(Game().currentHint, hint);
-  EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), Game().parser->hints[hint]);
+  EXPECT_EQ(RegisteredField<int>(Game(), "currentHint"), hint);
+  EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), RegisteredField<Ref<XMLParser>>(Game(), "parser")->hints[hint]);
 }
 
 TEST_F(MenuTextsTest, HintsChangeEveryEightSecondsAmongTheMiddleSix) {
@@ -109,8 +109,8 @@ TEST_F(MenuTextsTest, HintsChangeEveryEightSecondsAmongTheMiddleSix) {
   std::set<int> seen;
   for (int i = 0; i < 40; ++i) {
     RunFor(8);
-    seen.insert(Game().currentHint);
-    EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), Game().parser->hints[Game().currentHint]);
+    seen.insert(RegisteredField<int>(Game(), "currentHint"));
+    EXPECT_EQ(Label("MenuPanel/RobotPanel/Dialogue"), RegisteredField<Ref<XMLParser>>(Game(), "parser")->hints[RegisteredField<int>(Game(), "currentHint")]);
   }
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }

@@ -36,7 +36,7 @@ class StoreNoticeTest : public GameSceneTest, public testing::WithParamInterface
   void TearDown() override { fs::remove_all(folder); }
 
   void UseStoreAt(const std::string& file) { engine.SetStore(std::make_unique<::Store>(file)); }
-  const std::string& NoticeText() { return Game().parser->GameText(StoreNotice::TEXT_KEY); }
+  const std::string& NoticeText() { return RegisteredField<Ref<XMLParser>>(Game(), "parser")->GameText(StoreNotice::TEXT_KEY); }
 
   std::string folder;
 };

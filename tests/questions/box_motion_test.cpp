@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/store.h"
+#include "platform/registered_field.h"
 #include "questions/box_scene.h"
 #include "run/game_manager.h"
 #include "store/settings_keys.h"
@@ -182,13 +183,13 @@ class BoxesInARun : public BoxMotion {
     return box;
   }
   bool Open(const QuestionPlatform* box) const {
-    for (auto& open : manager->questionPlatforms)
+    for (auto& open : manager->QuestionPlatformList())
       if (open.get() == box) return true;
     return false;
   }
   void UseLanguage(int language) {
     engine.GetStore().SetInt(StoreKey::LANGUAGE, language);
-    manager->parser->ParseXML();
+    RegisteredField<Ref<XMLParser>>(*manager, "parser")->ParseXML();
   }
   GameManager* manager = nullptr;
 };
@@ -210,7 +211,7 @@ TEST_F(BoxesInARun, ABoxDestroyedBelowMinusOneLeavesTheListInThatStepWhereverThe
   ObjectRef object(box->gameObject);
   RunUntil([&] { return !object; }, 2);
   ASSERT_FALSE(object);
-  EXPECT_TRUE(manager->questionPlatforms.empty());
+  EXPECT_TRUE(manager->QuestionPlatformList().empty());
 }
 
 TEST_F(BoxesInARun, ChoiceButtonLabelsComeFromTheGameManager) {

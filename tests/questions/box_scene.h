@@ -99,7 +99,7 @@ class BoxScene : public testing::Test {
 
   // A box made from its real template, as the game spawns one, set up with the given question.
   QuestionPlatform* Spawn(CalculationType operation, int difficulty, GameMode mode = GameMode::CLASSIC,
-                          Vector3 position = {5, 9.72f, 0}, GameManager* manager = nullptr) {
+                          Vector3 position = {5, 9.72f, 0}, GameHost* manager = nullptr) {
     GameObject* t = engine.FindTemplate(TemplateName(operation, mode));
     EXPECT_NE(t, nullptr);
     auto* box = engine.Instantiate(*t, position, 0)->GetComponent<QuestionPlatform>();

@@ -32,7 +32,7 @@ TEST_F(BoxesInGame, AClassicBoxSlidesFullyIntoViewWithItsQuestionThenFallsToward
 
 TEST_F(BoxesInGame, TheMultipleChoiceBoxWritesTheQuestionAndFourDistinctChoicesOneRight) {
   StartRun(GameMode::MULTIPLE_CHOICE);
-  QuestionPlatform* box = Game().onlyPlatform.get();
+  QuestionPlatform* box = Game().GetOnlyPlatform();
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->GetComponent<SpriteRenderer>()->enabled) << "the seat shows this question";
   EXPECT_EQ(box_scene::QuestionMarks(Label("GamePanel/AnswerText")), 1);
@@ -43,19 +43,19 @@ TEST_F(BoxesInGame, TheMultipleChoiceBoxWritesTheQuestionAndFourDistinctChoicesO
   }
   EXPECT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown.count(std::to_string(box->GetAnswer())), 1u);
-  EXPECT_EQ(box->GetPoints(), 2 * Game().difficulty);
+  EXPECT_EQ(box->GetPoints(), 2 * Game().GetDifficulty());
 }
 
 TEST_F(BoxesInGame, TheTrueFalseBoxShowsAWholeEquationOnTheLaserInFront) {
   StartRun(GameMode::TRUE_FALSE);
-  QuestionPlatform* box = Game().onlyPlatform.get();
+  QuestionPlatform* box = Game().GetOnlyPlatform();
   ASSERT_NE(box, nullptr);
   Text* label = Scene::Find("Laser/QuestionText")->GetComponent<Text>();
   EXPECT_EQ(box->text.get(), label);
   EXPECT_EQ(label->sortingOrder, 35);
   EXPECT_EQ(box_scene::QuestionMarks(label->text), 0);
   EXPECT_TRUE(box->GetAnswer() == 1 || box->GetAnswer() == -1);
-  EXPECT_EQ(box->GetPoints(), Game().difficulty);
+  EXPECT_EQ(box->GetPoints(), Game().GetDifficulty());
 }
 
 }  // namespace

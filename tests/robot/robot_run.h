@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/physics_components.h"
 #include "platform/physics_system.h"
+#include "platform/registered_field.h"
 #include "platform/store.h"
 #include "platform/ui_widgets.h"
 #include "questions/question_platform.h"
@@ -68,7 +69,7 @@ class RobotRunTest : public testing::Test {
   }
 
   bool ContinueOffered() const {
-    CanvasGroup* group = manager ? manager->groupContinue.get() : nullptr;
+    CanvasGroup* group = manager ? RegisteredField<Ref<CanvasGroup>>(*manager, "groupContinue").get() : nullptr;
     return group && group->alpha > 0.5f && group->interactable;
   }
 
@@ -82,7 +83,7 @@ class RobotRunTest : public testing::Test {
   }
   // Judges the single box's equation right: true is the left wall.
   void AnswerTrueFalse(bool right) {
-    bool isTrue = manager->onlyPlatform->answer == 1;
+    bool isTrue = manager->GetOnlyPlatform()->answer == 1;
     manager->CheckAnswerTrueFalse(right ? isTrue : !isTrue, false);
   }
 

@@ -56,14 +56,14 @@ TEST_P(RobotRunLossTest, ALeftAloneRunBurnsGetsOneOfferAndEndsAfterTheHeadFlies)
         wasOffered = offered;
         float b = robot->torsoCurrentHeight / robot->torsoInitialHeight;
         if (!robot->askedToContinue) lowestBeforeOffer = std::min(lowestBeforeOffer, b);
-        float tint = manager->redMask2->color.a;
+        float tint = RegisteredField<Ref<RawImage>>(*manager, "redMask2")->color.a;
         highestTint = std::max(highestTint, tint);
         if (robot->colliding && !robot->headFlying && !robot->immuneToLaser && robot->slowMotionActive)
           tintFollowedTheBurn = tintFollowedTheBurn && std::fabs(tint - (1 - b) * 0.25f) < 0.02f;
         if (offered) manager->ClickDeclineToContinueWithExtraLife();
         if (robot->headFlying && headFlewAt < 0) {
           headFlewAt = Time::GameTime();
-          score = manager->currentScore;
+          score = manager->GetScore();
         }
         return false;
       },
@@ -174,10 +174,10 @@ TEST_F(RobotRunTest, LeavingTheLaserClearsTheTintAndRestoresTime) {
   ASSERT_TRUE(RunUntil([&] { return robot->colliding && robot->torsoCurrentHeight < 0.6f; }, 90));
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.57f);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), STEP * 0.57f);
-  EXPECT_NEAR(manager->redMask2->color.a, (1 - robot->torsoCurrentHeight) * 0.25f, 0.01f);
+  EXPECT_NEAR(RegisteredField<Ref<RawImage>>(*manager, "redMask2")->color.a, (1 - robot->torsoCurrentHeight) * 0.25f, 0.01f);
   manager->CheckMultipleChoiceAnswer(-1);  // a right answer pushes the laser down
   ASSERT_TRUE(RunUntil([&] { return !robot->colliding; }, 5));
-  EXPECT_FLOAT_EQ(manager->redMask2->color.a, 0);
+  EXPECT_FLOAT_EQ(RegisteredField<Ref<RawImage>>(*manager, "redMask2")->color.a, 0);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), STEP);
   float burnt = robot->torsoCurrentHeight;
@@ -222,7 +222,7 @@ TEST_F(RobotRunTest, ARestartInTheMiddleOfTheContinuesDelayedAnswersIsSafe) {
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
   EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), STEP);
   EXPECT_FALSE(robot->gameStarted);
-  EXPECT_EQ(manager->currentScore, 0);
+  EXPECT_EQ(manager->GetScore(), 0);
 }
 
 TEST_F(RobotRunTest, ABoxDestroyedWhileTheRobotSwingsToItLeavesRopesAndPullWhereTheyWere) {

@@ -73,7 +73,7 @@ TEST_F(ScoringTest, EveryEnabledOperationIsEquallyLikely) {
   std::map<CalculationType, int> counts;
   for (int i = 0; i < 600; ++i) {
     Game().SpawnBox();
-    ++counts[Game().onlyPlatform->calculationType];
+    ++counts[Game().GetOnlyPlatform()->calculationType];
   }
   EXPECT_EQ(counts.size(), 2u);
   EXPECT_NEAR(counts[CalculationType::SUMMATION], 300, 60);

@@ -14,7 +14,7 @@ namespace {
 
 class AnswerFeedbackTest : public GameSceneTest {
  protected:
-  QuestionPlatform& Box() { return *Game().onlyPlatform; }
+  QuestionPlatform& Box() { return *Game().GetOnlyPlatform(); }
 
   void AnswerRight() {
     auto& labels = Game().GetChoiceButtonsTexts();
@@ -163,18 +163,18 @@ class EndCardTest : public AnswerFeedbackTest, public testing::WithParamInterfac
 TEST_P(EndCardTest, ShowsTheScoreAndARecordOnlyWhenTheBestIsBeaten) {
   StartRun(GameMode::MULTIPLE_CHOICE, {{StoreKey::HIGH_SCORE_MULTIPLE_CHOICE, GetParam().storedBest}});
   EXPECT_EQ(EndCard().alpha, 0) << "hidden during the run";
-  Game().currentScore = 120;
+  RegisteredField<int>(Game(), "currentScore") = 120;
   LoseTheRun();
   EXPECT_EQ(EndCard().alpha, 1);
   EXPECT_EQ(Label("GamePanel/EndCard/Score"), Caption(12, 120));
   EXPECT_EQ(Label("GamePanel/EndCard/Record"), "New record!");
   EXPECT_EQ(RecordShown(), GetParam().record);
   RunFor(2.4);
-  ASSERT_TRUE(Game().gameStarted) << "still the run's last seconds";
+  ASSERT_TRUE(Game().IsGameStarted()) << "still the run's last seconds";
   EXPECT_EQ(EndCard().alpha, 1) << "shown until the menu comes back";
   RunFor(0.2);
   FinishReload();
-  EXPECT_FALSE(Game().gameStarted);
+  EXPECT_FALSE(Game().IsGameStarted());
   EXPECT_EQ(EndCard().alpha, 0) << "the menu's game view starts without it";
 }
 
@@ -222,11 +222,11 @@ class EnterTest : public AnswerFeedbackTest, public testing::WithParamInterface<
 TEST_P(EnterTest, EnterTakesTheContinueAsCDoes) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   Game().AskToContinue();
-  int score = Game().currentScore;
+  int score = Game().GetScore();
   Key(GetParam());
   EXPECT_FALSE(Game().IsContinueOffered());
   EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(Game().currentScore, score + 1) << "continued, not declined";
+  EXPECT_EQ(Game().GetScore(), score + 1) << "continued, not declined";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EnterTest, testing::Values("C", "Return", "Keypad Enter"),

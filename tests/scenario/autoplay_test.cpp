@@ -32,21 +32,21 @@ class AutoplayTest : public GameSceneTest {
 TEST_F(AutoplayTest, ARightPlayerStartsFromTheMenuAndAnswersEveryChoiceAtAChildsPace) {
   LoadMode(GameMode::MULTIPLE_CHOICE);
   Play(1, 1);
-  EXPECT_FALSE(Game().gameStarted) << "it waits on the menu a moment first";
+  EXPECT_FALSE(Game().IsGameStarted()) << "it waits on the menu a moment first";
   Play(1, 30);
-  ASSERT_TRUE(Game().gameStarted);
+  ASSERT_TRUE(Game().IsGameStarted());
   int answers = Game().GetCorrectAnswersSpree();
   EXPECT_GE(answers, 8);   // one answer every 1 to 3 s of game time, sped up by the spree
   EXPECT_LE(answers, 15);  // the spree is capped; a robot faster than a child would be far past it
-  EXPECT_GT(Game().currentScore, 0);
+  EXPECT_GT(Game().GetScore(), 0);
 }
 
 TEST_F(AutoplayTest, AClassicPlayerTypesTheOldestBoxsAnswer) {
   LoadMode(GameMode::CLASSIC);
   Play(1, 25);
-  ASSERT_TRUE(Game().gameStarted);
+  ASSERT_TRUE(Game().IsGameStarted());
   EXPECT_GE(Game().GetCorrectAnswersSpree(), 2);
-  EXPECT_GT(Game().currentScore, 0);
+  EXPECT_GT(Game().GetScore(), 0);
 }
 
 TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
@@ -60,8 +60,8 @@ TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
   EXPECT_EQ(Store().GetInt("LastScoreTrueFalse"), 0);
   ASSERT_GE(scenes, 2) << "the run ended and the scene came back";
   Play(0, 3);
-  EXPECT_TRUE(Game().gameStarted) << "a new run from the menu";
-  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_TRUE(Game().IsGameStarted()) << "a new run from the menu";
+  EXPECT_EQ(Game().GetScore(), 0);
 }
 
 TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {

@@ -19,7 +19,7 @@ TEST_F(ClassicRunTest, TypingABoxsAnswerOnThePadScoresExactlyItsPointsAndEmpties
   int expected = box->answer == 0 ? 1 : box->points;
   Type(box->answer);
   EXPECT_EQ(Label("GamePanel/Score"), Caption(12, expected));
-  EXPECT_EQ(Game().currentScore, expected);
+  EXPECT_EQ(Game().GetScore(), expected);
   EXPECT_EQ(Label("GamePanel/AnswerText"), "");
   EXPECT_TRUE(Game().OpenPlatforms().empty());
   EXPECT_EQ(box->pointsText->text, box->GetPointsWithCombo(expected, 0));
@@ -33,7 +33,7 @@ TEST_F(ClassicRunTest, ANumberThatFitsNoBoxStaysAndTheDeleteKeyEmptiesIt) {
   int wrong = box->answer + 1;
   Type(wrong);
   EXPECT_EQ(Label("GamePanel/AnswerText"), std::to_string(wrong));
-  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_EQ(Game().GetScore(), 0);
   Press("ClassicMode/DeleteButton");
   EXPECT_EQ(Label("GamePanel/AnswerText"), "");
 }
@@ -90,7 +90,7 @@ TEST_P(DifficultyRampTest, TheDifficultyRisesEveryTwentySecondsUnlessLocked) {
   StartRun(GameMode::MULTIPLE_CHOICE, {{"DifficultyLock", c.locked ? 1 : 0}, {"Difficulty", 5}});
   TheLaser().enabled = false;  // the run must last
   RunFor(c.seconds - SLIDE_TIME);  // counted from the press on play
-  EXPECT_EQ(Game().difficulty, 5 + c.expectedRise);
+  EXPECT_EQ(Game().GetDifficulty(), 5 + c.expectedRise);
   EXPECT_EQ(Label("GamePanel/Difficulty"), Caption(6, 5 + c.expectedRise));
   EXPECT_EQ(Store().GetInt("Difficulty"), 5) << "the ramp never reaches the store";
 }
@@ -138,14 +138,14 @@ TEST_F(ClassicRunTest, TwoBoxesExpectingTheSameNumberAreAnsweredOneTypingAtATime
   Type(boxes[0]->answer);
   ASSERT_EQ(Game().OpenPlatforms().size(), 1u);
   EXPECT_EQ(Game().OpenPlatforms()[0].get(), boxes[1]);
-  int first = Game().currentScore;
+  int first = Game().GetScore();
   EXPECT_EQ(first, boxes[0]->answer == 0 ? 1 : boxes[0]->points);
 
   Type(boxes[1]->answer);
   EXPECT_TRUE(Game().OpenPlatforms().empty());
   int base = boxes[1]->answer == 0 ? 1 : boxes[1]->points;
-  EXPECT_EQ(Game().currentScore, first + base + Game().difficulty * 1);
-  EXPECT_EQ(boxes[1]->pointsText->text, boxes[1]->GetPointsWithCombo(base, Game().difficulty));
+  EXPECT_EQ(Game().GetScore(), first + base + Game().GetDifficulty() * 1);
+  EXPECT_EQ(boxes[1]->pointsText->text, boxes[1]->GetPointsWithCombo(base, Game().GetDifficulty()));
 }
 
 TEST_F(ClassicRunTest, ABoxDestroyedThisFrameIsNoLongerOpen) {
@@ -154,9 +154,9 @@ TEST_F(ClassicRunTest, ABoxDestroyedThisFrameIsNoLongerOpen) {
   ASSERT_NE(box, nullptr);
   Scene::Destroy(box->gameObject);
   EXPECT_TRUE(Game().OpenPlatforms().empty());
-  Game().answerText->text = std::to_string(box->answer);
+  Game().GetAnswerText()->text = std::to_string(box->answer);
   Game().CheckClassicAnswers();
-  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_EQ(Game().GetScore(), 0);
 }
 
 TEST_F(ClassicRunTest, WithEveryOperationSwitchedOffBoxesStillComeWithOneLogLine) {
@@ -197,7 +197,7 @@ TEST_F(ClassicRunTest, TheContinueAnswersTheHighestBoxTheOlderOneAmongEqualHeigh
   EXPECT_EQ(Time::TimeScale(), 1);
   ASSERT_EQ(Game().OpenPlatforms().size(), 1u);
   EXPECT_EQ(Game().OpenPlatforms()[0].get(), boxes[1]);
-  EXPECT_EQ(Game().currentScore, boxes[0]->answer == 0 ? 1 : boxes[0]->points);
+  EXPECT_EQ(Game().GetScore(), boxes[0]->answer == 0 ? 1 : boxes[0]->points);
 }
 
 TEST_F(ClassicRunTest, TheContinueWithNoOpenBoxClosesTheOfferAndTheRunGoesOn) {
@@ -222,7 +222,7 @@ TEST_F(ClassicRunTest, DecliningTheOfferOnlyClosesIt) {
   Press("ContinuePanel/DeclineButton");
   EXPECT_FALSE(Shown("ContinuePanel"));
   EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_EQ(Game().GetScore(), 0);
   EXPECT_EQ(Game().OpenPlatforms().size(), 1u);
 }
 
@@ -239,7 +239,7 @@ TEST_F(ClassicRunTest, KeysPlayThePadDuringARunAndNothingElse) {
   EXPECT_EQ(Label("GamePanel/AnswerText"), "");
   std::string digits = std::to_string(box->answer);
   for (char d : digits) Key(std::string(1, d));
-  EXPECT_EQ(Game().currentScore, box->answer == 0 ? 1 : box->points);
+  EXPECT_EQ(Game().GetScore(), box->answer == 0 ? 1 : box->points);
 }
 
 TEST_F(ClassicRunTest, ThePKeyPausesAndResumesAndDigitsWaitWhilePaused) {

@@ -73,7 +73,7 @@ TEST_P(ContinueRescueTest, AfterTheContinueTheRobotIsAliveOutOfTheLaserAndHeld) 
   engine.GetRandom().Seed(c.seed);
   AutoPlayer& player = AddPlayer(c.play);
   if (c.mode == GameMode::CLASSIC && c.play.minAnswerTime == NEVER) {
-    ASSERT_TRUE(RunUntil([&] { return Game().gameStarted && !Game().OpenPlatforms().empty(); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return Game().IsGameStarted() && !Game().OpenPlatforms().empty(); }, 20));
     RunFor(1);
     Type(Game().OpenPlatforms().front()->answer);
   }
@@ -147,7 +147,7 @@ TEST_P(BelowTheViewTest, ARobotFallenOutOfSightGetsTheOfferThenLosesTheRun) {
   ASSERT_TRUE(RunUntil([&] { return !run; }, 5)) << "the run ended";
   EXPECT_NEAR(Time::GameTime() - flewAt, 2.5, 0.05);
   FinishReload();
-  EXPECT_FALSE(Game().gameStarted) << "back on the menu";
+  EXPECT_FALSE(Game().IsGameStarted()) << "back on the menu";
   const char* key = mode == GameMode::CLASSIC           ? StoreKey::LAST_SCORE_CLASSIC
                     : mode == GameMode::MULTIPLE_CHOICE ? StoreKey::LAST_SCORE_MULTIPLE_CHOICE
                                                         : StoreKey::LAST_SCORE_TRUE_FALSE;

@@ -10,15 +10,16 @@
 
 #include "platform/engine.h"
 #include "platform/physics_system.h"
+#include "platform/registered_field.h"
 #include "platform/store.h"
 #include "platform/text.h"
 #include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
+#include "presentation/leaderboard.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
-#include "shell/leaderboard.h"
 
 namespace game_scene {
 
@@ -91,7 +92,7 @@ class GameSceneTest : public testing::Test {
     Text* text = object ? object->GetComponentInChildren<Text>() : nullptr;
     return text ? text->text : "<no label at " + path + ">";
   }
-  std::string Element(int k) { return Game().parser->menuElements[k]; }
+  std::string Element(int k) { return RegisteredField<Ref<XMLParser>>(Game(), "parser")->menuElements[k]; }
   std::string Caption(int element, int number) { return Element(element) + ":\n" + std::to_string(number); }
   CanvasGroup& Panel(const std::string& name) { return *Scene::Find("Canvas/" + name)->GetComponent<CanvasGroup>(); }
   bool Shown(const std::string& panel) {

@@ -90,9 +90,9 @@ TEST_F(KeyboardMenuTest, EnterPressesEveryOtherSettingOfTheMenu) {
     PressWithKeys(c.widget);
     EXPECT_EQ(Stored(c.key), c.stored) << c.widget;
   }
-  EXPECT_FALSE(Game().gameStarted) << "Enter on a focused widget is that widget's, not the play key";
+  EXPECT_FALSE(Game().IsGameStarted()) << "Enter on a focused widget is that widget's, not the play key";
   PressWithKeys("PlayButton");
-  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Game().IsGameStarted());
 }
 
 TEST_F(KeyboardMenuTest, TheFocusedSliderStepsByOneWithTheArrowsAndByFiveWithThePageKeys) {
@@ -112,7 +112,7 @@ TEST_F(KeyboardMenuTest, TheFocusedSliderStepsByOneWithTheArrowsAndByFiveWithThe
     EXPECT_EQ(Label("MenuPanel/DifficultySlider/Text"), caption(step.difficulty)) << "after " << step.key;
   }
   Key("Return");
-  EXPECT_FALSE(Game().gameStarted) << "Enter on the slider starts nothing";
+  EXPECT_FALSE(Game().IsGameStarted()) << "Enter on the slider starts nothing";
   FocusOn("DifficultySlider/LockButton");
   Key("Right");
   EXPECT_EQ(Stored("Difficulty"), 1) << "the arrows move the slider only while it has the focus";
@@ -152,7 +152,7 @@ TEST_F(KeyboardMenuTest, TheRobotViewsRingHoldsItsArrowsBackAndPlay) {
   PressWithKeys("CustomizationButton");
   RunFor(SLIDE_TIME);
   PressWithKeys("PlayButton");
-  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Game().IsGameStarted());
 }
 
 TEST_F(KeyboardMenuTest, ThePauseAndContinueDialogsButtonsAreReachedAndPressed) {
@@ -175,7 +175,7 @@ TEST_F(KeyboardMenuTest, ThePauseAndContinueDialogsButtonsAreReachedAndPressed) 
   PressWithKeys("RestartButton");
   FinishReload();
   EXPECT_TRUE(Shown("MenuPanel"));
-  EXPECT_FALSE(Game().gameStarted);
+  EXPECT_FALSE(Game().IsGameStarted());
 }
 
 TEST_F(KeyboardMenuTest, AfterAKeyboardSetUpTheArrowsAnswerInPlay) {
@@ -187,7 +187,7 @@ TEST_F(KeyboardMenuTest, AfterAKeyboardSetUpTheArrowsAnswerInPlay) {
   RunFor(SLIDE_TIME);
   Key("Left");
   EXPECT_NE(TheLaser().answerDistanceToMove, 0) << "Left is the true answer, not a slider step";
-  EXPECT_EQ(Game().difficulty, 9);
+  EXPECT_EQ(Game().GetDifficulty(), 9);
 }
 
 }  // namespace

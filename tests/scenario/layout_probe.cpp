@@ -74,15 +74,15 @@ struct Sample {
 // The labels that hold an open question now: the open boxes' texts, the choices question, the equation.
 std::vector<std::string> OpenQuestionLabels(GameManager& game) {
   std::vector<const QuestionPlatform*> open;
-  if (game.gameMode == GameMode::CLASSIC) {
+  if (game.GetGameMode() == GameMode::CLASSIC) {
     for (const Ref<QuestionPlatform>& box : game.OpenPlatforms())
       if (box) open.push_back(box.get());
-  } else if (game.onlyPlatform) {
-    open.push_back(game.onlyPlatform.get());
+  } else if (game.GetOnlyPlatform()) {
+    open.push_back(game.GetOnlyPlatform());
   }
   std::vector<std::string> paths;
   for (const QuestionPlatform* box : open) {
-    const Ref<Text>& label = game.gameMode == GameMode::MULTIPLE_CHOICE ? box->answerText : box->text;
+    const Ref<Text>& label = game.GetGameMode() == GameMode::MULTIPLE_CHOICE ? box->answerText : box->text;
     if (label) paths.push_back(label->gameObject->Path());
   }
   return paths;
@@ -101,15 +101,15 @@ void Look(Engine& engine, GameManager& game, Figures& figures) {
       figures.worstQuestionCoveredBy = coveredBy;
     }
   }
-  if (game.gameMode != GameMode::CLASSIC || !game.answerText || game.answerText->text.empty()) return;
-  if (const Drawn* typed = sample.Label(game.answerText->gameObject->Path())) {
+  if (game.GetGameMode() != GameMode::CLASSIC || !game.GetAnswerText() || game.GetAnswerText()->text.empty()) return;
+  if (const Drawn* typed = sample.Label(game.GetAnswerText()->gameObject->Path())) {
     ++figures.typedSightings;
     if (sample.Cover(*typed).first > NEVER_COVERED) ++figures.typedCovered;
   }
 }
 
 bool InPlay(GameManager* game) {
-  return game && game->gameStarted && !game->IsGamePaused() && !game->IsContinueOffered();
+  return game && game->IsGameStarted() && !game->IsGamePaused() && !game->IsContinueOffered();
 }
 
 }  // namespace

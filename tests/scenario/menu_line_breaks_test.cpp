@@ -73,7 +73,7 @@ TEST_P(MenuLineBreaksTest, MenuTextsAndHintsBreakWhereTheirScriptAllows) {
   RunFor(SLIDE_TIME);
   CheckLabels(*Scene::Find("Canvas/CustomizationPanel"));
   Text* dialogue = Scene::Find("Canvas/MenuPanel/RobotPanel/Dialogue")->GetComponent<Text>();
-  for (const std::string& hint : Game().parser->GetHints()) {
+  for (const std::string& hint : RegisteredField<Ref<XMLParser>>(Game(), "parser")->GetHints()) {
     dialogue->text = hint;
     const std::vector<std::string> lines = Lines(*dialogue);
     EXPECT_FALSE(lines.empty()) << hint;

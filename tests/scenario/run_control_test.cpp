@@ -36,10 +36,10 @@ TEST_F(RunControlTest, TheSceneComesUpWithTheMenuAloneAtNormalSpeed) {
 TEST_F(RunControlTest, PlayShowsTheGameViewWithTheSlidersDifficultyAndTheLaser) {
   LoadMode(GameMode::CLASSIC, {{"Difficulty", 12}});
   Press("MenuPanel/PlayButton");
-  EXPECT_TRUE(Game().gameStarted);
+  EXPECT_TRUE(Game().IsGameStarted());
   EXPECT_TRUE(Shown("GamePanel"));
   EXPECT_FALSE(Shown("MenuPanel"));
-  EXPECT_EQ(Game().difficulty, 12);
+  EXPECT_EQ(Game().GetDifficulty(), 12);
   EXPECT_EQ(Label("GamePanel/Difficulty"), Caption(6, 12));
   EXPECT_TRUE(Scene::Find("Laser")->GetComponent<SpriteRenderer>()->enabled);
   EXPECT_TRUE(TheLaser().enabled);
@@ -49,8 +49,8 @@ TEST_F(RunControlTest, PlayShowsTheGameViewWithTheSlidersDifficultyAndTheLaser) 
 TEST_F(RunControlTest, TheReturnKeyStartsARunFromTheMenu) {
   LoadMode(GameMode::MULTIPLE_CHOICE);
   Key("Return");
-  EXPECT_TRUE(Game().gameStarted);
-  EXPECT_NE(Game().onlyPlatform.get(), nullptr);
+  EXPECT_TRUE(Game().IsGameStarted());
+  EXPECT_NE(Game().GetOnlyPlatform(), nullptr);
 }
 
 TEST_F(RunControlTest, TheBackKeyInTheMenuWithTheViewClosedDoesNothing) {
@@ -120,12 +120,12 @@ TEST_F(RunControlTest, KeysWhileTheOfferShowsReachOnlyItsOwnButtons) {
   Game().AskToContinue();
   Key("1");
   Key("P");
-  EXPECT_EQ(Game().currentScore, 0);
+  EXPECT_EQ(Game().GetScore(), 0);
   EXPECT_FALSE(Game().IsGamePaused());
   EXPECT_TRUE(Game().IsContinueOffered());
   Key("C");
   EXPECT_FALSE(Game().IsContinueOffered());
-  EXPECT_EQ(Game().currentScore, 1) << "the continue's first forced answer";
+  EXPECT_EQ(Game().GetScore(), 1) << "the continue's first forced answer";
 }
 
 struct RestartCase {
@@ -139,13 +139,13 @@ class RestartTest : public RunControlTest, public testing::WithParamInterface<Re
 TEST_P(RestartTest, RestartStoresTheHighScoreOnlyWhenBeatenAndAlwaysTheLastScore) {
   const RestartCase& c = GetParam();
   StartRun(GameMode::MULTIPLE_CHOICE, {{"HighScoreMultipleChoice", c.storedHigh}, {"LastScoreMultipleChoice", 77}});
-  Game().currentScore = c.score;
+  RegisteredField<int>(Game(), "currentScore") = c.score;
   Press("GamePanel/PauseButton");
   Press("PausePanel/RestartButton");
   FinishReload();
   EXPECT_EQ(Store().GetInt("HighScoreMultipleChoice"), c.expectedHigh);
   EXPECT_EQ(Store().GetInt("LastScoreMultipleChoice"), c.score);
-  EXPECT_FALSE(Game().gameStarted);
+  EXPECT_FALSE(Game().IsGameStarted());
   EXPECT_TRUE(Shown("MenuPanel"));
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, c.expectedHigh));
@@ -162,7 +162,7 @@ TEST_F(RunControlTest, RestartFlushesTheLastScoreToTheFileAtOnce) {
   std::remove(path.c_str());
   engine.SetStore(std::make_unique<::Store>(path));
   StartRun(GameMode::CLASSIC, {{"HighScoreClassic", 100}});
-  Game().currentScore = 40;
+  RegisteredField<int>(Game(), "currentScore") = 40;
   Game().ClickRestart();  // as the robot's game over calls it, in the middle of a frame
   std::ifstream file(path);
   std::stringstream content;
@@ -195,13 +195,13 @@ TEST_F(RunControlTest, ASceneLoadedAfterSlowMotionStartsAtTheConfiguredStep) {
 
 TEST_F(RunControlTest, ATrueFalseRunMakesBothPlatformsAndHangsTheRobotOnTheTrueOne) {
   StartRun(GameMode::TRUE_FALSE);
-  ASSERT_NE(Game().platformTrue.get(), nullptr);
-  EXPECT_FALSE(Game().platformTrue->IsTemplate());
-  EXPECT_FALSE(Game().platformFalse->IsTemplate());
-  EXPECT_FLOAT_EQ(Game().platformTrue->Position().x, -2.35f);
-  EXPECT_FLOAT_EQ(Game().platformFalse->Position().x, 2.35f);
-  EXPECT_FLOAT_EQ(Game().platformTrue->Rotation(), 90);
-  EXPECT_EQ(TheRobot().target.get(), Game().platformTrue.get());
+  ASSERT_NE(RegisteredField<ObjectRef>(Game(), "platformTrue").get(), nullptr);
+  EXPECT_FALSE(RegisteredField<ObjectRef>(Game(), "platformTrue")->IsTemplate());
+  EXPECT_FALSE(RegisteredField<ObjectRef>(Game(), "platformFalse")->IsTemplate());
+  EXPECT_FLOAT_EQ(RegisteredField<ObjectRef>(Game(), "platformTrue")->Position().x, -2.35f);
+  EXPECT_FLOAT_EQ(RegisteredField<ObjectRef>(Game(), "platformFalse")->Position().x, 2.35f);
+  EXPECT_FLOAT_EQ(RegisteredField<ObjectRef>(Game(), "platformTrue")->Rotation(), 90);
+  EXPECT_EQ(TheRobot().target.get(), RegisteredField<ObjectRef>(Game(), "platformTrue").get());
   EXPECT_EQ(Boxes().size(), 1u);
 }
 

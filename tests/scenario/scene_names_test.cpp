@@ -60,21 +60,21 @@ TEST_F(SceneNamesTest, TheNumberPadAndTheChoiceButtonsPassTheirOwnDigitAndIndex)
 TEST_F(SceneNamesTest, TheRunControllerFoundEveryWidgetAndTheSceneConfiguredTheRest) {
   Load();
   GameManager& g = Game();
-  for (const ObjectRef* box : {&g.boxSummation, &g.boxSubtraction, &g.boxMultiplication, &g.boxDivision,
-                               &g.boxMultipleChoice, &g.boxTrueFalse, &g.platformTrue, &g.platformFalse})
+  for (const ObjectRef* box : {&RegisteredField<ObjectRef>(g, "boxSummation"), &RegisteredField<ObjectRef>(g, "boxSubtraction"), &RegisteredField<ObjectRef>(g, "boxMultiplication"), &RegisteredField<ObjectRef>(g, "boxDivision"),
+                               &RegisteredField<ObjectRef>(g, "boxMultipleChoice"), &RegisteredField<ObjectRef>(g, "boxTrueFalse"), &RegisteredField<ObjectRef>(g, "platformTrue"), &RegisteredField<ObjectRef>(g, "platformFalse")})
     EXPECT_TRUE(*box && (*box)->IsTemplate());
-  EXPECT_TRUE(g.groupPause && g.groupMenu && g.groupCustomization && g.groupGame && g.groupContinue);
-  EXPECT_TRUE(g.groupGameClassic && g.groupGameMultipleChoice && g.groupGameTrueFalse);
-  EXPECT_TRUE(g.answerText && g.scoreText && g.difficultyText && g.difficultySliderText && g.dialogueText);
-  EXPECT_TRUE(g.difficultySlider && g.sliderBG && g.difficultyLockImage && g.redMask2 && g.canvasAnimator);
-  EXPECT_TRUE(g.laserSprite && g.robot && g.parser && g.soundManager && g.leaderboard && g.mask);
-  for (auto& label : g.choiceButtonTexts) EXPECT_TRUE(label);
-  for (auto& button : g.calculationButtons) EXPECT_TRUE(button);
-  for (const Sprite* face : {&g.spriteLocked, &g.spriteUnlocked, &g.soundOn, &g.soundOff, &g.musicOn, &g.musicOff})
+  EXPECT_TRUE(RegisteredField<Ref<CanvasGroup>>(g, "groupPause") && RegisteredField<Ref<CanvasGroup>>(g, "groupMenu") && RegisteredField<Ref<CanvasGroup>>(g, "groupCustomization") && RegisteredField<Ref<CanvasGroup>>(g, "groupGame") && RegisteredField<Ref<CanvasGroup>>(g, "groupContinue"));
+  EXPECT_TRUE(RegisteredField<Ref<CanvasGroup>>(g, "groupGameClassic") && RegisteredField<Ref<CanvasGroup>>(g, "groupGameMultipleChoice") && RegisteredField<Ref<CanvasGroup>>(g, "groupGameTrueFalse"));
+  EXPECT_TRUE(g.GetAnswerText() && RegisteredField<Ref<Text>>(g, "scoreText") && RegisteredField<Ref<Text>>(g, "difficultyText") && RegisteredField<Ref<Text>>(g, "difficultySliderText") && RegisteredField<Ref<Text>>(g, "dialogueText"));
+  EXPECT_TRUE(RegisteredField<Ref<Slider>>(g, "difficultySlider") && RegisteredField<Ref<Image>>(g, "sliderBG") && RegisteredField<Ref<Image>>(g, "difficultyLockImage") && RegisteredField<Ref<RawImage>>(g, "redMask2") && RegisteredField<Ref<Animator>>(g, "canvasAnimator"));
+  EXPECT_TRUE(RegisteredField<Ref<SpriteRenderer>>(g, "laserSprite") && g.GetRobot() && RegisteredField<Ref<XMLParser>>(g, "parser") && RegisteredField<Ref<SoundManager>>(g, "soundManager") && RegisteredField<Ref<Leaderboard>>(g, "leaderboard") && RegisteredField<ObjectRef>(g, "mask"));
+  for (auto& label : RegisteredField<std::array<Ref<Text>, 4>>(g, "choiceButtonTexts")) EXPECT_TRUE(label);
+  for (auto& button : RegisteredField<std::array<Ref<CanvasGroup>, 4>>(g, "calculationButtons")) EXPECT_TRUE(button);
+  for (const Sprite* face : {&RegisteredField<Sprite>(g, "spriteLocked"), &RegisteredField<Sprite>(g, "spriteUnlocked"), &RegisteredField<Sprite>(g, "soundOn"), &RegisteredField<Sprite>(g, "soundOff"), &RegisteredField<Sprite>(g, "musicOn"), &RegisteredField<Sprite>(g, "musicOff")})
     EXPECT_FALSE(face->Empty());
-  EXPECT_GE(g.difficultySlider->minValue, 1);
-  EXPECT_GE(g.difficultySlider->maxValue, 8) << "the slider must hold the default difficulty";
-  EXPECT_TRUE(g.difficultySlider->wholeNumbers);
+  EXPECT_GE(RegisteredField<Ref<Slider>>(g, "difficultySlider")->minValue, 1);
+  EXPECT_GE(RegisteredField<Ref<Slider>>(g, "difficultySlider")->maxValue, 8) << "the slider must hold the default difficulty";
+  EXPECT_TRUE(RegisteredField<Ref<Slider>>(g, "difficultySlider")->wholeNumbers);
   for (const char* path : {"ContinuePanel/ContinueButton", "ContinuePanel/DeclineButton", "MenuPanel/PlayButton",
                            "MenuPanel/CustomizationButton", "CustomizationPanel/PlayButton",
                            "CustomizationPanel/BackButton", "GamePanel/PauseButton", "PausePanel/ResumeButton",

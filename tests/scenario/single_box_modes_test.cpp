@@ -11,7 +11,7 @@ namespace {
 
 class SingleBoxTest : public GameSceneTest {
  protected:
-  QuestionPlatform& Box() { return *Game().onlyPlatform; }
+  QuestionPlatform& Box() { return *Game().GetOnlyPlatform(); }
 
   // The choice button (1 to 4) that shows the right answer, or the first that does not.
   int Choice(bool right) {
@@ -54,7 +54,7 @@ TEST_F(SingleBoxTest, ARightChoiceScoresJumpsMovesTheLaserDownAndAsksTheNextQues
   int points = Box().points;
   std::string question = Label("GamePanel/AnswerText");
   PressChoice(true);
-  EXPECT_EQ(Game().currentScore, points);
+  EXPECT_EQ(Game().GetScore(), points);
   EXPECT_EQ(Label("GamePanel/Score"), Caption(12, points));
   EXPECT_EQ(TheLaser().answerDistanceToMove, -0.5f);
   EXPECT_EQ(NewestFloatingText(), Box().GetPointsWithCombo(points, 0));
@@ -65,10 +65,10 @@ TEST_F(SingleBoxTest, ARightChoiceScoresJumpsMovesTheLaserDownAndAsksTheNextQues
 TEST_F(SingleBoxTest, AWrongChoiceScoresNothingRaisesTheLaserAndAsksAgain) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   PressChoice(true);
-  int score = Game().currentScore;
+  int score = Game().GetScore();
   std::string question = Label("GamePanel/AnswerText");
   PressChoice(false);
-  EXPECT_EQ(Game().currentScore, score);
+  EXPECT_EQ(Game().GetScore(), score);
   EXPECT_EQ(TheLaser().answerDistanceToMove, 1.25f);
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), 0);
   EXPECT_NE(Label("GamePanel/AnswerText"), question);
@@ -78,10 +78,10 @@ TEST_F(SingleBoxTest, TheChoiceKeysOneToFourPressTheChoiceButtons) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   int points = Box().points;
   Key(std::to_string(Choice(true)));
-  EXPECT_EQ(Game().currentScore, points);
+  EXPECT_EQ(Game().GetScore(), points);
   Key("5");
   Key("Left");
-  EXPECT_EQ(Game().currentScore, points);
+  EXPECT_EQ(Game().GetScore(), points);
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), 1) << "keys that mean nothing here change nothing";
 }
 
@@ -103,7 +103,7 @@ TEST_P(SpreeTest, TheSpreeSetsBonusSpeedAndPitchAndAWrongAnswerResetsThem) {
     expectedScore += Box().points + 4 * std::min(n, 15);
     std::string bonusText = Box().GetPointsWithCombo(Box().points, 4 * std::min(n, 15));
     PressChoice(true);
-    ASSERT_EQ(Game().currentScore, expectedScore) << "answer " << n + 1;
+    ASSERT_EQ(Game().GetScore(), expectedScore) << "answer " << n + 1;
     EXPECT_EQ(NewestFloatingText(), bonusText) << "answer " << n + 1;
   }
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), c.spree);
@@ -114,9 +114,9 @@ TEST_P(SpreeTest, TheSpreeSetsBonusSpeedAndPitchAndAWrongAnswerResetsThem) {
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), 0);
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_EQ(MusicPitch(), 1);
-  int before = Game().currentScore;
+  int before = Game().GetScore();
   PressChoice(true);
-  EXPECT_EQ(Game().currentScore, before + Box().points) << "no bonus after the reset";
+  EXPECT_EQ(Game().GetScore(), before + Box().points) << "no bonus after the reset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprees, SpreeTest,
@@ -126,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Sprees, SpreeTest,
 TEST_F(SingleBoxTest, AnAnswerOfZeroIsWorthOnePlusTheBonus) {
   StartRun(GameMode::MULTIPLE_CHOICE, {{"Difficulty", 3}});
   PressChoice(true);
-  int score = Game().currentScore;
+  int score = Game().GetScore();
   Box().answer = 0;
   Game().GetChoiceButtonsTexts()[2]->text = "0";
   Press("Choice-3");
-  EXPECT_EQ(Game().currentScore, score + 1 + 3);
+  EXPECT_EQ(Game().GetScore(), score + 1 + 3);
   EXPECT_EQ(NewestFloatingText(), Box().GetPointsWithCombo(1, 3));
 }
 
@@ -138,7 +138,7 @@ TEST_F(SingleBoxTest, TheMultipleChoiceContinueAddsSixPointsAndSixQuestionsWitho
   StartRun(GameMode::MULTIPLE_CHOICE);
   PressChoice(true);
   PressChoice(true);
-  int score = Game().currentScore;
+  int score = Game().GetScore();
   Game().AskToContinue();
   std::vector<std::string> questions{Label("GamePanel/AnswerText")};
   Press("ContinuePanel/ContinueButton");
@@ -147,7 +147,7 @@ TEST_F(SingleBoxTest, TheMultipleChoiceContinueAddsSixPointsAndSixQuestionsWitho
     engine.RunFrame();
     if (Label("GamePanel/AnswerText") != questions.back()) questions.push_back(Label("GamePanel/AnswerText"));
   }
-  EXPECT_EQ(Game().currentScore, score + 6);
+  EXPECT_EQ(Game().GetScore(), score + 6);
   EXPECT_EQ(questions.size(), 7u) << "the first question and six new ones";
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), 2);
 }
@@ -158,9 +158,9 @@ TEST_F(SingleBoxTest, ARightTapScoresSwingsToThatSideAndAsksTheNextEquation) {
   bool equationTrue = Box().answer == 1;
   std::string equation = Label("GamePanel/AnswerText") + Box().text->text;
   TapAnswer(true);
-  EXPECT_EQ(Game().currentScore, points);
+  EXPECT_EQ(Game().GetScore(), points);
   EXPECT_EQ(TheLaser().answerDistanceToMove, -0.05f);
-  EXPECT_EQ(TheRobot().target.get(), equationTrue ? Game().platformTrue.get() : Game().platformFalse.get());
+  EXPECT_EQ(TheRobot().target.get(), equationTrue ? RegisteredField<ObjectRef>(Game(), "platformTrue").get() : RegisteredField<ObjectRef>(Game(), "platformFalse").get());
   EXPECT_EQ(NewestFloatingText(), Box().GetPointsWithCombo(points, 0));
   EXPECT_NE(Label("GamePanel/AnswerText") + Box().text->text, equation);
 }
@@ -173,7 +173,7 @@ TEST_F(SingleBoxTest, AWrongTapStillSwingsToTheChosenSideRaisesTheLaserAndResets
   TapAnswer(false);
   EXPECT_EQ(Game().GetCorrectAnswersSpree(), 0);
   EXPECT_EQ(TheLaser().answerDistanceToMove, 1.0f);
-  EXPECT_EQ(TheRobot().target.get(), sayTrue ? Game().platformTrue.get() : Game().platformFalse.get());
+  EXPECT_EQ(TheRobot().target.get(), sayTrue ? RegisteredField<ObjectRef>(Game(), "platformTrue").get() : RegisteredField<ObjectRef>(Game(), "platformFalse").get());
   EXPECT_NE(Box().text->text, equation);
 }
 
@@ -229,11 +229,11 @@ TEST_F(SingleBoxTest, TheArrowAndLetterKeysAnswerTrueOrFalse) {
   StartRun(GameMode::TRUE_FALSE);
   for (const char* key : {"Left", "Right", "T", "F"}) {
     int spree = Game().GetCorrectAnswersSpree();
-    int before = Game().currentScore;
+    int before = Game().GetScore();
     bool saysTrue = std::string(key) == "Left" || std::string(key) == "T";
     bool right = (Box().answer == 1) == saysTrue;
     Key(key);
-    EXPECT_EQ(Game().currentScore > before, right) << key;
+    EXPECT_EQ(Game().GetScore() > before, right) << key;
     EXPECT_EQ(Game().GetCorrectAnswersSpree(), right ? spree + 1 : 0) << key;
   }
 }
@@ -241,14 +241,14 @@ TEST_F(SingleBoxTest, TheArrowAndLetterKeysAnswerTrueOrFalse) {
 TEST_F(SingleBoxTest, TheTrueFalseContinueHealsMovesTheLaserDownAndHangsTheRobotOnTheTruePlatform) {
   StartRun(GameMode::TRUE_FALSE);
   TapAnswer(false);
-  int score = Game().currentScore;
+  int score = Game().GetScore();
   Game().AskToContinue();
   Key("C");
   EXPECT_FALSE(Shown("ContinuePanel"));
   EXPECT_EQ(Time::TimeScale(), 1);
-  EXPECT_EQ(Game().currentScore, score);
+  EXPECT_EQ(Game().GetScore(), score);
   EXPECT_EQ(TheLaser().answerDistanceToMove, -3.0f);
-  EXPECT_EQ(TheRobot().target.get(), Game().platformTrue.get());
+  EXPECT_EQ(TheRobot().target.get(), RegisteredField<ObjectRef>(Game(), "platformTrue").get());
   EXPECT_TRUE(TheRobot().immuneToLaser);
   EXPECT_NEAR(TheRobot().torsoCurrentHeight, TheRobot().torsoInitialHeight / 2, 1e-4);
 }

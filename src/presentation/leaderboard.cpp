@@ -1,5 +1,5 @@
 // No game service on this platform: every report is a debug log line and nothing leaves the machine.
-#include "shell/leaderboard.h"
+#include "presentation/leaderboard.h"
 
 #include "platform/log.h"
 
