@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -11,6 +12,7 @@
 // Plain values: copied as they are, their JSON forms in field_json.cpp. Enumerations travel as their number.
 template <class M>
 struct FieldCodec {
+  static constexpr bool IS_REFERENCE = false;
   static void Copy(const M& from, M& to, const ObjectRemap&) { to = from; }
 
   static void ToJson(const M& value, nlohmann::json& out) {
@@ -35,6 +37,11 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<ObjectRef> {
+  static constexpr bool IS_REFERENCE = true;
+  // Adds `slot` to `unset` when the reference points at nothing.
+  static void Unset(const ObjectRef& value, int slot, std::vector<int>& unset) {
+    if (!value) unset.push_back(slot);
+  }
   static void Copy(const ObjectRef& from, ObjectRef& to, const ObjectRemap& remap) {
     to = ObjectRef(field_json::Remapped(from.get(), remap));
   }
@@ -47,6 +54,10 @@ struct FieldCodec<ObjectRef> {
 // A component reference names its object; it holds that object's component of type C exactly.
 template <class C>
 struct FieldCodec<Ref<C>> {
+  static constexpr bool IS_REFERENCE = true;
+  static void Unset(const Ref<C>& value, int slot, std::vector<int>& unset) {
+    if (!value) unset.push_back(slot);
+  }
   static void Copy(const Ref<C>& from, Ref<C>& to, const ObjectRemap& remap) {
     to = Ref<C>(static_cast<C*>(field_json::RemappedComponent(from.get(), remap)));
   }
@@ -62,6 +73,10 @@ struct FieldCodec<Ref<C>> {
 // A fixed array is a JSON array of exactly N elements, each read as its own field would be.
 template <class E, size_t N>
 struct FieldCodec<std::array<E, N>> {
+  static constexpr bool IS_REFERENCE = FieldCodec<E>::IS_REFERENCE;
+  static void Unset(const std::array<E, N>& value, int, std::vector<int>& unset) {
+    for (size_t i = 0; i < N; ++i) FieldCodec<E>::Unset(value[i], static_cast<int>(i), unset);
+  }
   static void Copy(const std::array<E, N>& from, std::array<E, N>& to, const ObjectRemap& remap) {
     for (size_t i = 0; i < N; ++i) FieldCodec<E>::Copy(from[i], to[i], remap);
   }

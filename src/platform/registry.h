@@ -1,6 +1,7 @@
 // The component registry: each type's name, factory, configurable fields and methods callable by name.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,12 @@ struct FieldInfo {
   std::function<std::string(Component& component, const nlohmann::json& in, const ObjectResolver& resolve)> fromJson;
   // Empty for a field without a rule; else the rule's text when the value breaks it, nullptr while it holds.
   std::function<const char*(const Component& component)> brokenRule;
+  // The member itself, as a pointer of its own type in a std::any, for code that must reach a private field by
+  // its registered name (tests); a wrong type is a bad_any_cast, never a reinterpretation.
+  std::function<std::any(Component& component)> reach;
+  // For a reference field (or a fixed array of them): which of its references point at nothing, as element
+  // indices (-1 for a single reference); empty for every other field.
+  std::function<std::vector<int>(const Component& component)> unsetReferences;
 };
 
 // A method callable by name: from a delayed call, a repeated call or a button binding.
@@ -137,6 +144,14 @@ class TypeBuilder {
     field.copy = [member](const Component& from, Component& to, const ObjectRemap& remap) {
       FieldCodec<M>::Copy(Of(from).*member, Of(to).*member, remap);
     };
+    field.reach = [member](Component& c) { return std::any(&(static_cast<T&>(c).*member)); };
+    if constexpr (FieldCodec<M>::IS_REFERENCE) {
+      field.unsetReferences = [member](const Component& c) {
+        std::vector<int> unset;
+        FieldCodec<M>::Unset(Of(c).*member, -1, unset);
+        return unset;
+      };
+    }
     info.fields.push_back(std::move(field));
     return info.fields.back();
   }

@@ -13,7 +13,7 @@ namespace require_detail {
 inline void Missing(const Component& owner, const std::string& what) {
   const std::string message = owner.gameObject->Path() + ": " + owner.TypeName() + " needs " + what;
   if (SceneLoader::Loading()) throw SceneError(message);
-  LOG_ERROR("scene", "%s", message.c_str());
+  LOG_ERROR(LogCategory::Scene, "%s", message.c_str());
 }
 }  // namespace require_detail
 

@@ -137,7 +137,7 @@ void Robot::Start() {
   joint = Require<TargetJoint2D>(*this, "");
   GameObject* laser = Scene::Find("Laser");
   laserCollider = laser ? laser->GetComponent<BoxCollider2D>() : nullptr;
-  if (!laserCollider) LOG_ERROR("scene", "%s: Robot needs the scene's Laser with its collider", gameObject->Path().c_str());
+  if (!laserCollider) LOG_ERROR(LogCategory::Scene, "%s: Robot needs the scene's Laser with its collider", gameObject->Path().c_str());
   sparkles = Require<ParticleEmitter>(*this, "Torso/Sparkles");
   smoke = Require<ParticleEmitter>(*this, "Torso/Smoke");
   embers = Require<ParticleEmitter>(*this, "Torso/Embers");

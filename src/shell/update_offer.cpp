@@ -12,7 +12,7 @@
 std::string UpdateOfferText(Engine& engine) {
   const GameManager* game = engine.FindObjectOfType<GameManager>();
   const XMLParser* parser = engine.FindObjectOfType<XMLParser>();
-  if (!game || !parser || game->gameStarted) return "";
+  if (!game || !parser || game->IsGameStarted()) return "";
   return parser->GameText("UpdateReady");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,5 @@ template <class M>
 M& RegisteredField(Component& component, const std::string& name) {
   const FieldInfo* field = component.typeInfo ? component.typeInfo->FindField(name) : nullptr;
   if (!field) throw std::logic_error(component.TypeName() + " registers no field " + name);
-  // A fixed array's address is its first element's, which is the array's own.
-  return *static_cast<M*>(field->address(component));
+  return *std::any_cast<M*>(field->reach(component));
 }

@@ -60,7 +60,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
 
   void ExpectEveryHintReadable() {
     GameObject* dialogue = Scene::Find("Canvas/MenuPanel/RobotPanel/Dialogue");
-    for (const std::string& hint : Game().parser->GetHints()) {
+    for (const std::string& hint : Game().GameTexts()->GetHints()) {
       dialogue->GetComponent<Text>()->text = hint;
       LabelFit fit;
       ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*dialogue, fit)) << hint;

@@ -20,24 +20,16 @@ const std::set<std::string> MAY_BE_EMPTY = {
     "Laser.platformLaserFalse",
 };
 
-// Whether the element `k` of a reference field is set (a fixed array holds `count` of them side by side).
-bool ReferenceSet(const FieldInfo& field, Component& component, size_t k) {
-  void* first = field.address(component);
-  if (field.type == FieldType::Object) return static_cast<bool>(static_cast<ObjectRef*>(first)[k]);
-  return static_cast<bool>(static_cast<Ref<Component>*>(first)[k]);
-}
-
 void CollectEmpty(const GameObject& object, std::vector<std::string>& empty) {
   for (auto& component : object.Components()) {
     const TypeInfo* type = component->typeInfo;
     if (!type) continue;
     for (const FieldInfo& field : type->fields) {
-      if (field.type != FieldType::Object && field.type != FieldType::Component) continue;
+      if (!field.unsetReferences) continue;
       const std::string name = type->name + "." + field.name;
       if (MAY_BE_EMPTY.count(name)) continue;
-      for (size_t k = 0; k < field.count; ++k)
-        if (!ReferenceSet(field, *component, k))
-          empty.push_back(object.Path() + ": " + name + (field.count > 1 ? "[" + std::to_string(k) + "]" : ""));
+      for (int k : field.unsetReferences(*component))
+        empty.push_back(object.Path() + ": " + name + (k >= 0 ? "[" + std::to_string(k) + "]" : ""));
     }
   }
   for (const GameObject* child : object.Children()) CollectEmpty(*child, empty);
