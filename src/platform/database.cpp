@@ -1,6 +1,9 @@
 // The SQLite helper: opening with recovery, statements, transactions. Every failure is logged under "database".
 #include "platform/database.h"
 
+#ifdef ZIBBIT_NO_SQLITE
+#include "platform/database_none.inc"
+#else
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -237,3 +240,5 @@ int Database::UserVersion() {
 bool Database::SetUserVersion(int version) {
   return Execute(("PRAGMA user_version=" + std::to_string(version)).c_str());
 }
+
+#endif  // ZIBBIT_NO_SQLITE
