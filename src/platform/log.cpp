@@ -130,6 +130,8 @@ const char* LogCategoryName(LogCategory category) {
     case LogCategory::Store: return "store";
     case LogCategory::Dump: return "dump";
     case LogCategory::Web: return "web";
+    case LogCategory::Database: return "database";
+    case LogCategory::Speech: return "speech";
     case LogCategory::App: return "app";
     case LogCategory::Language: return "language";
     case LogCategory::Menu: return "menu";
@@ -139,6 +141,7 @@ const char* LogCategoryName(LogCategory category) {
     case LogCategory::Presentation: return "presentation";
     case LogCategory::Analytics: return "analytics";
     case LogCategory::Leaderboard: return "leaderboard";
+    case LogCategory::Progress: return "progress";
   }
   return "?";
 }

@@ -26,6 +26,8 @@ enum class LogCategory {
   Store,         // "store": the settings and scores file
   Dump,          // "dump": state dumps
   Web,           // "web": the browser's loop
+  Database,      // "database": the SQLite files the engine opens, checks and moves aside
+  Speech,        // "speech": text to speech and its voices
   App,           // "app": the launch, the data folder and the final save
   Language,      // "language": language files and the game's texts
   Menu,          // "menu": menu settings and customization
@@ -35,6 +37,7 @@ enum class LogCategory {
   Presentation,  // "presentation": floating texts and the blur ghost
   Analytics,     // "analytics": the local analytics log
   Leaderboard,   // "leaderboard": the local leaderboard
+  Progress,      // "progress": the record of every answer and its reports
 };
 
 // The category's printed name.

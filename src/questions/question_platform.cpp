@@ -217,10 +217,24 @@ void QuestionPlatform::AskAgain() { AskUntilFits(calculationType, true); }
 void QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAnswer) {
   for (int draw = 0; draw < MAX_QUESTION_DRAWS; ++draw) {
     const bool choicesFit = PoseQuestion(operation);
-    if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) return;
+    if (choicesFit && !(avoidSameAnswer && SameAnswerAsAnotherBox())) break;
+    if (draw + 1 == MAX_QUESTION_DRAWS)
+      LOG_WARNING(LogCategory::Questions, "no %s question at difficulty %d fit in %d draws; keeping answer %d",
+                  OperationName(Normalized(operation)), difficulty, MAX_QUESTION_DRAWS, answer);
   }
-  LOG_WARNING(LogCategory::Questions, "no %s question at difficulty %d fit in %d draws; keeping answer %d",
-              OperationName(Normalized(operation)), difficulty, MAX_QUESTION_DRAWS, answer);
+  asked.askedAt = Time::GameTime();
+}
+
+void QuestionPlatform::Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult) {
+  asked.mode = gameMode;
+  asked.operation = operation;
+  asked.left = terms.left;
+  asked.right = terms.right;
+  asked.result = terms.result;
+  asked.hidden = hidden;
+  asked.shownResult = shownResult;
+  asked.difficulty = difficulty;
+  asked.answer = answer;
 }
 
 bool QuestionPlatform::PoseQuestion(CalculationType operation) {
@@ -264,6 +278,7 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
   const bool falsify = Scene::Rng().Coin() == 0;
   const int shown = falsify ? AlteredValue(operation, difficulty, terms.left, terms.right, terms.result) : terms.result;
   answer = shown == terms.result ? 1 : -1;
+  Remember(operation, terms, QuestionType::RESULT, shown);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   Write(text, Equation(Sign(operation), terms.left, terms.right, shown), "question");
   points = difficulty;
@@ -273,6 +288,7 @@ bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& te
   const int questionType = Scene::Rng().Int(0, 5);
   auto [question, hiddenValue] = HideTerm(HiddenTerm(questionType), Sign(operation), terms.left, terms.right, terms.result);
   answer = hiddenValue;
+  Remember(operation, terms, HiddenTerm(questionType), terms.result);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
     Write(text, question, "question");
@@ -359,7 +375,10 @@ void QuestionPlatform::FixedUpdate() {
 
   GameObject* robotObject = robot.get();
   if (robotObject && position.y < robotObject->Position().y) {
-    if (IsOpen() && text) text->color = MISSED_COLOUR;
+    if (IsOpen()) {
+      if (text) text->color = MISSED_COLOUR;
+      if (GameHost* host = gameManager.get()) host->RecordMissedQuestion(*this);
+    }
     RevealAnswer();
     LeaveOpenList();
   }

@@ -41,6 +41,8 @@ class QuestionPlatform : public Component {
   void RevealAnswer();
   // The question as it reads when solved ("7 x 8 = 56"); in true/false the true equation.
   const std::string& SolvedQuestion() const { return solvedQuestion; }
+  // The question now on the box, with its terms and when it appeared, for the record of answers.
+  const AskedQuestion& Asked() const { return asked; }
 
   // The points that an answer scored, as "+12 points (+16 bonus!)" in the game's language; no bracket when bonus is 0.
   void ShowPoints(int base, int bonus);
@@ -92,5 +94,8 @@ class QuestionPlatform : public Component {
   bool IsOpen();
   void LeaveOpenList();
 
+  void Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult);
+
   std::string solvedQuestion;
+  AskedQuestion asked;
 };

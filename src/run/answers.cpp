@@ -85,6 +85,7 @@ void GameManager::CheckClassicAnswers() {
   CelebrateRightAnswer(box->gameObject);
   PointsAward award = ScoreRightAnswer(*number == 0 ? 1 : box->points);
   box->ShowPoints(award.base, award.bonus);
+  RecordAnswer(*box, answeringForPlayer ? std::nullopt : number, true, answeringForPlayer);
   DeletePlatformFromList(box);
   typed.clear();
 }
@@ -104,7 +105,7 @@ void GameManager::CheckMultipleChoiceAnswer(int choiceIndex) {
       if (value && *value == onlyPlatform->answer) {
         RightMultipleChoiceAnswer(*value, false);
       } else {
-        WrongMultipleChoiceAnswer();
+        WrongMultipleChoiceAnswer(value);
       }
     }
   }
@@ -121,6 +122,7 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
     pointsText = onlyPlatform->GetPointsWithCombo(award.base, award.bonus);  // before the next question
     if (robot) CelebrateRightAnswer(ChildOf(robot->gameObject, "Seat/BoxBackground"));
   }
+  RecordAnswer(*onlyPlatform, forced ? std::nullopt : std::optional<int>(value), true, forced);
   if (answerText) answerText->text.clear();
   Laser* laser = GetLaser();
   if (robot) robot->ShootLaser(laser ? laser->gameObject : nullptr);
@@ -134,8 +136,9 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
   }
 }
 
-void GameManager::WrongMultipleChoiceAnswer() {
+void GameManager::WrongMultipleChoiceAnswer(std::optional<int> chosen) {
   ShowRightAnswer(ChoiceQuestionSpot());
+  RecordAnswer(*onlyPlatform, chosen, false, false);
   onlyPlatform->AskAgain();
   if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
   ResetCorreectAnswerSpree(true);
@@ -145,6 +148,7 @@ void GameManager::WrongMultipleChoiceAnswer() {
 void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
   if (HeadFlying()) return;
   if (correctedByExtraLife) {
+    if (onlyPlatform) RecordAnswer(*onlyPlatform, std::nullopt, true, true);
     if (robot) robot->SetTarget(platformTrue.get(), left);
     if (Laser* laser = GetLaser()) laser->RescueMoveBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
     SpawnBox();
@@ -161,6 +165,7 @@ void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
 
 void GameManager::RightTrueFalseAnswer(bool left) {
   PointsAward award = ScoreRightAnswer(onlyPlatform->points);
+  RecordAnswer(*onlyPlatform, left ? 1 : -1, true, false);
   if (answerText) answerText->text.clear();
   if (robot) robot->SetTarget(left ? platformTrue.get() : platformFalse.get(), left);
   Laser* laser = GetLaser();
@@ -174,6 +179,7 @@ void GameManager::RightTrueFalseAnswer(bool left) {
 
 void GameManager::WrongTrueFalseAnswer(bool left) {
   if (Laser* laser = GetLaser()) ShowRightAnswer(laser->gameObject->Position() + ABOVE_LASER);
+  RecordAnswer(*onlyPlatform, left ? 1 : -1, false, false);
   onlyPlatform->AskAgain();
   GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
   if (chosen)

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
+#include "progress/progress_record.h"
 #include "questions/question_platform.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
@@ -32,6 +33,7 @@ void GameManager::ContinueWithExtraLifeSuccessful() {
   Time::SetTimeScale(1);
   ActivatePanel(groupContinue.get(), false);
   LOG_INFO(LogCategory::Run, "continue granted in %s", GameModeName(gameMode));
+  if (ProgressRecord* record = Record()) record->RunContinued();
   if (robot) robot->Cheer();
   switch (gameMode) {
     case GameMode::TRUE_FALSE:
@@ -67,7 +69,9 @@ void GameManager::AnswerHighestBox() {
     return;
   }
   if (answerText) answerText->text = std::to_string(highest->answer);
+  answeringForPlayer = true;
   CheckClassicAnswers();
+  answeringForPlayer = false;
 }
 
 void GameManager::CheckMultipleChoiceAnswerDelayedForExtraLife() { CheckMultipleChoiceAnswer(-1); }

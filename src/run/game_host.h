@@ -36,6 +36,8 @@ class GameHost : public Component {
   // The classic boxes that can still be answered, oldest first.
   virtual const std::vector<Ref<QuestionPlatform>>& OpenPlatforms() = 0;
   virtual void DeletePlatformFromList(QuestionPlatform* platform) = 0;
+  // A classic box fell past the robot unanswered: it goes into the record as a miss.
+  virtual void RecordMissedQuestion(const QuestionPlatform& box) = 0;
   // The language tables for the game's own texts; null only when the scene lacks them.
   virtual const XMLParser* GameTexts() const = 0;
 };

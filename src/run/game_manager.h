@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class CanvasGroup;
 class Image;
 class Laser;
 class Leaderboard;
+class ProgressRecord;
 class QuestionPlatform;
 class RawImage;
 class Robot;
@@ -86,6 +88,10 @@ class GameManager : public GameHost {
   void CheckMultipleChoiceAnswer(int choiceIndex);
   void CheckAnswerTrueFalse(bool left, bool correctedByExtraLife);
   std::array<Ref<Text>, 4>& GetChoiceButtonsTexts() override { return choiceButtonTexts; }
+
+  // --- the record of answers ---
+  // A classic box fell past the robot unanswered.
+  void RecordMissedQuestion(const QuestionPlatform& box) override;
 
   // --- scoring, sprees and achievements ---
   void IncreaseCorrectAnswerSpree();
@@ -201,6 +207,7 @@ class GameManager : public GameHost {
   bool customizationOpen = false;
   ObjectRef correctionText;  // template: the solved question shown after a wrong answer
   Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
+  bool answeringForPlayer = false;  // while the continue answers a classic box
 
   void HandleBackKey();
   void HandleKeys();
@@ -218,10 +225,13 @@ class GameManager : public GameHost {
   GameObject* BoxTemplate(CalculationType calculation) const;
   PointsAward ScoreRightAnswer(int base);
   void RightMultipleChoiceAnswer(int value, bool forced);
-  void WrongMultipleChoiceAnswer();
+  void WrongMultipleChoiceAnswer(std::optional<int> chosen);
   void RightTrueFalseAnswer(bool left);
   void WrongTrueFalseAnswer(bool left);
   void AnswerHighestBox();
+  // After the score counted the answer and before the box asks its next question.
+  void RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped);
+  ProgressRecord* Record() const;
   void CelebrateRightAnswer(GameObject* questionHolder);
   void ShowRightAnswer(Vector3 where);
   Vector3 ChoiceQuestionSpot() const;

@@ -22,3 +22,17 @@ inline const char* GameModeName(GameMode mode) {
   }
   return "UNKNOWN";
 }
+
+// A question as it was put to the player, for the record of answers.
+struct AskedQuestion {
+  GameMode mode = GameMode::CLASSIC;
+  CalculationType operation = CalculationType::SUMMATION;
+  int left = 0;    // "left op right = result", as solved
+  int right = 0;
+  int result = 0;
+  QuestionType hidden = QuestionType::RESULT;  // not used in true/false, where nothing is hidden
+  int shownResult = 0;  // true/false only: the result the equation shows, right or not
+  int difficulty = 0;
+  int answer = 0;       // what counts as right; in true/false 1 for true, -1 for false
+  double askedAt = 0;   // game time, in seconds, when the question appeared
+};

@@ -11,6 +11,7 @@
 #include "platform/ui_widgets.h"
 #include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
+#include "progress/progress_record.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -198,6 +199,7 @@ void GameManager::ClickStart() {
   // Started from the customization view: the run decides what the robot shows, not the view's timers.
   CancelInvoke("DeactivateRobotStuffForCustomization");
   CancelInvoke("SetGameModeButton");
+  if (ProgressRecord* record = Record()) record->RunStarted(gameMode);
   Laser* laser = GetLaser();
   if (laser) laser->enabled = true;
   if (robot) robot->StartGame(true, gameMode);
@@ -330,6 +332,7 @@ void GameManager::ClickRestart() {
   if (currentScore > GetHighScore(gameMode)) SetHighScore(gameMode, currentScore);
   SetLastScore(gameMode, currentScore);
   Engine::Current().GetStore().Flush();
+  if (ProgressRecord* record = gameStarted ? Record() : nullptr) record->RunEnded(currentScore);
   ResetCorreectAnswerSpree(true);
   RestoreTime();
   if (soundManager) soundManager->StopLoopSound();

@@ -14,6 +14,8 @@
 #include "platform/resources.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
+#include "progress/progress_record.h"
+#include "reports/csv_report.h"
 #include "run/game_manager.h"
 #include "shell/auto_player.h"
 #include "shell/command_line.h"
@@ -118,6 +120,15 @@ int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
   return engine.ExitCode();
 }
 
+int WriteReport(const std::string& dataDir, const std::string& csvPath) {
+  std::string error;
+  if (!WriteCsvReport(dataDir + "/" + ProgressRecord::FILE_NAME, csvPath, error)) {
+    fprintf(stderr, "zibbit: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
@@ -142,6 +153,8 @@ int RunApp(int argc, const char* const* argv) {
   std::string dataDir = ResolveDataDir(cl);
   Log::SetFile(dataDir + "/" + LOG_FILE);
 
+  if (!cl.report.empty()) return WriteReport(dataDir, cl.report);
+
   ScriptDriver script;
   if (!cl.script.empty() && !script.Load(cl.script, error)) {
     fprintf(stderr, "zibbit: %s\n", error.c_str());
@@ -163,6 +176,7 @@ int RunApp(int argc, const char* const* argv) {
 
   RegisterAllComponents();
   if (!InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height})) return 1;
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
   engine.AddScene("Bootstrap", "scenes/bootstrap.json");
   engine.AddScene("Game", "scenes/game.json");
 

@@ -44,6 +44,8 @@ const char* UsageText() {
          "  --frames N            stop after N frames\n"
          "  --screenshot FILE     write the last frame (of --frames N) as PNG\n"
          "  --dump FILE           write the game's state as JSON when done\n"
+         "  --report FILE.csv     write every recorded answer as CSV (see README.md) and quit;\n"
+         "                        only .csv reports exist so far\n"
          "  --verbose             debug log lines too\n"
          "  --help, --version\n"
          "Relative files are taken from the current folder.\n"
@@ -93,6 +95,11 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
       if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file";
     } else if (flag == "--dump") {
       if (!value(out.dump) || out.dump.empty()) return "--dump needs a file";
+    } else if (flag == "--report") {
+      const std::string csv = ".csv";
+      if (!value(out.report) || out.report.size() <= csv.size() ||
+          out.report.compare(out.report.size() - csv.size(), csv.size(), csv) != 0)
+        return "--report needs a file ending in .csv";
     } else {
       return "unknown option " + flag;
     }

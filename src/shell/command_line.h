@@ -17,6 +17,7 @@ struct CommandLine {
   long frames = -1;      // negative: run until quit
   std::string screenshot;
   std::string dump;
+  std::string report;  // a .csv file: write the record of answers there and quit
   bool help = false;
   bool version = false;
   bool verbose = false;

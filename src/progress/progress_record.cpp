@@ -1,0 +1,252 @@
+// The record's schema, its queue and the one transaction a frame that writes it.
+#include "progress/progress_record.h"
+
+#include <chrono>
+
+#include "platform/database.h"
+#include "platform/log.h"
+
+namespace {
+
+constexpr LogCategory LOG = LogCategory::Progress;
+
+// Version 1. Times are wall-clock milliseconds since 1970; answer_seconds is game time.
+constexpr const char* SCHEMA = R"(
+CREATE TABLE players (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE runs (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  mode TEXT NOT NULL,
+  score INTEGER NOT NULL DEFAULT 0,
+  continued INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE answers (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  run_id INTEGER REFERENCES runs(id),
+  answered_at INTEGER NOT NULL,
+  mode TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  left_operand INTEGER NOT NULL,
+  right_operand INTEGER NOT NULL,
+  result INTEGER NOT NULL,
+  hidden_term TEXT NOT NULL,
+  shown_result INTEGER,
+  difficulty INTEGER NOT NULL,
+  expected_answer INTEGER NOT NULL,
+  given_answer INTEGER,
+  correct INTEGER NOT NULL,
+  helped INTEGER NOT NULL,
+  answer_seconds REAL NOT NULL
+);
+CREATE INDEX answers_by_player ON answers(player_id, operation);
+)";
+
+int64_t WallClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+const char* ModeName(GameMode mode) {
+  switch (mode) {
+    case GameMode::CLASSIC: return "classic";
+    case GameMode::MULTIPLE_CHOICE: return "multiple_choice";
+    case GameMode::TRUE_FALSE: break;
+  }
+  return "true_false";
+}
+
+const char* OperationName(CalculationType operation) {
+  switch (operation) {
+    case CalculationType::SUMMATION: return "addition";
+    case CalculationType::SUBTRACTION: return "subtraction";
+    case CalculationType::MULTIPLICATION: return "multiplication";
+    case CalculationType::DIVISION: break;
+  }
+  return "division";
+}
+
+const char* HiddenTermName(const AskedQuestion& question) {
+  if (question.mode == GameMode::TRUE_FALSE) return "none";
+  switch (question.hidden) {
+    case QuestionType::LEFT_HAND: return "left";
+    case QuestionType::RIGHT_HAND: return "right";
+    case QuestionType::RESULT: break;
+  }
+  return "result";
+}
+
+std::optional<int64_t> Given(const std::optional<int>& given) {
+  if (given) return *given;
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct ProgressRecord::Statements {
+  Database::Statement startRun, continueRun, endRun, scoreRun, insertAnswer;
+};
+
+ProgressRecord::ProgressRecord(const std::string& dataDir) {
+  database = std::make_unique<Database>();
+  const std::string path = dataDir + "/" + FILE_NAME;
+  if (!database->Open(path, SCHEMA_VERSION) || !CreateSchema()) {
+    LOG_WARNING(LOG, "answers are not recorded in this launch");
+    database.reset();
+    return;
+  }
+  statements = std::make_unique<Statements>();
+  Database& db = *database;
+  statements->startRun = db.Prepare("INSERT INTO runs(player_id, started_at, mode) VALUES(?, ?, ?)");
+  statements->continueRun = db.Prepare("UPDATE runs SET continued = 1 WHERE id = ?");
+  statements->endRun = db.Prepare("UPDATE runs SET ended_at = ?, score = ? WHERE id = ?");
+  statements->scoreRun = db.Prepare("UPDATE runs SET score = ? WHERE id = ?");
+  statements->insertAnswer = db.Prepare(
+      "INSERT INTO answers(player_id, run_id, answered_at, mode, operation, left_operand, right_operand, result,"
+      " hidden_term, shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds)"
+      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  LOG_INFO(LOG, "recording answers in %s", path.c_str());
+}
+
+// Whatever the last frame queued is still written: a clean quit loses no answer.
+ProgressRecord::~ProgressRecord() { WriteQueued(); }
+
+bool ProgressRecord::IsRecording() const { return database != nullptr; }
+
+bool ProgressRecord::CreateSchema() {
+  Database& db = *database;
+  if (db.UserVersion() == SCHEMA_VERSION) return true;
+  // A new file: the tables, the default player and the version, all or nothing.
+  if (!db.Begin()) return false;
+  const std::string player =
+      "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", 'Player', " +
+      std::to_string(WallClockMs()) + ");";
+  if (db.Execute(SCHEMA) && db.Execute(player.c_str()) && db.SetUserVersion(SCHEMA_VERSION) && db.Commit())
+    return true;
+  db.Rollback();
+  return false;
+}
+
+void ProgressRecord::Queue(Entry entry) {
+  if (!database) return;
+  if (queue.size() >= MAX_QUEUED_ANSWERS) {
+    if (!dropWarned) LOG_WARNING(LOG, "%s stays locked; the oldest waiting answers are dropped", FILE_NAME);
+    dropWarned = true;
+    queue.erase(queue.begin());
+  }
+  entry.at = WallClockMs();
+  queue.push_back(std::move(entry));
+}
+
+void ProgressRecord::RunStarted(GameMode mode) {
+  Entry entry;
+  entry.kind = Entry::Kind::RUN_START;
+  entry.mode = mode;
+  Queue(std::move(entry));
+}
+
+void ProgressRecord::RunContinued() {
+  Entry entry;
+  entry.kind = Entry::Kind::RUN_CONTINUE;
+  Queue(std::move(entry));
+}
+
+void ProgressRecord::RunEnded(int score) {
+  Entry entry;
+  entry.kind = Entry::Kind::RUN_END;
+  entry.score = score;
+  Queue(std::move(entry));
+}
+
+void ProgressRecord::AnswerJudged(const AskedQuestion& question, std::optional<int> given, bool correct,
+                                  bool helped, double gameTime, int score) {
+  Entry entry;
+  entry.answer = {question, given, correct, helped, gameTime - question.askedAt, 0, score};
+  Queue(std::move(entry));
+}
+
+void ProgressRecord::EndFrame() {
+  lastWriteSeconds = 0;
+  if (queue.empty()) return;
+  const auto start = std::chrono::steady_clock::now();
+  WriteQueued();
+  lastWriteSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ProgressRecord::WriteQueued() {
+  if (!database || queue.empty()) return;
+  // Busy past the short timeout: the queue waits for the next frame rather than stalling this one.
+  if (!database->Begin()) return;
+  const std::optional<int64_t> runBefore = currentRun;
+  for (const Entry& entry : queue) {
+    if (!Write(entry)) {
+      database->Rollback();
+      currentRun = runBefore;
+      return;
+    }
+  }
+  if (!database->Commit()) {
+    database->Rollback();
+    currentRun = runBefore;
+    return;
+  }
+  queue.clear();
+  dropWarned = false;
+}
+
+bool ProgressRecord::Write(const Entry& entry) {
+  Statements& s = *statements;
+  switch (entry.kind) {
+    case Entry::Kind::RUN_START:
+      if (!s.startRun.Bind(1, DEFAULT_PLAYER).Bind(2, entry.at).Bind(3, std::string(ModeName(entry.mode))).Run())
+        return false;
+      currentRun = database->LastInsertId();
+      return true;
+    case Entry::Kind::RUN_CONTINUE:
+      return !currentRun || s.continueRun.Bind(1, *currentRun).Run();
+    case Entry::Kind::RUN_END: {
+      if (!currentRun) return true;
+      const int64_t run = *currentRun;
+      currentRun.reset();
+      return s.endRun.Bind(1, entry.at).Bind(2, static_cast<int64_t>(entry.score)).Bind(3, run).Run();
+    }
+    case Entry::Kind::ANSWER: break;
+  }
+  Answer answer = entry.answer;
+  answer.answeredAt = entry.at;
+  return WriteAnswer(answer);
+}
+
+bool ProgressRecord::WriteAnswer(const Answer& answer) {
+  Statements& s = *statements;
+  const AskedQuestion& q = answer.question;
+  std::optional<int64_t> shown;
+  if (q.mode == GameMode::TRUE_FALSE) shown = q.shownResult;
+  std::optional<int64_t> run = currentRun;
+  const bool inserted = s.insertAnswer.Bind(1, DEFAULT_PLAYER)
+                            .Bind(2, run)
+                            .Bind(3, answer.answeredAt)
+                            .Bind(4, std::string(ModeName(q.mode)))
+                            .Bind(5, std::string(OperationName(q.operation)))
+                            .Bind(6, static_cast<int64_t>(q.left))
+                            .Bind(7, static_cast<int64_t>(q.right))
+                            .Bind(8, static_cast<int64_t>(q.result))
+                            .Bind(9, std::string(HiddenTermName(q)))
+                            .Bind(10, shown)
+                            .Bind(11, static_cast<int64_t>(q.difficulty))
+                            .Bind(12, static_cast<int64_t>(q.answer))
+                            .Bind(13, Given(answer.given))
+                            .Bind(14, static_cast<int64_t>(answer.correct))
+                            .Bind(15, static_cast<int64_t>(answer.helped))
+                            .Bind(16, answer.answerSeconds)
+                            .Run();
+  // The run's score as it stands, so a launch that ends mid-run still leaves it.
+  if (!inserted || !run) return inserted;
+  return s.scoreRun.Bind(1, static_cast<int64_t>(answer.scoreAfter)).Bind(2, *run).Run();
+}

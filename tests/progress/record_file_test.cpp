@@ -1,0 +1,119 @@
+// A bad record file is moved aside and a new one started; a folder that refuses files leaves a game without one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/database.h"
+#include "progress/progress_record.h"
+#include "progress/record_test_support.h"
+
+namespace {
+
+class RecordFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-recfile-XXXXXX";
+    dir = mkdtemp(pattern);
+    file = dir + "/" + ProgressRecord::FILE_NAME;
+  }
+  void TearDown() override {
+    chmod(dir.c_str(), 0755);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  static AskedQuestion Question() {
+    AskedQuestion q;
+    q.operation = CalculationType::MULTIPLICATION;
+    q.left = 7, q.right = 8, q.result = 56, q.answer = 56, q.difficulty = 3;
+    return q;
+  }
+  // One launch that answers once and ends.
+  void AnswerOnce(const std::string& folder) {
+    ProgressRecord record(folder);
+    record.RunStarted(GameMode::CLASSIC);
+    record.AnswerJudged(Question(), 56, true, false, 2, 56);
+    record.EndFrame();
+  }
+  std::string dir, file;
+};
+
+struct BadFile {
+  const char* name;
+  const char* asideSuffix;
+  void (*make)(const std::string& file);
+};
+
+void Garbage(const std::string& file) { std::ofstream(file) << "this is no database, only a child's drawing\n"; }
+void Newer(const std::string& file) {
+  Database db;
+  ASSERT_TRUE(db.Open(file, 99));
+  ASSERT_TRUE(db.SetUserVersion(ProgressRecord::SCHEMA_VERSION + 1));
+}
+void Folder(const std::string& file) { std::filesystem::create_directory(file); }
+// A real record whose first page was overwritten: SQLite's header is gone.
+void Trampled(const std::string& file) {
+  {
+    ProgressRecord record(std::filesystem::path(file).parent_path());
+    record.RunStarted(GameMode::TRUE_FALSE);
+    record.EndFrame();
+  }
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.write("ZIBBIT-TRAMPLED-HEADER-ZIBBIT-TRAMPLED", 38);
+}
+
+class BadRecordFileTest : public RecordFileTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadRecordFileTest, IsMovedAsideAndANewRecordTakesTheAnswers) {
+  GetParam().make(file);
+  AnswerOnce(dir);
+  EXPECT_TRUE(std::filesystem::exists(file + "." + GetParam().asideSuffix)) << "the old file is kept, not deleted";
+  std::vector<record_test::AnswerRow> rows = record_test::Answers(file);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].result, 56);
+  // The next launch finds the new file sound and moves nothing again.
+  AnswerOnce(dir);
+  EXPECT_EQ(record_test::Answers(file).size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(file + "." + GetParam().asideSuffix + "-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadRecordFileTest,
+                         testing::Values(BadFile{"Garbage", "corrupt", Garbage}, BadFile{"Newer", "newer", Newer},
+                                         BadFile{"Folder", "unopenable", Folder},
+                                         BadFile{"Trampled", "corrupt", Trampled}),
+                         [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// Root may write into any folder, so the folder that refuses a file is one whose path runs through a file.
+TEST_F(RecordFileTest, AFolderThatRefusesFilesGivesNoRecordAndNoFailure) {
+  std::ofstream(dir + "/plain-file") << "x";
+  ProgressRecord record(dir + "/plain-file");
+  EXPECT_FALSE(record.IsRecording());
+  record.RunStarted(GameMode::CLASSIC);
+  record.AnswerJudged(Question(), 1, false, false, 1, 0);
+  record.EndFrame();
+  EXPECT_EQ(std::filesystem::file_size(dir + "/plain-file"), 1u);
+}
+
+TEST_F(RecordFileTest, AFolderThatIsNotThereGivesNoRecordAndNoFailure) {
+  ProgressRecord record(dir + "/missing/deeper");
+  EXPECT_FALSE(record.IsRecording());
+  record.AnswerJudged(Question(), 1, false, false, 1, 0);
+  record.EndFrame();
+}
+
+TEST_F(RecordFileTest, AnswersWaitWhileAnotherProgramHoldsTheFileAndAreWrittenAfter) {
+  ProgressRecord record(dir);
+  Database other;
+  ASSERT_TRUE(other.Open(file, 1));
+  ASSERT_TRUE(other.Begin());
+  record.AnswerJudged(Question(), 56, true, false, 2, 56);
+  record.EndFrame();
+  EXPECT_LT(record.LastWriteSeconds(), 0.1) << "the frame did not wait for the other writer";
+  other.Commit();
+  EXPECT_EQ(record_test::Answers(file).size(), 0u);
+  record.EndFrame();
+  EXPECT_EQ(record_test::Answers(file).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The real binary with the record: kills at random moments leave a sound file, and --report gives a CSV that
+// Python's csv module reads under the documented header.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/database.h"
+#include "progress/progress_record.h"
+#include "progress/record_test_support.h"
+#include "reports/csv_report.h"
+
+namespace {
+
+class RecordLaunchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-reclaunch-XXXXXX";
+    dir = mkdtemp(pattern);
+    file = dir + "/" + ProgressRecord::FILE_NAME;
+    const unsigned seed = std::random_device{}();
+    random.seed(seed);
+    trace = "random seed " + std::to_string(seed);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  // Plays with the built-in player and kills the game after a random wait; true when the kill ended it.
+  bool PlayAndKill(int minMs, int maxMs) {
+    std::vector<std::string> all = {ZIBBIT_BINARY, "--headless", "--data-dir", dir, "--autoplay", "0.7"};
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const long waitUs = std::uniform_int_distribution<long>(minMs * 1000L, maxMs * 1000L)(random);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (pid < 0) return false;
+    const timespec pause{waitUs / 1000000, (waitUs % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+  std::string IntegrityCheck() {
+    Database db;
+    if (!db.OpenForReading(file)) return "cannot open";
+    Database::Statement check = db.Prepare("PRAGMA integrity_check");
+    return check.Step() ? check.TextAt(0) : "no answer";
+  }
+
+  std::string dir, file, trace;
+  std::mt19937 random;
+};
+
+TEST_F(RecordLaunchTest, KillsDuringWritesNeverCorruptTheRecordNorTakeBackAnswers) {
+  SCOPED_TRACE(trace);
+  size_t before = 0;
+  for (int launch = 0; launch < 12; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch));
+    ASSERT_TRUE(PlayAndKill(300, 1500));
+    EXPECT_EQ(IntegrityCheck(), "ok");
+    const size_t now = record_test::Answers(file).size();
+    EXPECT_GE(now, before) << "a kill took back answers an earlier launch had written";
+    before = now;
+  }
+  EXPECT_GT(before, 0u) << "the built-in player answered nothing in all those launches";
+  // Nothing was moved aside: every launch found the file sound.
+  EXPECT_FALSE(std::ifstream(file + ".corrupt").good());
+}
+
+TEST_F(RecordLaunchTest, TheCsvReportLoadsInPythonWithTheDocumentedHeader) {
+  const std::string bin = ZIBBIT_BINARY;
+  const std::string csv = dir + "/report.csv";
+  ASSERT_EQ(std::system((bin + " --headless --seed 5 --autoplay 0.6 --frames 5000 --data-dir " + dir +
+                         " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((bin + " --data-dir " + dir + " --report " + csv + " >/dev/null 2>&1").c_str()), 0);
+  const size_t answers = record_test::Answers(file).size();
+  ASSERT_GT(answers, 3u);
+  // Every row has every column; numbers parse; correct and helped are 0 or 1; answered_at is ISO 8601.
+  const std::string check =
+      "import csv, datetime, sys\n"
+      "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+      "assert ','.join(rows[0].keys()) == sys.argv[2], list(rows[0].keys())\n"
+      "for r in rows:\n"
+      "    assert None not in r.values() and None not in r, r\n"
+      "    datetime.datetime.fromisoformat(r['answered_at'].replace('Z', '+00:00'))\n"
+      "    int(r['left_operand']); int(r['right_operand']); int(r['expected_answer']); float(r['answer_seconds'])\n"
+      "    assert r['correct'] in ('0', '1') and r['helped'] in ('0', '1'), r\n"
+      "    assert r['mode'] == 'classic' and r['operation'] in ('addition','subtraction','multiplication','division')\n"
+      "print(len(rows))\n";
+  std::ofstream(dir + "/check.py") << check;
+  const std::string command = "python3 " + dir + "/check.py " + csv + " " + CSV_REPORT_HEADER + " > " + dir + "/n";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream count(dir + "/n");
+  size_t rows = 0;
+  count >> rows;
+  EXPECT_EQ(rows, answers);
+}
+
+TEST_F(RecordLaunchTest, AReportNeedsACsvFileAndARecord) {
+  const std::string bin = ZIBBIT_BINARY;
+  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --report " + dir + "/r.html >/dev/null 2>&1").c_str())), 2);
+  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --data-dir " + dir + " --report " + dir + "/r.csv >/dev/null 2>&1").c_str())), 1)
+      << "no record yet: a clear failure, not an empty report";
+}
+
+}  // namespace
