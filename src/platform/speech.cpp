@@ -74,15 +74,11 @@ class Speech::Synthesizer {
     double milliseconds = 0;
   };
 
-  Synthesizer() : worker([this] { Run(); }) {}
-  ~Synthesizer() {
-    {
-      std::lock_guard lock(mutex);
-      quitting = true;
-      ++generation;
-    }
-    wake.notify_all();
-    worker.join();
+  // espeak-ng keeps one state for the whole process and its espeak_Terminate can hang on its own helper thread,
+  // so one synthesizer serves every Speech of the process and lives until the process ends.
+  static Synthesizer& Shared() {
+    static Synthesizer* shared = new Synthesizer();
+    return *shared;
   }
 
   // A newer request replaces an unfinished older one, which stops being made at once.
@@ -114,6 +110,8 @@ class Speech::Synthesizer {
   }
 
  private:
+  Synthesizer() : worker([this] { Run(); }) { worker.detach(); }
+
   struct Job {
     unsigned generation = 0;
     std::string text;
@@ -131,12 +129,11 @@ class Speech::Synthesizer {
   void Run() {
     sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (sampleRate > 0) espeak_SetSynthCallback(&Synthesizer::TakeSamples);
-    for (;;) {
+    for (;;) {  // never ends: see Shared()
       Job next;
       {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return quitting || job.has_value(); });
-        if (quitting) break;
+        wake.wait(lock, [this] { return job.has_value(); });
         next = std::move(*job);
         job.reset();
         makingGeneration = next.generation;
@@ -147,7 +144,6 @@ class Speech::Synthesizer {
       finished = std::move(result);
       done.notify_all();
     }
-    if (sampleRate > 0) espeak_Terminate();
   }
 
   Result Make(const Job& request) {
@@ -176,18 +172,20 @@ class Speech::Synthesizer {
   std::optional<Result> finished;
   unsigned generation = 0;
   unsigned makingGeneration = 0;
-  bool quitting = false;
   int sampleRate = 0;
   ClipData making;  // worker thread only
   std::thread worker;  // last: it starts running in the constructor
 };
 
 Speech::Speech() = default;
-Speech::~Speech() = default;
+// The synthesizer outlives this engine: what it still makes for it is dropped.
+Speech::~Speech() {
+  if (synthesizer) synthesizer->Cancel();
+}
 
 void Speech::Say(const std::string& text, const std::string& voice, AudioSource& source) {
   // Started at the first words, so a game that never speaks never loads a voice.
-  if (!synthesizer) synthesizer = std::make_unique<Synthesizer>();
+  if (!synthesizer) synthesizer = &Synthesizer::Shared();
   if (player) player->Stop();
   player = &source;
   source.Stop();

@@ -50,7 +50,7 @@ class Speech : public Subsystem {
   void Deliver(ClipData sound);
   void NoteMissingVoice(const std::string& voice);
 
-  std::unique_ptr<Synthesizer> synthesizer;  // null in the browser
+  Synthesizer* synthesizer = nullptr;  // the process's one, from the first words on; none in the browser
   Ref<AudioSource> player;
   Utterance last;
   std::set<std::string> missingVoices;  // each logged once
