@@ -319,9 +319,10 @@ def choice_buttons():
 
 
 def speaker_button():
-    # Between the two rows of choices, on the screen's edge; the question reader shows it while it reads aloud.
-    speaker = icon_button("SpeakerButton", (0, 173), "ReadChoices", "icon_read_aloud", BOTTOM, size=110,
-                          target="QuestionReader")
+    # Right of the question on the seat's board, clear of the choices; the question reader shows it while it
+    # reads aloud.
+    speaker = icon_button("SpeakerButton", (272, 2), "ReadChoices", "icon_read_aloud", at_world(SEAT_BOARD_Y),
+                          size=120, target="QuestionReader")
     speaker["active"] = False
     return speaker
 
