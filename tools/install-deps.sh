@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libopenal-dev libvorbis-dev
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libunibreak-dev libsqlite3-dev
+  libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-mplus fonts-nanum fonts-wqy-microhei
   xvfb xauth

@@ -101,8 +101,8 @@ def icon(sprite, size, pos=(0, 0)):
 
 
 def button(name, pos, size, method, sprite, anchor=CENTRE, argument=None, text_argument=None, color=WHITE,
-           extra=(), children=()):
-    binding = {"type": "Button", "target": "GameManager", "method": method}
+           extra=(), children=(), target="GameManager"):
+    binding = {"type": "Button", "target": target, "method": method}
     if argument is not None:
         binding["argument"] = argument
     if text_argument is not None:
@@ -111,9 +111,9 @@ def button(name, pos, size, method, sprite, anchor=CENTRE, argument=None, text_a
     return node(name, pos, [rect(anchor, size), image, binding, *extra], list(children))
 
 
-def icon_button(name, pos, method, icon_sprite, anchor=CENTRE, size=150, argument=None):
+def icon_button(name, pos, method, icon_sprite, anchor=CENTRE, size=150, argument=None, target="GameManager"):
     """A round orange button with a white symbol."""
-    return button(name, pos, (size, size), method, "button_round", anchor, argument=argument,
+    return button(name, pos, (size, size), method, "button_round", anchor, argument=argument, target=target,
                   children=[icon(icon_sprite, size * 0.6, (0, size * 0.03))])
 
 
@@ -340,7 +340,16 @@ def choice_buttons():
     return node("MultipleChoiceMode", (0, 0), [stretch(), group()], [console()] + [
         button(f"Choice-{k + 1}", spots[k], (500, 150), "ClickMultipleChoiceButton", "button_pill", BOTTOM,
                argument=k, color=CHOICE_COLOURS[k],
-               children=[label("Text", (0, 6), (440, 120), 84, bold=True)]) for k in range(4)])
+               children=[label("Text", (0, 6), (440, 120), 84, bold=True)]) for k in range(4)] + [speaker_button()])
+
+
+def speaker_button():
+    # Right of the question on the seat's board, clear of the choices; the question reader shows it while it
+    # reads aloud.
+    speaker = icon_button("SpeakerButton", (272, 2), "ReadChoices", "icon_read_aloud", at_world(SEAT_BOARD_Y),
+                          size=120, target="QuestionReader")
+    speaker["active"] = False
+    return speaker
 
 
 def true_false_hints():

@@ -3,7 +3,7 @@
 // Plain functions, no destructuring or spread: emscripten 3.1.6's JavaScript optimizer mangles those.
 //
 // Address parameters: script (URL-encoded script lines, or the name of a file in web/scripts), seed, autoplay
-// (accuracy 0..1), lang (a first run's language code, e.g. JAP), verbose.
+// (accuracy 0..1), lang (a first run's language code, e.g. JAP), verbose, read-aloud.
 
 (function () {
   const DATA_DIR = '/data';                   // the game's --data-dir, mounted on IndexedDB
@@ -29,6 +29,7 @@
       if (params.has(param)) args.push('--' + param, params.get(param));
     });
     if (params.has('verbose')) args.push('--verbose');
+    if (params.has('read-aloud')) args.push('--read-aloud');
     if (params.has('script')) args.push('--script', scriptFile(params.get('script')));
     return args;
   }
@@ -123,6 +124,34 @@
     if (!font || fontFetches[font.file]) return;
     fetchFont(font).then(function () { Module._ZibbitFontsAdded(); });
   }
+
+  // Questions read aloud by the browser's own voices. Every utterance is also kept in Module.zibbitSpeechQueue
+  // (newest last), so a test sees what was said in a browser that has no voices. Returns 0 when the page cannot
+  // speak the language: no speech synthesis, or a list of voices without one for it (an empty list is still
+  // loading, and the browser then picks a voice itself).
+  Module.zibbitSpeechQueue = [];
+  const SPEECH_QUEUE_KEEP = 20;
+  Module.zibbitSpeak = function (text, language, volume) {
+    if (!window.speechSynthesis || !window.SpeechSynthesisUtterance) return 0;
+    const voices = speechSynthesis.getVoices();
+    const prefix = language.toLowerCase().split('-')[0];
+    const voice = voices.find(function (v) { return v.lang.toLowerCase() === language.toLowerCase(); }) ||
+      voices.find(function (v) { return v.lang.toLowerCase().split(/[-_]/)[0] === prefix; });
+    if (voices.length > 0 && !voice) return 0;
+    const utterance = new SpeechSynthesisUtterance(text);
+    utterance.lang = language;
+    utterance.volume = volume;
+    utterance.rate = 0.85;  // a little slower, for children
+    if (voice) utterance.voice = voice;
+    speechSynthesis.cancel();  // a new question cuts the old one
+    speechSynthesis.speak(utterance);
+    Module.zibbitSpeechQueue.push({text: text, lang: language, volume: volume});
+    if (Module.zibbitSpeechQueue.length > SPEECH_QUEUE_KEEP) Module.zibbitSpeechQueue.shift();
+    return 1;
+  };
+  Module.zibbitStopSpeaking = function () {
+    if (window.speechSynthesis) speechSynthesis.cancel();
+  };
 
   // For tests driving the page: the same JSON as a script's dump command, and where a UI object is drawn
   // ([x, y, width, height] in canvas pixels from the top left, or null).

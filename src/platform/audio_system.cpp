@@ -146,21 +146,48 @@ const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
     LOG_WARNING(LogCategory::Audio, "cannot play sound \"%s\": %s; it stays silent", clip.name.c_str(), error.c_str());
     return nullptr;
   }
-  slot = std::make_unique<Clip>();
-  slot->seconds = data.Seconds();
-  if (device) {
-    alGetError();
-    alGenBuffers(1, &slot->buffer);
-    alBufferData(slot->buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                 data.samples.data(), static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)),
-                 data.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-      LOG_WARNING(LogCategory::Audio, "the sound device refused sound \"%s\"; it stays silent", clip.name.c_str());
-      alDeleteBuffers(1, &slot->buffer);
-      slot->buffer = 0;
-    }
-  }
+  slot = MakeClip(clip.name, data);
   return slot.get();
+}
+
+std::unique_ptr<AudioSystem::Clip> AudioSystem::MakeClip(const std::string& name, const ClipData& data) const {
+  auto made = std::make_unique<Clip>();
+  made->seconds = data.Seconds();
+  if (!device) return made;
+  alGetError();
+  alGenBuffers(1, &made->buffer);
+  alBufferData(made->buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data.samples.data(),
+               static_cast<ALsizei>(data.samples.size() * sizeof(int16_t)), data.sampleRate);
+  if (alGetError() != AL_NO_ERROR) {
+    LOG_WARNING(LogCategory::Audio, "the sound device refused sound \"%s\"; it stays silent", name.c_str());
+    alDeleteBuffers(1, &made->buffer);
+    made->buffer = 0;
+  }
+  return made;
+}
+
+void AudioSystem::SetClipData(const std::string& name, ClipData data) {
+  if (device) device->MakeCurrent();
+  std::unique_ptr<Clip>& slot = clips[name];
+  if (slot && slot->buffer) {
+    DetachBuffer(slot->buffer);
+    alDeleteBuffers(1, &slot->buffer);
+  }
+  slot = MakeClip(name, data);
+}
+
+// OpenAL refuses to delete a buffer that a voice still holds.
+void AudioSystem::DetachBuffer(unsigned buffer) {
+  auto detach = [buffer](ALuint voice) {
+    if (!voice) return;
+    ALint held = 0;
+    alGetSourcei(voice, AL_BUFFER, &held);
+    if (static_cast<unsigned>(held) != buffer) return;
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+  };
+  for (auto& [source, player] : players) detach(player->voice);
+  for (auto& voice : device->voices) detach(voice.source);
 }
 
 double AudioSystem::ClipSeconds(const AudioClip& clip) {

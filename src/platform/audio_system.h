@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_clip.h"
 #include "platform/math_types.h"
 #include "platform/subsystem.h"
 
@@ -37,6 +38,9 @@ class AudioSystem : public Subsystem {
   bool Silent() const { return device == nullptr; }
   // Clip length in seconds at pitch 1; 0 for a clip that cannot be read (warned about once).
   double ClipSeconds(const AudioClip& clip);
+  // Makes `name` a clip of these samples (speech made at run time), replacing an earlier one of that name and
+  // stopping whatever still played it.
+  void SetClipData(const std::string& name, ClipData data);
   // The last HISTORY_LENGTH starts, oldest first.
   const std::vector<PlayRecord>& History() const { return history; }
   void ClearHistory() { history.clear(); }
@@ -53,6 +57,9 @@ class AudioSystem : public Subsystem {
   struct Player;
 
   const Clip* FindClip(const AudioClip& clip);
+  // The clip's samples uploaded to the device (when there is one).
+  std::unique_ptr<Clip> MakeClip(const std::string& name, const ClipData& data) const;
+  void DetachBuffer(unsigned buffer);
   Player& PlayerFor(AudioSource& source);
   const Player* FindPlayer(const AudioSource& source) const;
   float Applied(const AudioSource& source, float Player::*value, int parameter) const;  // an AL_ parameter

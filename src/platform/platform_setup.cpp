@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
+#include "platform/speech.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
@@ -55,6 +56,7 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   engine.AddSubsystem(std::make_unique<AudioSystem>());
+  engine.AddSubsystem(std::make_unique<Speech>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;
 }

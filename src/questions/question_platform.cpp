@@ -281,7 +281,15 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
   Remember(operation, terms, QuestionType::RESULT, shown);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   Write(text, Equation(Sign(operation), terms.left, terms.right, shown), "question");
+  NoteShown(operation, terms, shown, false, QuestionType::RESULT);
   points = difficulty;
+}
+
+void QuestionPlatform::NoteShown(CalculationType operation, const Terms& terms, int result, bool hasHiddenTerm,
+                                 QuestionType hidden) {
+  static unsigned long questionsAsked = 0;  // across boxes, so the newest question can be told apart
+  shown = {operation, terms.left, terms.right, result, hasHiddenTerm, hidden};
+  askedNumber = ++questionsAsked;
 }
 
 bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& terms) {
@@ -290,6 +298,7 @@ bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& te
   answer = hiddenValue;
   Remember(operation, terms, HiddenTerm(questionType), terms.result);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
+  NoteShown(operation, terms, terms.result, true, HiddenTerm(questionType));
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
     Write(text, question, "question");
     const bool worthTheMinuendOrDividend =

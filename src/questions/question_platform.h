@@ -39,6 +39,10 @@ class QuestionPlatform : public Component {
   int GetPoints() const { return points; }
   // Every "?" of the question label becomes the answer.
   void RevealAnswer();
+  // The question as it is shown, term by term, and when it was asked: a larger number is a newer question, of
+  // whichever box (0: none asked yet).
+  const ShownEquation& Shown() const { return shown; }
+  unsigned long AskedNumber() const { return askedNumber; }
   // The question as it reads when solved ("7 x 8 = 56"); in true/false the true equation.
   const std::string& SolvedQuestion() const { return solvedQuestion; }
   // The question now on the box, with its terms and when it appeared, for the record of answers.
@@ -95,7 +99,10 @@ class QuestionPlatform : public Component {
   void LeaveOpenList();
 
   void Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult);
+  void NoteShown(CalculationType operation, const Terms& terms, int result, bool hasHiddenTerm, QuestionType hidden);
 
   std::string solvedQuestion;
   AskedQuestion asked;
+  ShownEquation shown;
+  unsigned long askedNumber = 0;
 };

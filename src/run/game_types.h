@@ -8,6 +8,17 @@ enum class CalculationType { SUMMATION = 0, SUBTRACTION = 1, MULTIPLICATION = 2,
 // Which term of "left op right = result" is hidden; draws of 2 to 4 all mean RESULT.
 enum class QuestionType { LEFT_HAND = 0, RIGHT_HAND = 1, RESULT = 2 };
 
+// A question as the player sees it: "left op right = result", one term hidden (none in true/false, where the
+// result is the one shown, right or wrong).
+struct ShownEquation {
+  CalculationType operation = CalculationType::SUMMATION;
+  int left = 0;
+  int right = 0;
+  int result = 0;
+  bool hasHiddenTerm = true;
+  QuestionType hidden = QuestionType::RESULT;
+};
+
 // The robot's body parts; also indexes its pictures, the ghost's parts and the chosen colours.
 enum class Organ { TORSO = 0, HEAD = 1, ARM_1 = 2, ARM_2 = 3, ARM_3 = 4, ARM_4 = 5 };
 

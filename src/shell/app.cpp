@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
+#include "presentation/question_reader.h"
 #include "progress/progress_record.h"
 #include "reports/csv_report.h"
 #include "run/game_manager.h"
@@ -88,12 +89,18 @@ Step RunScript(Engine& engine, Session& session) {
   return Step::Next;
 }
 
+// Every frame, since a restart loads the game scene, and its reader, anew.
+void SwitchOnReadAloud() {
+  if (QuestionReader* reader = Scene::FindObjectOfType<QuestionReader>()) reader->enabled = true;
+}
+
 // One turn of the frame loop: the script's commands due, the built-in player, then the frame itself.
 Step RunOneFrame(Engine& engine, Session& session) {
   const CommandLine& cl = session.cl;
   const long frame = session.frame++;
   if (RunScript(engine, session) == Step::Stop) return Step::Stop;
   if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
+  if (cl.readAloud) SwitchOnReadAloud();
   if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
   return engine.RunFrame() ? Step::Next : Step::Stop;
 }

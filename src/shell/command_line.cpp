@@ -47,6 +47,7 @@ const char* UsageText() {
          "  --report FILE.csv     write every recorded answer as CSV (see README.md) and quit;\n"
          "                        only .csv reports exist so far\n"
          "  --verbose             debug log lines too\n"
+         "  --read-aloud          read every question aloud in the game's language\n"
          "  --help, --version\n"
          "Relative files are taken from the current folder.\n"
          "Exit codes: 0 done, 1 runtime error (e.g. a screenshot that could not be written),\n"
@@ -70,6 +71,8 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
       out.version = true;
     } else if (flag == "--verbose") {
       out.verbose = true;
+    } else if (flag == "--read-aloud") {
+      out.readAloud = true;
     } else if (flag == "--seed") {
       long n;
       if (!value(v) || !ParseLong(v.c_str(), n) || n < 0) return "--seed needs a whole number of 0 or more";

@@ -21,6 +21,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool verbose = false;
+  bool readAloud = false;  // switches the question reader on, as the Options' "Read aloud" does
 };
 
 // Returns an empty string, or what is wrong with the arguments.

@@ -8,6 +8,7 @@
 #include "presentation/blur_effect.h"
 #include "presentation/floating_text.h"
 #include "presentation/leaderboard.h"
+#include "presentation/question_reader.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
@@ -33,6 +34,7 @@ void RegisterAllComponents() {
   r.Add<Laser>("Laser");
   r.Add<QuestionPlatform>("QuestionPlatform");
   r.Add<SoundManager>("SoundManager");
+  r.Add<QuestionReader>("QuestionReader");
   r.Add<FloatingText>("FloatingText");
   r.Add<BlurEffect>("BlurEffect");
 }

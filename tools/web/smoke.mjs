@@ -1,6 +1,7 @@
 // Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
 // touch and keys with the screen kept awake, the back key, a restart that stores the score, a reload that must find
-// it, a run played offline, and a second build deployed into the served folder that is offered between runs and taken.
+// it, a run played offline, a second build deployed into the served folder that is offered between runs and taken, and a question
+// read aloud.
 // Prints figures; exits 1 on a failure.
 // usage: node smoke.mjs URL OUT-DIR SITE-DIR    (SITE-DIR: the served folder; PUPPETEER_DIR: where puppeteer-core is
 // installed; CHROMIUM: the browser)
@@ -338,6 +339,16 @@ async function main() {
     await screenshot(page, 'menu-ja-reload.png');
     const missing = log.slice(logBefore).filter(line => /font .* not found/.test(line));
     check(missing.length === 0, `after a reload in Japanese no font is missing (${missing.join('; ')})`);
+
+    // Read aloud (the language is Japanese now): the run's first question goes to the page's speech synthesis,
+    // in kana and with the Japanese voice asked for; headless Chromium has no voices, so its queue is what shows.
+    await page.goto(`${url}?read-aloud&script=${encodeURIComponent(START_RUN)}`, {waitUntil: 'load'});
+    const spoken = await waitFor(page, () => {
+      const queue = Module.zibbitSpeechQueue || [];
+      return queue.length > 0 ? queue[queue.length - 1] : null;
+    }, undefined, LOAD_TIMEOUT_MS);
+    check(spoken && spoken.lang === 'ja' && spoken.text.includes('イコール') && spoken.volume > 0,
+          `with read-aloud the question is handed to the page's speech (${spoken && spoken.text})`);
 
     // A script with a mistake stops the game with exit code 2 and says why, as on the desktop.
     await page.goto(`${url}?script=${encodeURIComponent('wait 1\njump 3\n')}`, {waitUntil: 'load'});
