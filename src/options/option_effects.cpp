@@ -20,7 +20,7 @@ namespace {
 constexpr Color TRUE_ZONE{0.024f, 0.839f, 0.627f, 0.70f};
 constexpr Color FALSE_ZONE{1.0f, 0.361f, 0.541f, 0.70f};
 
-constexpr const char* MIRRORED_PARTS[] = {"GamePanel/ClassicMode", "GamePanel/MultipleChoiceMode"};
+constexpr const char* MIRRORED_PARTS[] = {"Canvas/GamePanel/ClassicMode", "Canvas/GamePanel/MultipleChoiceMode"};
 
 void SetImageColour(const char* path, Color colour) {
   if (GameObject* object = Scene::Find(path))
@@ -75,9 +75,9 @@ void OptionsView::ApplyReadAloud() {
 
 void OptionsView::ApplyColourSafe() {
   const bool safe = options.IsOn(Option::COLOUR_SAFE);
-  SetImageColour("TrueFalseMode/TrueZone", safe ? ColourSafePalette::RIGHT : TRUE_ZONE);
-  SetImageColour("TrueFalseMode/FalseZone", safe ? ColourSafePalette::WRONG : FALSE_ZONE);
-  if (GameObject* mask = Scene::Find("GamePanel/RedMask2"))
+  SetImageColour("Canvas/GamePanel/TrueFalseMode/TrueZone", safe ? ColourSafePalette::RIGHT : TRUE_ZONE);
+  SetImageColour("Canvas/GamePanel/TrueFalseMode/FalseZone", safe ? ColourSafePalette::WRONG : FALSE_ZONE);
+  if (GameObject* mask = Scene::Find("Canvas/GamePanel/RedMask2"))
     if (auto* tint = mask->GetComponent<RawImage>()) tint->texture = {safe ? ColourSafePalette::BURN_PATTERN : ""};
 }
 
@@ -94,7 +94,7 @@ void OptionsView::ApplySofterSounds() {
 }
 
 void OptionsView::ApplyGentleBadge() {
-  if (GameObject* badge = Scene::Find("GamePanel/GentleStart")) badge->SetActive(options.IsOn(Option::GENTLE_START));
+  if (GameObject* badge = Scene::Find("Canvas/GamePanel/GentleStart")) badge->SetActive(options.IsOn(Option::GENTLE_START));
 }
 
 // The boxes fall and the laser creeps more slowly for the run's first minute, then the run goes on as ever.

@@ -78,7 +78,8 @@ void OptionsView::ClickOptionsButton() {
 void OptionsView::ClickOptionsBackButton() {
   if (!open) return;
   open = false;
-  SetShown(group.get(), false);
+  // It slides away in sight and stays drawn off screen, like the robot view; only taps and keys leave it now.
+  if (CanvasGroup* panel = group.get()) panel->interactable = panel->blocksRaycasts = false;
   SlideCanvas();
   PlayClick();
 }
@@ -105,7 +106,7 @@ void OptionsView::WriteTexts() {
   write("Title", texts->GameText(TEXT_TITLE));
   for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k)
     write(RowPath(k) + "/Text", texts->GameText(PlayerOptions::Key(*PlayerOptions::FromIndex(k))));
-  if (GameObject* badge = Scene::Find("GamePanel/GentleStart/Text"))
+  if (GameObject* badge = Scene::Find("Canvas/GamePanel/GentleStart/Text"))
     if (auto* label = badge->GetComponent<Text>()) label->text = texts->GameText(TEXT_GENTLE_BADGE);
 }
 
