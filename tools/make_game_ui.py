@@ -192,6 +192,7 @@ def menu_panel():
         # Their own pictures are the faces the game swaps; each face is a whole round button.
         button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
         button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
+        options_button(),
         button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small", TOP_RIGHT,
                children=[icon("icon_language", 84, (-124, 5)), label("Text", (44, 5), (250, 100), 40, bold=True)]),
         # Hidden by the game at its first frame on every platform here.
@@ -277,6 +278,52 @@ def customization_panel():
         *choosers,
         button("PlayButton", (0, 160), (570, 190), "ClickStart", "button_wide", BOTTOM,
                children=[icon("icon_play", 124, (0, 7))]),
+    ])
+
+
+# ---------------------------------------------------------------- options
+
+# One row an option, in the order of the game's option list: its picture, its word and a switch. The whole row
+# takes the tap, so even a small or unsteady hand finds it.
+OPTION_PICTURES = ["option_read_aloud", "option_colour_safe", "option_dyslexic_font", "option_larger_text",
+                   "option_left_handed", "option_larger_buttons", "option_school_signs", "option_reduced_motion",
+                   "option_softer_sounds", "option_gentle_start"]
+OPTION_ROW = (960, 140)
+OPTION_GAP = 12
+OPTIONS_TOP = -250  # canvas units below the top where the first row starts
+
+
+def options_button():
+    binding = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOptionsButton"}
+    image = {"type": "Image", "sprite": "button_round", "color": WHITE, "raycastTarget": True}
+    return node("OptionsButton", (444, -108), [rect(TOP_LEFT, (150, 150)), image, binding],
+                [icon("icon_options", 90, (0, 4))])
+
+
+def option_row(index, sprite):
+    y = OPTIONS_TOP - OPTION_ROW[1] / 2 - index * (OPTION_ROW[1] + OPTION_GAP)
+    binding = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOption", "argument": index}
+    image = {"type": "Image", "sprite": "card_wide", "color": WHITE, "raycastTarget": True}
+    return node(f"Row-{index}", (0, y), [rect(TOP, OPTION_ROW), image, binding], [
+        picture("Icon", (-404, 0), (104, 104), sprite),
+        label("Text", (-30, 0), (600, 120), 44, bold=True),
+        picture("Switch", (372, 0), (160, 90), "switch_off"),
+    ])
+
+
+def options_panel():
+    """Starts one canvas width to the right; the canvas animation slides it in over the menu and back."""
+    back = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOptionsBackButton"}
+    back_button = node("BackButton", (108, -108), [rect(TOP_LEFT, (150, 150)),
+                                                   {"type": "Image", "sprite": "button_round", "color": WHITE,
+                                                    "raycastTarget": True}, back],
+                       [icon("icon_back", 90, (0, 4))])
+    return node("OptionsPanel", (0, 0), [rect((1, 0), (0, 0), (2, 1)), group(0, False), {"type": "OptionsView"}], [
+        node("Back", (0, 0), [stretch(), {"type": "Image", "sprite": "background", "color": WHITE,
+                                          "raycastTarget": True}]),
+        back_button,
+        label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
+        *[option_row(k, sprite) for k, sprite in enumerate(OPTION_PICTURES)],
     ])
 
 
@@ -393,12 +440,23 @@ def game_panel():
         # height from the top), so a tap on the false side never pauses.
         icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
         spree_meter(),
+        gentle_start_badge(),
         number_pad(),
         choice_buttons(),
         true_false_hints(),
         end_card(),
         # The typed answer, and in multiple choice the question, on the board under the robot's seat.
         label("AnswerText", (0, 2), (364, 100), 70, at_world(SEAT_BOARD_Y), bold=True, outline=(WHITE, 6)),
+    ])
+
+
+def gentle_start_badge():
+    """Beside the score while the run started gently, so its score is read for what it is."""
+    y = -HUD_TOP - 420
+    return node("GentleStart", (0, 0), [rect(TOP_LEFT, (0, 0))], [
+        card("Back", (HUD_X, y), (HUD_WIDTH, 104), "hud_pill"),
+        picture("Icon", (HUD_X - 56, y), (76, 76), "option_gentle_start"),
+        label("Text", (HUD_X + 34, y), (120, 92), 40, bold=True),
     ])
 
 
@@ -499,12 +557,21 @@ def canvas_controller():
             "ToMenu": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", left, home),
                                                      slide_across("CustomizationPanel", home, right)]},
             "ToGame": {"duration": SLIDE, "tracks": [slide("GamePanel", below, (0, 0))]},
+            "ToOptions": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", home, left),
+                                                        slide_across("OptionsPanel", right, home)]},
+            "FromOptions": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", left, home),
+                                                          slide_across("OptionsPanel", home, right)]},
         },
         "transitions": [
             {"from": "Menu", "to": "ToCustomization", "trigger": "SwitchMenu"},
             {"from": "ToMenu", "to": "ToCustomization", "trigger": "SwitchMenu"},
             {"from": "ToCustomization", "to": "ToMenu", "trigger": "SwitchMenu"},
             {"from": "Any", "to": "ToGame", "trigger": "SwitchToGame"},
+            {"from": "Menu", "to": "ToOptions", "trigger": "SwitchOptions"},
+            {"from": "ToMenu", "to": "ToOptions", "trigger": "SwitchOptions"},
+            {"from": "FromOptions", "to": "ToOptions", "trigger": "SwitchOptions"},
+            {"from": "ToOptions", "to": "FromOptions", "trigger": "SwitchOptions"},
+            {"from": "FromOptions", "to": "ToCustomization", "trigger": "SwitchMenu"},
         ],
     }
 
@@ -517,7 +584,8 @@ def scene():
                         "keepReferenceHeight": True},
                        {"type": "Animator", "controller": canvas_controller()}],
         # Drawn in this order: the game view first, so the menus and dialogs lie on top of it.
-        "children": [game_panel(), menu_panel(), customization_panel(), pause_panel(), continue_panel()],
+        "children": [game_panel(), menu_panel(), customization_panel(), options_panel(), pause_panel(),
+                     continue_panel()],
     }
     # Only its vertical scale is set by the game (570 playing, 5700 paused); it masks nothing yet.
     mask = {"name": "Mask", "scale": [1, 570, 1], "layer": "UI"}

@@ -1,6 +1,8 @@
 // Turns the game's sound requests into plays, stops, pitch and mute on the three players.
 #include "presentation/sound_manager.h"
 
+#include <array>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -77,6 +79,14 @@ void SoundManager::Mute(int playerType, bool enabled) {
   } else if (AudioSource* player = musicPlayer.get()) {
     player->mute = !enabled;
   }
+}
+
+void SoundManager::SetVolumeScale(float scale) {
+  const std::array<AudioSource*, 3> players{musicPlayer.get(), soundPlayer.get(), loopPlayer.get()};
+  if (sceneVolumes.empty())
+    for (const AudioSource* player : players) sceneVolumes.push_back(player ? player->volume : 1.0f);
+  for (size_t k = 0; k < players.size(); ++k)
+    if (players[k]) players[k]->volume = sceneVolumes[k] * scale;
 }
 
 void SoundManager::PlayEffect(const AudioClip& clip) {

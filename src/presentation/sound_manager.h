@@ -40,6 +40,8 @@ class SoundManager : public Component {
   void SetPitch(float pitch);
   // enabled = audible. playerType 0: effects and the burn loop; any other value: the music.
   void Mute(int playerType, bool enabled);
+  // 1 = the players' volumes as the scene sets them; the effects, the burn loop and the music follow it.
+  void SetVolumeScale(float scale);
 
   Ref<AudioSource> musicPlayer;
   Ref<AudioSource> soundPlayer;  // one-shot effects
@@ -55,4 +57,7 @@ class SoundManager : public Component {
 
  private:
   void PlayEffect(const AudioClip& clip);
+
+  // The players' own volumes (music, effects, loop), taken at the first scaling.
+  std::vector<float> sceneVolumes;
 };

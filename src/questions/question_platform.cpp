@@ -5,10 +5,14 @@
 #include <utility>
 
 #include "menus/xml_parser.h"
+#include "options/options_view.h"
+#include "options/school_signs.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/text.h"
 #include "run/game_host.h"
+#include "store/settings_keys.h"
 
 namespace {
 
@@ -18,14 +22,10 @@ constexpr int LASER_LABEL_ORDER = 35;  // draws the true/false equation in front
 // A box that fell past the robot unanswered shows its solution in the colour every shown solution has.
 constexpr Color MISSED_COLOUR{0.02f, 0.55f, 0.36f, 1};
 
+// The game's own signs, or the school's of the menu's language when the child chose those.
 const char* Sign(CalculationType operation) {
-  switch (operation) {
-    case CalculationType::SUMMATION: return " + ";
-    case CalculationType::SUBTRACTION: return " - ";
-    case CalculationType::MULTIPLICATION: return " x ";
-    case CalculationType::DIVISION: break;
-  }
-  return " \u00F7 ";
+  const int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE, 0);
+  return SchoolSigns::Sign(operation, language, OptionsView::IsOn(PlayerOptions::Option::SCHOOL_SIGNS));
 }
 
 const char* OperationName(CalculationType operation) {
@@ -379,7 +379,7 @@ void QuestionPlatform::FixedUpdate() {
     if (horizontalMoveTimer > horizontalMoveTime) movingHorizontally = false;
     horizontalMoveTimer += dt;
   }
-  position.y -= dt * fallSpeed;
+  position.y -= dt * fallSpeed * fallSpeedFactor;
   gameObject->SetPosition(position);
 
   GameObject* robotObject = robot.get();

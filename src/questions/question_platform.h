@@ -68,6 +68,7 @@ class QuestionPlatform : public Component {
   float horizontalMoveTimer = 0;     // seconds slid so far
   float horizontalMoveTime = 0;      // seconds to slide
   float fallSpeed = 1;               // world units per second, downwards; set by the template
+  float fallSpeedFactor = 1;         // the share of fallSpeed it falls at (a gentle start slows it)
   ObjectRef robot;
   int points = 0;  // what a right answer is worth before the spree bonus
   Ref<Text> pointsText;

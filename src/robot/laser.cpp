@@ -65,7 +65,7 @@ void Laser::FixedUpdate() {
   if (gameMode == GameMode::CLASSIC) return;
   float dt = Time::DeltaTime();
   Vector3 at = gameObject->Position();
-  if (gameMode == GameMode::MULTIPLE_CHOICE) at.y += dt * SPEED_SLOW_Y;
+  if (gameMode == GameMode::MULTIPLE_CHOICE) at.y += dt * SPEED_SLOW_Y * creepFactor;
   if (fastMoving) {
     at.y += dt * fastMoveCofactor * speedFast;
     currentAnswerDistance += dt * speedFast;

@@ -35,6 +35,7 @@ class Laser : public Component {
   bool fastMoving = false;
   float currentAnswerDistance = 0;
   float fastMoveCofactor = 0;  // +1 up, -1 down
+  float creepFactor = 1;       // the slow creep's share of SPEED_SLOW_Y (a gentle start slows it)
   ObjectRef head;
   ObjectRef floatingText;
   ObjectRef platformLaserTrue;

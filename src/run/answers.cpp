@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "options/options_view.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -193,6 +194,7 @@ void GameManager::WrongTrueFalseAnswer(bool left) {
 // A right answer is heard and seen where its question stood: a chime, and a flash on the box.
 void GameManager::CelebrateRightAnswer(GameObject* questionHolder) {
   if (soundManager) soundManager->PlaySound(SoundType::CORRECT);
+  if (OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION)) return;  // no flash for a calm screen
   if (auto* flash = ChildComponent<Animator>(questionHolder, "Flash")) flash->Play("Flash");
 }
 

@@ -30,7 +30,8 @@ constexpr Vector3 CLASSIC_ROBOT_START{0, 10.49f, 0};
 // How far a classic run lowers the HUD, in canvas pixels at the reference size (the UI generator's
 // CLASSIC_HUD_DROP), and what it lowers.
 constexpr float CLASSIC_HUD_DROP = 186;
-constexpr const char* HUD_OBJECTS[] = {"ScoreBack", "Score", "DifficultyBack", "Difficulty", "SpreeMeter"};
+constexpr const char* HUD_OBJECTS[] = {"ScoreBack", "Score", "DifficultyBack", "Difficulty", "SpreeMeter",
+                                       "GentleStart"};
 constexpr Vector3 SINGLE_BOX_POSITION{0, 4, 0};
 constexpr float TRUE_FALSE_PLATFORM_X = 2.35f;
 constexpr float TRUE_FALSE_PLATFORM_Y = 5;

@@ -3,6 +3,7 @@
 
 #include "menus/store_notice.h"
 #include "menus/xml_parser.h"
+#include "options/options_view.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
 #include "presentation/blur_effect.h"
@@ -29,6 +30,7 @@ void RegisterAllComponents() {
   r.Add<XMLParser>("XMLParser");
   r.Add<GameManager>("GameManager");
   r.Add<StoreNotice>("StoreNotice");
+  r.Add<OptionsView>("OptionsView");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");

@@ -1,0 +1,109 @@
+// What each option changes in the game scene; applied at the first frame and whenever a switch is pressed.
+#include <typeindex>
+#include <typeinfo>
+
+#include "options/colour_safe_palette.h"
+#include "options/options_view.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "platform/ui_widgets.h"
+#include "presentation/sound_manager.h"
+#include "questions/question_platform.h"
+#include "robot/laser.h"
+#include "run/game_manager.h"
+#include "run/scene_lookup.h"
+
+namespace {
+
+// The true/false zones as the scene gives them.
+constexpr Color TRUE_ZONE{0.024f, 0.839f, 0.627f, 0.70f};
+constexpr Color FALSE_ZONE{1.0f, 0.361f, 0.541f, 0.70f};
+
+constexpr const char* MIRRORED_PARTS[] = {"Canvas/GamePanel/ClassicMode", "Canvas/GamePanel/MultipleChoiceMode"};
+
+void SetImageColour(const char* path, Color colour) {
+  if (GameObject* object = Scene::Find(path))
+    if (auto* image = object->GetComponent<Image>()) image->color = colour;
+}
+
+// Left and right swap: every widget of the part moves to the other side of the screen's middle line.
+void MirrorChildren(const char* path) {
+  GameObject* part = Scene::Find(path);
+  if (!part) return;
+  for (GameObject* child : part->Children()) child->localPosition.x = -child->localPosition.x;
+}
+
+// Every component of one registered type at and below `object`.
+void SwitchComponents(const GameObject* object, std::type_index type, bool enabled) {
+  for (const auto& component : object->Components())
+    if (std::type_index(typeid(*component)) == type) component->enabled = enabled;
+  for (const GameObject* child : object->Children()) SwitchComponents(child, type, enabled);
+}
+
+}  // namespace
+
+void OptionsView::ApplyAll() {
+  for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k) Apply(*PlayerOptions::FromIndex(k));
+}
+
+void OptionsView::Apply(Option option) {
+  switch (option) {
+    case Option::READ_ALOUD: ApplyReadAloud(); break;
+    case Option::COLOUR_SAFE: ApplyColourSafe(); break;
+    case Option::LEFT_HANDED: ApplyLeftHanded(); break;
+    case Option::SOFTER_SOUNDS: ApplySofterSounds(); break;
+    case Option::GENTLE_START: ApplyGentleBadge(); break;
+    // Read where they are used: the question's signs when it is asked, the motion when it would play.
+    case Option::SCHOOL_SIGNS:
+    case Option::REDUCED_MOTION:
+    // Not built yet: stored and shown, with no effect in the game.
+    case Option::DYSLEXIC_FONT:
+    case Option::LARGER_TEXT:
+    case Option::LARGER_BUTTONS: break;
+  }
+}
+
+// The one place that switches the question reader: it is a component of its own, found by its registered
+// type name so this view needs none of its headers.
+void OptionsView::ApplyReadAloud() {
+  const TypeInfo* reader = Registry::Get().Find("QuestionReader");
+  if (!reader) return;
+  for (const GameObject* root : Engine::Current().Roots())
+    SwitchComponents(root, reader->type, options.IsOn(Option::READ_ALOUD));
+}
+
+void OptionsView::ApplyColourSafe() {
+  const bool safe = options.IsOn(Option::COLOUR_SAFE);
+  SetImageColour("Canvas/GamePanel/TrueFalseMode/TrueZone", safe ? ColourSafePalette::RIGHT : TRUE_ZONE);
+  SetImageColour("Canvas/GamePanel/TrueFalseMode/FalseZone", safe ? ColourSafePalette::WRONG : FALSE_ZONE);
+  if (GameObject* mask = Scene::Find("Canvas/GamePanel/RedMask2"))
+    if (auto* tint = mask->GetComponent<RawImage>()) tint->texture = {safe ? ColourSafePalette::BURN_PATTERN : ""};
+}
+
+void OptionsView::ApplyLeftHanded() {
+  const bool wanted = options.IsOn(Option::LEFT_HANDED);
+  if (wanted == padMirrored) return;
+  for (const char* path : MIRRORED_PARTS) MirrorChildren(path);
+  padMirrored = wanted;
+}
+
+void OptionsView::ApplySofterSounds() {
+  auto* sounds = Scene::FindObjectOfType<SoundManager>();
+  if (sounds) sounds->SetVolumeScale(options.IsOn(Option::SOFTER_SOUNDS) ? SOFTER_VOLUME : 1.0f);
+}
+
+void OptionsView::ApplyGentleBadge() {
+  if (GameObject* badge = Scene::Find("Canvas/GamePanel/GentleStart")) badge->SetActive(options.IsOn(Option::GENTLE_START));
+}
+
+// The boxes fall and the laser creeps more slowly for the run's first minute, then the run goes on as ever.
+void OptionsView::UpdateGentleStart() {
+  const auto* game = Scene::FindObjectOfType<GameManager>();
+  if (!game || !game->IsGameStarted() || !options.IsOn(Option::GENTLE_START)) return;
+  const bool gentle = runTime < GENTLE_START_SECONDS;
+  runTime += Time::DeltaTime();
+  for (QuestionPlatform* box : Scene::FindObjectsOfType<QuestionPlatform>())
+    box->fallSpeedFactor = gentle ? GENTLE_FALL_FACTOR : 1.0f;
+  if (auto* laser = Scene::FindObjectOfType<Laser>()) laser->creepFactor = gentle ? GENTLE_CREEP_FACTOR : 1.0f;
+}
