@@ -327,8 +327,9 @@ void GameManager::ClickPause() {
 void GameManager::ShowRunPictures(bool shown) {
   SetLaserDrawn(shown);
   if (gameMode == GameMode::TRUE_FALSE) {
-    SetDrawn(ChildComponent<SpriteRenderer>(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
-    SetDrawn(ChildComponent<SpriteRenderer>(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
+    // Each wall beam with its glow.
+    SetPicturesDrawn(ChildOf(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
+    SetPicturesDrawn(ChildOf(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
   }
   SetDrawn(ChildComponentOf<Text>(laserSprite.get(), "QuestionText"), shown);
 }
