@@ -373,7 +373,15 @@ def answer_field():
     frame = node("AnswerField", (0, ANSWER_FIELD_Y), [rect(BOTTOM, (520, 130)),
                                                       {"type": "Image", "sprite": "answer_field", "color": WHITE,
                                                        "raycastTarget": False}])
-    return [frame, node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))])]
+    return [frame, node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))]), first_box_hint()]
+
+
+# What to do, until the first right answer: written in the empty answer field, where no box's question ever
+# falls (the laser burns the boxes above it). The game fills it and shows it while nothing is typed.
+def first_box_hint():
+    hint = label("FirstBoxHint", (0, ANSWER_FIELD_Y + 4), (470, 110), 48, BOTTOM, color="#4a4e69", bold=True)
+    hint["components"][1]["enabled"] = False
+    return hint
 
 
 CHOICE_COLOURS = [BLUE, PINK, YELLOW, GREEN]

@@ -48,7 +48,7 @@ void GameManager::ClickCustomizationPanel() {
 void GameManager::DeactivateRobotStuffForCustomization() {
   if (robot)
     if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", 0);
-  SetModePictures(false, false);
+  SetModePictures(false);
 }
 
 void GameManager::ClickLeftOrganArrow(int organIndex) { StepOrganColor(organIndex, -1); }

@@ -61,12 +61,13 @@ void GameManager::SetGameModeButton() {
   ActivatePanel(groupGameClassic.get(), gameMode == GameMode::CLASSIC);
   ActivatePanel(groupGameMultipleChoice.get(), gameMode == GameMode::MULTIPLE_CHOICE);
   ActivatePanel(groupGameTrueFalse.get(), gameMode == GameMode::TRUE_FALSE);
-  SetModePictures(gameMode == GameMode::TRUE_FALSE, gameMode == GameMode::MULTIPLE_CHOICE);
+  SetModePictures(gameMode == GameMode::MULTIPLE_CHOICE);
 }
 
-// The wall platforms and the seat the robot shows on the menu for the chosen mode.
-void GameManager::SetModePictures(bool platforms, bool seat) {
-  for (const char* path : PLATFORM_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), platforms);
+// The seat the robot shows on the menu for the chosen mode. The wall girders stay hidden there: they would cut
+// behind the section titles and the cards; the true/false run stands its own girders up.
+void GameManager::SetModePictures(bool seat) {
+  for (const char* path : PLATFORM_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), false);
   for (const char* path : SEAT_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), seat);
   SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), SEAT_BOARD), false);
 }

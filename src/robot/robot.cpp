@@ -54,6 +54,7 @@ void Robot::Reflect(TypeBuilder<Robot>& t) {
       .Field("robot9", &Robot::robot9)
       .Field("robot10", &Robot::robot10)
       .Field("floatingText", &Robot::floatingText)
+      .Field("startHook", &Robot::startHook)
       .Field("initialRotation", &Robot::initialRotation)
       .Field("blurEffect", &Robot::blurEffect)
       .Field("slowTimeCofactorClassic", &Robot::slowTimeCofactorClassic)
@@ -182,6 +183,7 @@ void Robot::StartGame(bool started, GameMode mode) {
         if (auto* sprite = picture->GetComponent<SpriteRenderer>()) sprite->enabled = false;
   }
   if (mode == GameMode::CLASSIC && body) body->velocity = {0, -1.25f};
+  if (startHook) startHook->enabled = started && mode == GameMode::CLASSIC;
   if (GameObject* roboCam = gameObject->FindChild("RoboCam"))
     if (auto* camera = roboCam->GetComponent<Camera>()) camera->enabled = false;
 }

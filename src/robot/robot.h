@@ -46,6 +46,8 @@ class Robot : public Component {
   void ShootLaser(GameObject* shootTarget);
   void CutPlatformConnection();
   void SetLines(int armIndex, bool enabled, Vector3 additionalPos);
+  void HangFromStartHook();
+  bool OnStartHook() const;
   void LookAt(GameObject* trans, GameObject* lookTarget, Vector3 additionalPos);
   void KeepBodyStraight();
   void ManageLegs();
@@ -97,6 +99,8 @@ class Robot : public Component {
   std::array<Ref<SpriteRenderer>, 6> spriteRenderers;  // in Organ order
   std::vector<Sprite> robot1, robot2, robot3, robot4, robot5, robot6, robot7, robot8, robot9, robot10;
   ObjectRef floatingText;
+  // Scenery only: a classic run hangs the robot's ropes from it until the first box takes them.
+  Ref<SpriteRenderer> startHook;
   // robot1..robot10 in order: torso, head, arm, rope. Not a scene field (the dump shows robot1..robot10).
   std::array<std::vector<Sprite>, NUMBER_OF_ROBOT_COLOR_SETS> allSpriteSets;
   float initialRotation = 0;  // degrees

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
+#include "platform/sprite_renderer.h"
 #include "presentation/sound_manager.h"
 #include "robot/robot.h"
 
@@ -25,6 +26,7 @@ constexpr float RIDE_CLEARANCE = 0.6f;         // above the box's centre the pul
 constexpr float TILT_LIMIT = 75;               // degrees; beyond it the spin is stopped
 constexpr float CUT_FALL_SPEED = 2;            // units per second, downward
 constexpr Vector3 ROPE_DEPTH{0, 0, 1};         // ropes are drawn behind the parts they join
+constexpr Vector3 START_HOOK_RING{0, -0.18f, 0};  // the ring under the starting hook's bracket
 constexpr float SCREEN_MARGIN = 0.5f;          // the robot's half width and a little air, world units
 
 // The four hooks on a wall platform, top to bottom, from its position before the slide.
@@ -55,6 +57,7 @@ void Robot::FixedUpdate() {
   ManageLegs();
   if (!headFlying && IsBelowView()) FailureTest(0);  // fallen out of sight: as good as burnt away
   ManageHeadFly();
+  if (OnStartHook()) HangFromStartHook();
   if (!target) return;  // also a box destroyed under the robot: ropes and joint keep their last points
   if (gameMode == GameMode::TRUE_FALSE) {
     WallStep();
@@ -152,6 +155,7 @@ void Robot::SetTarget(GameObject* shootTarget, bool side) {
     return;
   }
   PlayJumpSound();
+  if (startHook) startHook->enabled = false;  // the first hold takes the ropes off the hook for good
   target = shootTarget;
   Vector3 at = shootTarget->Position();
   if (joint) {
@@ -203,6 +207,19 @@ void Robot::SetLines(int armIndex, bool enabled, Vector3 additionalPos) {
   }
   rope.SetPosition(0, ropeSpawners[armIndex]->Position() + ROPE_DEPTH);
   rope.SetPosition(1, target->Position() + additionalPos + ROPE_DEPTH);
+}
+
+bool Robot::OnStartHook() const { return startHook && startHook->enabled; }
+
+// The ropes only: the robot's fall and swing stay those of a run without the hook. The hands hold it; ropes
+// from the feet would run up across its face.
+void Robot::HangFromStartHook() {
+  for (int k = 0; k < 4; ++k) {
+    if (!lineRenderers[k] || !ropeSpawners[k]) continue;
+    bool hand = k < 2;
+    lineRenderers[k]->SetPosition(0, hand ? ropeSpawners[k]->Position() + ROPE_DEPTH : Vector3{});
+    lineRenderers[k]->SetPosition(1, hand ? startHook->gameObject->Position() + START_HOOK_RING + ROPE_DEPTH : Vector3{});
+  }
 }
 
 void Robot::LookAt(GameObject* trans, GameObject* lookTarget, Vector3 additionalPos) {

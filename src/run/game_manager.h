@@ -168,6 +168,7 @@ class GameManager : public GameHost {
   std::vector<Ref<QuestionPlatform>> questionPlatforms;  // classic boxes still to answer, oldest first
   Ref<QuestionPlatform> onlyPlatform;
   Ref<Text> answerText;
+  Ref<Text> firstBoxHint;
   Ref<Text> scoreText;
   Ref<Text> difficultyText;
   Ref<Text> difficultySliderText;
@@ -217,6 +218,7 @@ class GameManager : public GameHost {
   void MakeTrueFalsePlatforms();
   // The typed number stands in the classic pad's own answer field, not on the seat's board.
   void PlaceAnswerTextInClassicField();
+  void ShowFirstBoxHint();
   // Classic boxes slide in along the top strip: there the HUD stands lower, in the side columns.
   void LowerHudForClassic();
   void ShowRunPictures(bool shown);
@@ -248,7 +250,7 @@ class GameManager : public GameHost {
   void SetCalculationButtonLook(int index);
   void ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off, int player);
   void SetButtonFace(const char* buttonName, const Sprite& face);
-  void SetModePictures(bool platforms, bool seat);
+  void SetModePictures(bool seat);
   void StepOrganColor(int organIndex, int step);
   const std::string& Element(int index) const;
   std::string Caption(int element, int number) const;

@@ -76,6 +76,7 @@ void GameManager::Start() {
 
   GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
   answerText = ChildComponent<Text>(gamePanel, "AnswerText");
+  firstBoxHint = ChildComponent<Text>(gamePanel, "ClassicMode/FirstBoxHint");
   scoreText = ChildComponent<Text>(gamePanel, "Score");
   difficultyText = ChildComponent<Text>(gamePanel, "Difficulty");
   UpdateScoreText();
@@ -146,8 +147,15 @@ void GameManager::Update() {
     if (gameMode == GameMode::TRUE_FALSE) HandleTrueFalseTap();
     increaseDifficultyTimer += Time::DeltaTime();
   }
+  ShowFirstBoxHint();
   HandleBackKey();
   HandleKeys();
+}
+
+// Until the first right answer takes the robot off its starting hook, the empty answer field says what to do.
+void GameManager::ShowFirstBoxHint() {
+  bool waiting = gameStarted && gameMode == GameMode::CLASSIC && robot && robot->OnStartHook();
+  SetDrawn(firstBoxHint.get(), waiting && answerText && answerText->text.empty());
 }
 
 void GameManager::FixedUpdate() { spawnBoxTimer += Time::DeltaTime(); }
@@ -209,6 +217,7 @@ void GameManager::ClickStart() {
       if (robot) robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
       PlaceAnswerTextInClassicField();
       LowerHudForClassic();
+      if (firstBoxHint && parser) firstBoxHint->text = parser->GameText("FirstBoxHint");
       break;
     case GameMode::TRUE_FALSE:
       StartSingleBoxRun(boxTrueFalse);
@@ -318,8 +327,9 @@ void GameManager::ClickPause() {
 void GameManager::ShowRunPictures(bool shown) {
   SetLaserDrawn(shown);
   if (gameMode == GameMode::TRUE_FALSE) {
-    SetDrawn(ChildComponent<SpriteRenderer>(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
-    SetDrawn(ChildComponent<SpriteRenderer>(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
+    // Each wall beam with its glow.
+    SetPicturesDrawn(ChildOf(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
+    SetPicturesDrawn(ChildOf(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
   }
   SetDrawn(ChildComponentOf<Text>(laserSprite.get(), "QuestionText"), shown);
 }

@@ -110,19 +110,19 @@ TEST_F(MenuSettingsTest, TheModeButtonsStoreTheModeRewriteTheScoresAndDressTheRo
     int mode;
     int high;
     int last;
-    bool platforms;
     bool seat;
   };
-  const Row rows[] = {{"GameModes/MultipleChoiceButton", 1, 22, 2, false, true},
-                      {"GameModes/TrueFalseButton", 2, 33, 3, true, false},
-                      {"GameModes/ClassicModeButton", 0, 11, 1, false, false}};
+  const Row rows[] = {{"GameModes/MultipleChoiceButton", 1, 22, 2, true},
+                      {"GameModes/TrueFalseButton", 2, 33, 3, false},
+                      {"GameModes/ClassicModeButton", 0, 11, 1, false}};
   for (const Row& row : rows) {
     size_t clicks = Sounds().soundPlayer->pendingOneShots.size();
     Press(row.button);
     EXPECT_EQ(Store().GetInt("GameMode"), row.mode);
     EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, row.high)) << row.button;
     EXPECT_EQ(Label("MenuPanel/LastScore"), Caption(1, row.last)) << row.button;
-    EXPECT_EQ(Drawn("Platform-1"), row.platforms) << row.button;
+    EXPECT_FALSE(Drawn("Platform-1")) << row.button << ": the girders would cut behind the menu's cards";
+    EXPECT_FALSE(Drawn("Platform-2")) << row.button;
     EXPECT_EQ(Drawn("Seat"), row.seat) << row.button;
     EXPECT_EQ(TheRobot().GetComponent<Animator>()->GetInteger("GameMode"), row.mode);
     EXPECT_EQ(Panel("GamePanel/ClassicMode").alpha, row.mode == 0 ? 1 : 0);

@@ -5,7 +5,9 @@
 
 #include "platform/animator.h"
 #include "platform/log.h"
+#include "platform/line_renderer.h"
 #include "platform/sprite_renderer.h"
+#include "platform/text.h"
 
 namespace game_scene {
 namespace {
@@ -24,6 +26,50 @@ TEST_F(ClassicRunTest, TypingABoxsAnswerOnThePadScoresExactlyItsPointsAndEmpties
   EXPECT_TRUE(Game().OpenPlatforms().empty());
   EXPECT_EQ(box->pointsText->text, box->GetPointsWithCombo(expected, 0));
   EXPECT_EQ(TheRobot().target.get(), box->gameObject);
+}
+
+// Before its first box the robot hangs by its hands from the hook, and the empty answer field tells the child
+// what to type; the first right answer takes both away for the rest of the run.
+TEST_F(ClassicRunTest, UntilTheFirstRightAnswerTheRobotHangsFromTheHookAndTheFieldSaysWhatToType) {
+  LoadMode(GameMode::CLASSIC);
+  GameObject* hintObject = Scene::Find("Canvas/GamePanel/ClassicMode/FirstBoxHint");
+  GameObject* hookObject = Scene::Find("StartHook");
+  ASSERT_TRUE(hintObject && hookObject);
+  Text& hint = *hintObject->GetComponent<Text>();
+  SpriteRenderer& hook = *hookObject->GetComponent<SpriteRenderer>();
+  EXPECT_FALSE(hint.enabled) << "not on the menu";
+  EXPECT_FALSE(hook.enabled);
+
+  Press("MenuPanel/PlayButton");
+  RunFor(1);
+  EXPECT_EQ(hint.text, "Type the number that replaces ?");
+  EXPECT_TRUE(hint.enabled);
+  EXPECT_TRUE(hook.enabled);
+  Robot& robot = TheRobot();
+  Vector3 hookAt = hook.gameObject->Position();
+  for (int hand : {0, 1}) {
+    Vector3 top = robot.lineRenderers[hand]->GetPosition(1);
+    EXPECT_NEAR(top.x, hookAt.x, 0.01f) << "rope " << hand;
+    EXPECT_NEAR(top.y, hookAt.y, 0.3f) << "rope " << hand;
+    EXPECT_LT(robot.lineRenderers[hand]->GetPosition(0).y, top.y) << "the rope runs up from the hand";
+  }
+  for (int foot : {2, 3}) EXPECT_EQ(robot.lineRenderers[foot]->GetPosition(1).y, 0) << "rope " << foot;
+
+  Press("ClassicMode/Key1");
+  EXPECT_FALSE(hint.enabled) << "the typed digits have the field";
+  Press("ClassicMode/DeleteButton");
+  EXPECT_TRUE(hint.enabled);
+
+  QuestionPlatform* box = WaitForBox();
+  ASSERT_NE(box, nullptr);
+  Type(box->answer);
+  RunFor(0.5);
+  EXPECT_FALSE(hint.enabled);
+  EXPECT_FALSE(hook.enabled);
+  QuestionPlatform* next = WaitForBox();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(hint.enabled) << "a later box gets no hint";
+  EXPECT_FALSE(hook.enabled);
 }
 
 TEST_F(ClassicRunTest, ANumberThatFitsNoBoxStaysAndTheDeleteKeyEmptiesIt) {

@@ -205,6 +205,23 @@ TEST_F(RunControlTest, ATrueFalseRunMakesBothPlatformsAndHangsTheRobotOnTheTrueO
   EXPECT_EQ(Boxes().size(), 1u);
 }
 
+// A paused true/false run shows no beam a question could be read against, the wall beams' glows included.
+TEST_F(RunControlTest, PauseHidesEachWallBeamWithItsGlowAndResumeBringsThemBack) {
+  StartRun(GameMode::TRUE_FALSE);
+  std::vector<SpriteRenderer*> beams;
+  for (const char* wall : {"platformTrue", "platformFalse"})
+    for (const char* part : {"TrueFalseLaser/Sprite", "TrueFalseLaser/Sprite/Glow"}) {
+      GameObject* picture = RegisteredField<ObjectRef>(Game(), wall)->FindChild(part);
+      ASSERT_NE(picture, nullptr) << wall << "/" << part;
+      beams.push_back(picture->GetComponent<SpriteRenderer>());
+    }
+  for (SpriteRenderer* beam : beams) EXPECT_TRUE(beam->enabled) << beam->gameObject->name;
+  Press("GamePanel/PauseButton");
+  for (SpriteRenderer* beam : beams) EXPECT_FALSE(beam->enabled) << beam->gameObject->name;
+  Press("PausePanel/ResumeButton");
+  for (SpriteRenderer* beam : beams) EXPECT_TRUE(beam->enabled) << beam->gameObject->name;
+}
+
 struct ScreenCase {
   int width;
   int height;
