@@ -225,7 +225,11 @@ void QuestionPlatform::AskUntilFits(CalculationType operation, bool avoidSameAns
   asked.askedAt = Time::GameTime();
 }
 
-void QuestionPlatform::Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult) {
+void QuestionPlatform::Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult,
+                                bool hasHiddenTerm) {
+  static unsigned long questionsAsked = 0;  // across boxes, so the newest question can be told apart
+  shown = {operation, terms.left, terms.right, shownResult, hasHiddenTerm, hidden};
+  askedNumber = ++questionsAsked;
   asked.mode = gameMode;
   asked.operation = operation;
   asked.left = terms.left;
@@ -278,27 +282,18 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
   const bool falsify = Scene::Rng().Coin() == 0;
   const int shown = falsify ? AlteredValue(operation, difficulty, terms.left, terms.right, terms.result) : terms.result;
   answer = shown == terms.result ? 1 : -1;
-  Remember(operation, terms, QuestionType::RESULT, shown);
+  Remember(operation, terms, QuestionType::RESULT, shown, false);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   Write(text, Equation(Sign(operation), terms.left, terms.right, shown), "question");
-  NoteShown(operation, terms, shown, false, QuestionType::RESULT);
   points = difficulty;
-}
-
-void QuestionPlatform::NoteShown(CalculationType operation, const Terms& terms, int result, bool hasHiddenTerm,
-                                 QuestionType hidden) {
-  static unsigned long questionsAsked = 0;  // across boxes, so the newest question can be told apart
-  shown = {operation, terms.left, terms.right, result, hasHiddenTerm, hidden};
-  askedNumber = ++questionsAsked;
 }
 
 bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& terms) {
   const int questionType = Scene::Rng().Int(0, 5);
   auto [question, hiddenValue] = HideTerm(HiddenTerm(questionType), Sign(operation), terms.left, terms.right, terms.result);
   answer = hiddenValue;
-  Remember(operation, terms, HiddenTerm(questionType), terms.result);
+  Remember(operation, terms, HiddenTerm(questionType), terms.result, true);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
-  NoteShown(operation, terms, terms.result, true, HiddenTerm(questionType));
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
     Write(text, question, "question");
     const bool worthTheMinuendOrDividend =

@@ -99,8 +99,9 @@ class QuestionPlatform : public Component {
   bool IsOpen();
   void LeaveOpenList();
 
-  void Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult);
-  void NoteShown(CalculationType operation, const Terms& terms, int result, bool hasHiddenTerm, QuestionType hidden);
+  // Keeps the question just posed: as asked, for the record of answers, and as shown, for reading it aloud.
+  void Remember(CalculationType operation, const Terms& terms, QuestionType hidden, int shownResult,
+                bool hasHiddenTerm);
 
   std::string solvedQuestion;
   AskedQuestion asked;
