@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sanitizer soak: many headless autoplay launches of an address+undefined build, each on random stored settings.
 # usage: tools/soak.sh [RUNS] [FRAMES]   (default 200 launches of 20000 frames; ZIBBIT_SOAK_DIR overrides
-# the build folder, ZIBBIT_SOAK_SEED the first seed, ZIBBIT_SOAK_JOBS the parallel launches)
+# the build folder, ZIBBIT_SOAK_SEED the first seed, ZIBBIT_SOAK_JOBS the parallel launches; ZIBBIT_SOAK_BINARY
+# plays a game already built with both sanitizers instead, such as the fuzzers' build-fuzz/zibbit)
 # Exits 1 on any sanitizer report, crash or non-zero exit, or when no run of the game ended in the whole soak.
 set -euo pipefail
 
@@ -68,12 +69,17 @@ run_one() {
 }
 
 start=$SECONDS
-build
-echo "soak: built $BUILD/zibbit in $((SECONDS - start)) s; $RUNS launches of $FRAMES frames on $JOBS cores"
+if [ -n "${ZIBBIT_SOAK_BINARY:-}" ]; then
+  [ -x "$ZIBBIT_SOAK_BINARY" ] || { echo "soak: no game at $ZIBBIT_SOAK_BINARY" >&2; exit 2; }
+  echo "soak: playing $ZIBBIT_SOAK_BINARY; $RUNS launches of $FRAMES frames on $JOBS cores"
+else
+  build
+  echo "soak: built $BUILD/zibbit in $((SECONDS - start)) s; $RUNS launches of $FRAMES frames on $JOBS cores"
+fi
 
 export SOAK_WORK
 SOAK_WORK=$(mktemp -d "${TMPDIR:-/tmp}/zibbit-soak.XXXXXX")
-export SOAK_BINARY="$BUILD/zibbit" SOAK_FRAMES=$FRAMES
+export SOAK_BINARY="${ZIBBIT_SOAK_BINARY:-$BUILD/zibbit}" SOAK_FRAMES=$FRAMES
 # Halt at the first report; a leak at exit counts as one too.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
