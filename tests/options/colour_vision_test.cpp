@@ -58,7 +58,8 @@ std::array<double, 3> Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 // The body colour of an operation's box as its picture draws it: the fill of its first full-size rectangle.
 std::array<double, 3> BoxColour(const std::string& sprite) {
-  std::ifstream file(std::string(ZIBBIT_RESOURCE_DIR) + "/sprites/" + sprite + ".svg");
+  const std::string path = ZIBBIT_RESOURCE_DIR "/sprites/" + sprite + ".svg";
+  std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
   std::smatch found;
