@@ -44,7 +44,9 @@ class TextRenderer {
 
   // The first face of the chain that has this character; -1 when none has it.
   int FaceFor(char32_t codePoint, bool bold = false);
+  // The faces of the fallback chain are 0 .. FaceCount() - 1; the reading face is numbered after them.
   static int FaceCount();
+  static int ReadingFace();
   static const char* FaceName(int face);
   // Where a face's file was found ("" when it is missing).
   std::string FacePath(int face, bool bold) const;
@@ -54,6 +56,14 @@ class TextRenderer {
   void SetTextureCapacity(size_t entries) { textures.SetCapacity(entries); }
 
   static std::vector<char32_t> CodePoints(const std::string& utf8);
+
+  // With `prefer`, the reading face leads the chain (when its file is missing: one log line, the chain as ever).
+  void PreferReadingFace(bool prefer);
+  bool PrefersReadingFace() const { return readingFaceFirst; }
+  // Every size is drawn this many times larger; shrink to fit still keeps the text in its box, down to the
+  // style's smallest size.
+  void SetSizeScale(float scale);
+  float SizeScale() const { return sizeScale; }
 
  private:
   struct Run {
@@ -92,6 +102,9 @@ class TextRenderer {
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
   bool AnyFont();
+  // The face at this place of the chain as it stands (the reading face first when preferred).
+  int ChainFace(int step) const;
+  int ChainLength() const;
 
   SDL_Renderer* renderer;
   bool ttfReady = false;
@@ -101,4 +114,6 @@ class TextRenderer {
   std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, bold) -> face
   std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing
   bool warnedNoFont = false;
+  bool readingFaceFirst = false;
+  float sizeScale = 1;
 };
