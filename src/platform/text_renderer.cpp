@@ -80,6 +80,9 @@ float Pitch(int size) {
   return (TextRenderer::LINE_ASCENT + TextRenderer::LINE_DESCENT) * static_cast<float>(size);
 }
 
+// Layouts are fitted to whole pixels, so one box is one cache entry however it moves.
+ScreenRect Rounded(const ScreenRect& box) { return {box.x, box.y, std::round(box.w), std::round(box.h)}; }
+
 bool Fits(float width, float height, const ScreenRect& box) {
   constexpr float SLACK = 0.5f;
   return (box.w <= 0 || width <= box.w + SLACK) && (box.h <= 0 || height <= box.h + SLACK);
@@ -154,7 +157,6 @@ std::string TextRenderer::FacePath(int face, bool bold) const {
 void TextRenderer::PreferReadingFace(bool prefer) {
   if (prefer == readingFaceFirst) return;
   readingFaceFirst = prefer;
-  faceOfCharacter.clear();
   layouts.Clear();
 }
 
@@ -164,9 +166,11 @@ void TextRenderer::SetSizeScale(float scale) {
   layouts.Clear();
 }
 
-int TextRenderer::ChainFace(int step) const { return readingFaceFirst ? (step == 0 ? READING : step - 1) : step; }
+bool TextRenderer::ReadingFaceLeads() const { return readingFaceFirst && !fittingWithoutReadingFace; }
 
-int TextRenderer::ChainLength() const { return FACE_COUNT + (readingFaceFirst ? 1 : 0); }
+int TextRenderer::ChainFace(int step) const { return ReadingFaceLeads() ? (step == 0 ? READING : step - 1) : step; }
+
+int TextRenderer::ChainLength() const { return FACE_COUNT + (ReadingFaceLeads() ? 1 : 0); }
 
 std::vector<char32_t> TextRenderer::CodePoints(const std::string& utf8) {
   std::vector<char32_t> out;
@@ -230,7 +234,7 @@ bool TextRenderer::AnyFont() {
 }
 
 int TextRenderer::FaceFor(char32_t codePoint, bool bold) {
-  const uint64_t key = (static_cast<uint64_t>(codePoint) << 1) | (bold ? 1u : 0u);
+  const uint64_t key = (static_cast<uint64_t>(codePoint) << 2) | (ReadingFaceLeads() ? 2u : 0u) | (bold ? 1u : 0u);
   if (auto found = faceOfCharacter.find(key); found != faceOfCharacter.end()) return found->second;
   int chosen = -1;
   for (int step = 0; step < ChainLength() && chosen < 0; ++step) {
@@ -326,8 +330,21 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   return layout;
 }
 
+// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the chain's
+// own fonts instead, so it stays readable and inside its box.
 TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style,
                                        const ScreenRect& box) {
+  Layout layout = FitInChain(text, style, box);
+  if (!ReadingFaceLeads() || !style.bestFit || (Fits(layout.width, layout.height, box) && !layout.splitsWord))
+    return layout;
+  fittingWithoutReadingFace = true;
+  Layout plain = FitInChain(text, style, box);
+  fittingWithoutReadingFace = false;
+  return Fits(plain.width, plain.height, box) && !plain.splitsWord ? plain : layout;
+}
+
+TextRenderer::Layout TextRenderer::FitInChain(const std::vector<char32_t>& text, const TextStyle& style,
+                                              const ScreenRect& box) {
   const int size = std::max(1, static_cast<int>(std::lround(style.size * sizeScale)));
   const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
   const float wrapWidth = style.wrap ? box.w : 0;
@@ -370,10 +387,7 @@ const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, 
            std::round(box.w), std::round(box.h));
   std::string key = utf8 + params;
   if (const Layout* found = layouts.Find(key)) return *found;
-  ScreenRect rounded = box;
-  rounded.w = std::round(box.w);
-  rounded.h = std::round(box.h);
-  return layouts.Insert(key, Fit(CodePoints(utf8), style, rounded));
+  return layouts.Insert(key, Fit(CodePoints(utf8), style, Rounded(box)));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -468,9 +482,10 @@ float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, 
   return static_cast<float>(CachedLayout(utf8, style, box).size);
 }
 
+// Against the box the layout was fitted to, so a size the fit accepted is never reported as spilling.
 bool TextRenderer::FitsWhole(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   const Layout& layout = CachedLayout(utf8, style, box);
-  return Fits(layout.width, layout.height, box) && !layout.splitsWord;
+  return Fits(layout.width, layout.height, Rounded(box)) && !layout.splitsWord;
 }
 
 std::vector<std::string> TextRenderer::Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {

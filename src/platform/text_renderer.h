@@ -57,7 +57,8 @@ class TextRenderer {
 
   static std::vector<char32_t> CodePoints(const std::string& utf8);
 
-  // With `prefer`, the reading face leads the chain (when its file is missing: one log line, the chain as ever).
+  // With `prefer`, the reading face leads the chain (when its file is missing: one log line, the chain as ever);
+  // a text it cannot fit whole into its box is set in the chain's own fonts.
   void PreferReadingFace(bool prefer);
   bool PrefersReadingFace() const { return readingFaceFirst; }
   // Every size is drawn this many times larger; shrink to fit still keeps the text in its box, down to the
@@ -90,6 +91,7 @@ class TextRenderer {
 
   const Layout& CachedLayout(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
+  Layout FitInChain(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
   Layout LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline, float maxWidth);
   void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
                       float maxWidth, std::vector<std::pair<size_t, size_t>>& lines, bool& splitWord);
@@ -102,7 +104,8 @@ class TextRenderer {
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
   bool AnyFont();
-  // The face at this place of the chain as it stands (the reading face first when preferred).
+  // The face at this place of the chain as it stands (the reading face first when preferred and not set aside).
+  bool ReadingFaceLeads() const;
   int ChainFace(int step) const;
   int ChainLength() const;
 
@@ -111,9 +114,10 @@ class TextRenderer {
   LruCache<FontPtr> fonts;
   LruCache<TexturePtr> textures;
   LruCache<Layout> layouts;
-  std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, bold) -> face
+  std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, reading face leads, bold) -> face
   std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing
   bool warnedNoFont = false;
   bool readingFaceFirst = false;
+  bool fittingWithoutReadingFace = false;  // while Fit tries a text in the chain's own fonts
   float sizeScale = 1;
 };

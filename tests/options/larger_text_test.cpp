@@ -61,7 +61,7 @@ class LargerTextTest : public OptionsSceneTest, public testing::WithParamInterfa
 
   void ExpectFit(const std::string& view, const Text& text, const LabelFit& fit, float readable) {
     const std::string where = view + ": " + text.gameObject->Path() + " \"" + text.text + "\"";
-    EXPECT_TRUE(fit.fitsWhole) << where << " spills out of its box";
+    EXPECT_TRUE(fit.fitsWhole) << where << " spills out of its box at " << fit.size << " px";
     if (std::get<1>(GetParam()).width == 1080) {
       EXPECT_GE(fit.size, readable - 0.5f) << where;
     }

@@ -1,4 +1,5 @@
 // Checks text: every language's characters have a font, wrapping and shrink to fit, alignment, the caches.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,17 @@ TEST_F(RenderTextTest, TheReadingFaceLeadsTheChainForLatinAndTheOtherScriptsFall
   EXPECT_GT(ink.w, 40) << "a Japanese label is still drawn";
   Texts().PreferReadingFace(false);
   EXPECT_STREQ(TextRenderer::FaceName(Texts().FaceFor(U'a')), "Andika");
+}
+
+// A word the wide reading face cannot fit into its box at the smallest size keeps the usual font, whole.
+TEST_F(RenderTextTest, AWordTooWideInTheReadingFaceKeepsTheUsualFont) {
+  TextStyle style = Black(40);
+  style.minSize = 40;
+  const ScreenRect box{0, 0, std::ceil(Texts().Measure("Difficulty", style, 0).x) + 2, 60};
+  Texts().PreferReadingFace(true);
+  ASSERT_GT(Texts().Measure("Difficulty", style, 0).x, box.w) << "the reading face is the wider";
+  EXPECT_TRUE(Texts().FitsWhole("Difficulty", style, box));
+  EXPECT_FLOAT_EQ(Texts().FittedSize("Difficulty", style, box), 40);
 }
 
 // Larger text: drawn bigger where it has room, and still inside a box that is too small for it.
