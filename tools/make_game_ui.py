@@ -191,12 +191,14 @@ def robot_panel():
         card("Bubble", (0, 100), (940, 186), "bubble", head),
         label("Dialogue", (0, 116), (870, 144), 40, head),
         larger(label("Title", (40, CUSTOMIZE_Y), (250, 120), 40, feet, color=WHITE, bold=True, outline=(INK, 3)),
-               (28, CUSTOMIZE_Y), (220, 120)),
+               (30, CUSTOMIZE_Y), (250, 120)),
     ])
 
 
 CUSTOMIZE_Y = -147  # below the robot's feet, clear of the board under its seat
-CUSTOMIZE_LARGE_WIDTH = 310  # larger: narrow enough to stay clear of the side columns beside it
+# Larger: narrow enough to stay clear of the side columns beside it, with a smaller icon that leaves its title
+# the width of "マイロボット".
+CUSTOMIZE_LARGE_WIDTH = 310
 
 
 def menu_panel():
@@ -208,7 +210,8 @@ def menu_panel():
          "fill": "slider_fill", "fillColor": WHITE, "fillHeight": 50,
          "handle": "slider_handle", "handleColor": WHITE, "handleSize": [112, 112]}], [
         card("Background2", (0, 0), (740, 50), "slider_track", color="#ffffffbf"),
-        label("Text", (-slider_x, 114), (960, 60), 40, bold=True),
+        # Larger: left of the taller operations column that reaches down beside it.
+        larger(label("Text", (-slider_x, 114), (960, 60), 40, bold=True), (-110, 114), (670, 60)),
         # Its own picture is the face the game swaps (spriteLocked / spriteUnlocked).
         larger_target(button("LockButton", (lock_x, 0), (144, 144), "ClickLockDifficultyButton", "icon_unlock")),
     ])
@@ -235,7 +238,8 @@ def menu_panel():
         picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
         label("LastScore", (286, -401), (360, 100), 40, TOP),
         larger_target(button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel",
-                             "button_pill_small", feet, color=ORANGE, children=[icon("icon_customize", 88, (-112, 5))]),
+                             "button_pill_small", feet, color=ORANGE,
+                             children=[larger(icon("icon_customize", 88, (-112, 5)), (-122, 5), (60, 60))]),
                       width=CUSTOMIZE_LARGE_WIDTH),
         robot_panel(),
         node("GameModes", (0, 0), [stretch()], [
