@@ -215,7 +215,7 @@ def menu_panel():
         # Its own picture is the face the game swaps (spriteLocked / spriteUnlocked).
         larger_target(button("LockButton", (lock_x, 0), (144, 144), "ClickLockDifficultyButton", "icon_unlock")),
     ])
-    larger_target(slider)
+    larger_target(slider)  # its whole box takes a tap or a drag
     feet = at_world(ROBOT_FEET_Y)
     return panel("MenuPanel", shown=True, children=[
         # Their own pictures are the faces the game swaps; each face is a whole round button.

@@ -146,8 +146,6 @@ const char* TextRenderer::FaceName(int face) {
   return face >= 0 && face <= READING ? File(face).name : "?";
 }
 
-int TextRenderer::ReadingFace() { return READING; }
-
 std::string TextRenderer::FacePath(int face, bool bold) const {
   if (face < 0 || face > READING) return "";
   std::string boldPath = bold && File(face).bold ? FindFontFile(File(face).bold) : "";

@@ -46,7 +46,6 @@ class TextRenderer {
   int FaceFor(char32_t codePoint, bool bold = false);
   // The faces of the fallback chain are 0 .. FaceCount() - 1; the reading face is numbered after them.
   static int FaceCount();
-  static int ReadingFace();
   static const char* FaceName(int face);
   // Where a face's file was found ("" when it is missing).
   std::string FacePath(int face, bool bold) const;
