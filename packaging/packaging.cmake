@@ -50,5 +50,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PACKAGE_DESCRIPTION "Answer sums as the question boxes fall, and keep the robot away from the laser.")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0, libopenal1, \
-libvorbisfile3, libbox2d2, libpugixml1v5, libunibreak1, libsqlite3-0, libespeak-ng1, espeak-ng-data, fonts-sil-andika, fonts-mplus, fonts-nanum, fonts-wqy-microhei")
+libvorbisfile3, libbox2d2, libpugixml1v5, libunibreak1, libsqlite3-0, libespeak-ng1, espeak-ng-data, fonts-sil-andika, fonts-mplus, fonts-nanum, fonts-wqy-microhei, fonts-opendyslexic")
 include(CPack)

@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libpugixml-dev nlohmann-json3-dev libunibreak-dev libsqlite3-dev
   libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-sil-andika fonts-mplus fonts-nanum fonts-wqy-microhei
+  fonts-sil-andika fonts-mplus fonts-nanum fonts-wqy-microhei fonts-opendyslexic
   xvfb xauth
   librsvg2-bin fonttools vorbis-tools
 )

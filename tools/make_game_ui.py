@@ -11,6 +11,7 @@ committed file differs from what this script makes).
 import argparse
 import difflib
 import json
+import math
 import os
 import sys
 
@@ -65,6 +66,24 @@ def node(name, pos=(0, 0), components=(), children=(), **extra):
         out["children"] = list(children)
     out.update(extra)
     return out
+
+
+# The larger-buttons layout gives every target at least 64 dp. A dp is 2.625 canvas units here: the reference
+# is a phone 411 dp wide, the same mapping that makes READABLE_FONT about 15 sp.
+DP = 2.625
+LARGE_TARGET = math.ceil(64 * DP)  # 168
+
+
+def larger(widget, pos, size):
+    """Where `widget` goes, and its size, when the larger-buttons option is on (the game swaps them)."""
+    widget["components"].append({"type": "LargerLayout", "largerPosition": list(pos), "largerSize": list(size)})
+    return widget
+
+
+def larger_target(widget, pos=None, width=None):
+    """The widget at least LARGE_TARGET square, at `pos` (default: where it is)."""
+    size = widget["components"][0]["sizeDelta"]
+    return larger(widget, pos or widget["position"], (max(width or size[0], LARGE_TARGET), max(size[1], LARGE_TARGET)))
 
 
 def group(alpha=1, on=True):
@@ -148,12 +167,16 @@ def operation_button(name, index, icon_sprite):
     # through a switch that is off.
     height, gap = 144, 12
     y = COLUMN_TOP - height / 2 - index * (height + gap)
+    # Larger: the column reaches down to just above the slider.
+    large_y = COLUMN_TOP - LARGE_TARGET / 2 - index * (LARGE_TARGET + 8)
+    large_size = (COLUMN_WIDTH, LARGE_TARGET)
     # The icon above the word gives long words ("Moltiplicazione") the card's whole width.
     switch = button(name, (COLUMN_X, y), (COLUMN_WIDTH, height), "ClickCalculationButton", "card_operation",
                     argument=index, extra=[group()],
                     children=[picture("Icon", (0, 36), (60, 60), icon_sprite),
                               label("Explanation" + name, (0, -30), (COLUMN_WIDTH - 24, 60), 40, bold=True)])
-    return [card(name + "Slot", (COLUMN_X, y), (COLUMN_WIDTH, height), "socket_operation"), switch]
+    slot = card(name + "Slot", (COLUMN_X, y), (COLUMN_WIDTH, height), "socket_operation")
+    return [larger(slot, (COLUMN_X, large_y), large_size), larger(switch, (COLUMN_X, large_y), large_size)]
 
 
 def column_title(name, x):
@@ -167,11 +190,15 @@ def robot_panel():
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
         card("Bubble", (0, 100), (940, 186), "bubble", head),
         label("Dialogue", (0, 116), (870, 144), 40, head),
-        label("Title", (40, CUSTOMIZE_Y), (250, 120), 40, feet, color=WHITE, bold=True, outline=(INK, 3)),
+        larger(label("Title", (40, CUSTOMIZE_Y), (250, 120), 40, feet, color=WHITE, bold=True, outline=(INK, 3)),
+               (30, CUSTOMIZE_Y), (250, 120)),
     ])
 
 
 CUSTOMIZE_Y = -147  # below the robot's feet, clear of the board under its seat
+# Larger: narrow enough to stay clear of the side columns beside it, with a smaller icon that leaves its title
+# the width of "マイロボット".
+CUSTOMIZE_LARGE_WIDTH = 310
 
 
 def menu_panel():
@@ -183,18 +210,23 @@ def menu_panel():
          "fill": "slider_fill", "fillColor": WHITE, "fillHeight": 50,
          "handle": "slider_handle", "handleColor": WHITE, "handleSize": [112, 112]}], [
         card("Background2", (0, 0), (740, 50), "slider_track", color="#ffffffbf"),
-        label("Text", (-slider_x, 114), (960, 60), 40, bold=True),
+        # Larger: left of the taller operations column that reaches down beside it.
+        larger(label("Text", (-slider_x, 114), (960, 60), 40, bold=True), (-110, 114), (670, 60)),
         # Its own picture is the face the game swaps (spriteLocked / spriteUnlocked).
-        button("LockButton", (lock_x, 0), (144, 144), "ClickLockDifficultyButton", "icon_unlock"),
+        larger_target(button("LockButton", (lock_x, 0), (144, 144), "ClickLockDifficultyButton", "icon_unlock")),
     ])
+    larger_target(slider)  # its whole box takes a tap or a drag
     feet = at_world(ROBOT_FEET_Y)
     return panel("MenuPanel", shown=True, children=[
         # Their own pictures are the faces the game swaps; each face is a whole round button.
-        button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
-        button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-        options_button(),
-        button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small", TOP_RIGHT,
-               children=[icon("icon_language", 84, (-124, 5)), label("Text", (44, 5), (250, 100), 40, bold=True)]),
+        larger_target(button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
+                      (100, -100)),
+        larger_target(button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
+                      (280, -100)),
+        larger_target(options_button(), (460, -100)),
+        larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
+                             TOP_RIGHT, children=[icon("icon_language", 84, (-124, 5)),
+                                                  label("Text", (44, 5), (250, 100), 40, bold=True)]), (-210, -100)),
         # Hidden by the game at its first frame on every platform here.
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
                TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
@@ -205,8 +237,10 @@ def menu_panel():
         label("HighScore", (-196, -401), (360, 100), 40, TOP, bold=True),
         picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
         label("LastScore", (286, -401), (360, 100), 40, TOP),
-        button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel", "button_pill_small",
-               feet, color=ORANGE, children=[icon("icon_customize", 88, (-112, 5))]),
+        larger_target(button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel",
+                             "button_pill_small", feet, color=ORANGE,
+                             children=[larger(icon("icon_customize", 88, (-112, 5)), (-122, 5), (60, 60))]),
+                      width=CUSTOMIZE_LARGE_WIDTH),
         robot_panel(),
         node("GameModes", (0, 0), [stretch()], [
             column_title("Title", -COLUMN_X),
@@ -248,14 +282,17 @@ def organ_chooser(organ):
     column, row = PART_CELLS[organ]
     x = (column - 0.5) * (PART_SIZE[0] + PART_GAP)
     y = -100 - row * (PART_SIZE[1] + PART_GAP)
+    large_y = -100 - row * (LARGE_TARGET + 2 * PART_GAP)  # rows apart far enough for the larger arrows
     feet = at_world(ROBOT_FEET_Y)
     return [
-        card(f"PartCard-{organ}", (x, y), PART_SIZE, "card_part", feet),
-        icon_button(f"LeftArrow-{organ}", (x - 170, y + 4), "ClickLeftOrganArrow", "icon_arrow_left", feet, 144,
-                    argument=organ),
-        picture(f"Organ-{organ}", (x, y + 4), (136, 136), PART_ICONS[organ], feet),
-        icon_button(f"RightArrow-{organ}", (x + 170, y + 4), "ClickRightOrganArrow", "icon_arrow_right", feet, 144,
-                    argument=organ),
+        larger(card(f"PartCard-{organ}", (x, y), PART_SIZE, "card_part", feet), (x, large_y),
+               (PART_SIZE[0], LARGE_TARGET + PART_GAP)),
+        larger_target(icon_button(f"LeftArrow-{organ}", (x - 170, y + 4), "ClickLeftOrganArrow", "icon_arrow_left",
+                                  feet, 144, argument=organ), (x - 170, large_y + 4)),
+        larger(picture(f"Organ-{organ}", (x, y + 4), (136, 136), PART_ICONS[organ], feet), (x, large_y + 4),
+               (136, 136)),
+        larger_target(icon_button(f"RightArrow-{organ}", (x + 170, y + 4), "ClickRightOrganArrow",
+                                  "icon_arrow_right", feet, 144, argument=organ), (x + 170, large_y + 4)),
     ]
 
 
@@ -269,7 +306,7 @@ def customization_panel():
         scores += [picture(name + "Icon", (x, -372), (62, 62), mode_icon, TOP),
                    label(name, (x, -500), (306, 190), 40, TOP)]
     return panel("CustomizationPanel", [
-        icon_button("BackButton", (108, -108), "ClickBackButton", "icon_back", TOP_LEFT),
+        larger_target(icon_button("BackButton", (108, -108), "ClickBackButton", "icon_back", TOP_LEFT), (100, -100)),
         label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
         card("ScoreCard", (0, -410), (960, 420), "card_score", TOP),
         picture("HighScoreTotalIcon", (-290, -272), (84, 84), "icon_trophy", TOP),
@@ -291,6 +328,9 @@ OPTION_PICTURES = ["option_read_aloud", "option_colour_safe", "option_dyslexic_f
 OPTION_ROW = (960, 140)
 OPTION_GAP = 12
 OPTIONS_TOP = -250  # canvas units below the top where the first row starts
+# Larger: ten rows of LARGE_TARGET fill the height below the back button.
+OPTIONS_LARGE_TOP = -196
+OPTIONS_LARGE_GAP = 4
 
 
 def options_button():
@@ -302,9 +342,11 @@ def options_button():
 
 def option_row(index, sprite):
     y = OPTIONS_TOP - OPTION_ROW[1] / 2 - index * (OPTION_ROW[1] + OPTION_GAP)
+    large_y = OPTIONS_LARGE_TOP - LARGE_TARGET / 2 - index * (LARGE_TARGET + OPTIONS_LARGE_GAP)
     binding = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOption", "argument": index}
     image = {"type": "Image", "sprite": "card_wide", "color": WHITE, "raycastTarget": True}
-    return node(f"Row-{index}", (0, y), [rect(TOP, OPTION_ROW), image, binding], [
+    large = {"type": "LargerLayout", "largerPosition": [0, large_y], "largerSize": [OPTION_ROW[0], LARGE_TARGET]}
+    return node(f"Row-{index}", (0, y), [rect(TOP, OPTION_ROW), image, binding, large], [
         picture("Icon", (-404, 0), (104, 104), sprite),
         label("Text", (-30, 0), (600, 120), 44, bold=True),
         picture("Switch", (372, 0), (160, 90), "switch_off"),
@@ -314,10 +356,10 @@ def option_row(index, sprite):
 def options_panel():
     """Starts one canvas width to the right; the canvas animation slides it in over the menu and back."""
     back = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOptionsBackButton"}
-    back_button = node("BackButton", (108, -108), [rect(TOP_LEFT, (150, 150)),
-                                                   {"type": "Image", "sprite": "button_round", "color": WHITE,
-                                                    "raycastTarget": True}, back],
-                       [icon("icon_back", 90, (0, 4))])
+    back_button = larger_target(node("BackButton", (108, -108), [rect(TOP_LEFT, (150, 150)),
+                                                                 {"type": "Image", "sprite": "button_round",
+                                                                  "color": WHITE, "raycastTarget": True}, back],
+                                     [icon("icon_back", 90, (0, 4))]), (100, -100))
     return node("OptionsPanel", (0, 0), [rect((1, 0), (0, 0), (2, 1)), group(0, False), {"type": "OptionsView"}], [
         node("Back", (0, 0), [stretch(), {"type": "Image", "sprite": "background", "color": WHITE,
                                           "raycastTarget": True}]),
@@ -335,16 +377,22 @@ CONSOLE_HEIGHT = 350
 KEY_SIZE = (166, 144)
 KEY_GAP = 10
 KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
+# Larger: square keys of LARGE_TARGET, the console and the answer field raised to make room.
+LARGE_KEY_SIZE = (LARGE_TARGET, LARGE_TARGET)
+LARGE_KEY_ROWS_Y = (96, 274)
+LARGE_CONSOLE_HEIGHT = 370
+LARGE_RISE = 24  # how much higher the answer field stands
 
 
 def console():
-    return node("Console", (0, 0), [rect((0, 0), (0, CONSOLE_HEIGHT), (1, 0), (0.5, 0)),
-                                    {"type": "Image", "sprite": "console", "color": WHITE, "raycastTarget": False}])
+    return larger(node("Console", (0, 0), [rect((0, 0), (0, CONSOLE_HEIGHT), (1, 0), (0.5, 0)),
+                                           {"type": "Image", "sprite": "console", "color": WHITE,
+                                            "raycastTarget": False}]), (0, 0), (0, LARGE_CONSOLE_HEIGHT))
 
 
-def key_x(column):
+def key_x(column, key_width=KEY_SIZE[0]):
     # six columns: five of digits and the delete key
-    return (column - 2.5) * (KEY_SIZE[0] + KEY_GAP)
+    return (column - 2.5) * (key_width + KEY_GAP)
 
 
 def number_pad():
@@ -352,14 +400,16 @@ def number_pad():
     for digit in range(10):
         slot = (digit - 1) % 10  # 1..5 on top, 6..9 and 0 below
         column, row = slot % 5, 1 - slot // 5
-        keys.append(button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
-                           text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
-                                                                     bold=True)]))
+        key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
+                     text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
+                                                               bold=True)])
+        keys.append(larger(key, (key_x(column, LARGE_TARGET), LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
     delete_y = sum(KEY_ROWS_Y) / 2
     tall = (KEY_SIZE[0], KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
-    keys.append(button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
-                       color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
-                                                  label("Text", (0, -58), (160, 70), 40)]))
+    large_tall = (LARGE_TARGET, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
+    delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
+                    color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)), label("Text", (0, -58), (160, 70), 40)])
+    keys.append(larger(delete, (key_x(5, LARGE_TARGET), sum(LARGE_KEY_ROWS_Y) / 2), large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
 
 
@@ -373,7 +423,14 @@ def answer_field():
     frame = node("AnswerField", (0, ANSWER_FIELD_Y), [rect(BOTTOM, (520, 130)),
                                                       {"type": "Image", "sprite": "answer_field", "color": WHITE,
                                                        "raycastTarget": False}])
-    return [frame, node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))]), first_box_hint()]
+    slot = node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))])
+    return [raised(frame), raised(slot), raised(first_box_hint())]
+
+
+def raised(widget):
+    """The widget LARGE_RISE higher in the larger layout, at its own size."""
+    x, y = widget["position"]
+    return larger(widget, (x, y + LARGE_RISE), widget["components"][0]["sizeDelta"])
 
 
 # What to do, until the first right answer: written in the empty answer field, where no box's question ever
@@ -392,10 +449,12 @@ TRUE_FALSE_LANE = (0.25, 0.75)
 
 def choice_buttons():
     spots = [(-258, 254), (258, 254), (-258, 92), (258, 92)]
+    large_spots = [(-258, 274), (258, 274), (-258, 96), (258, 96)]
     return node("MultipleChoiceMode", (0, 0), [stretch(), group()], [console()] + [
-        button(f"Choice-{k + 1}", spots[k], (500, 150), "ClickMultipleChoiceButton", "button_pill", BOTTOM,
-               argument=k, color=CHOICE_COLOURS[k],
-               children=[label("Text", (0, 6), (440, 120), 84, bold=True)]) for k in range(4)] + [speaker_button()])
+        larger_target(button(f"Choice-{k + 1}", spots[k], (500, 150), "ClickMultipleChoiceButton", "button_pill",
+                             BOTTOM, argument=k, color=CHOICE_COLOURS[k],
+                             children=[label("Text", (0, 6), (440, 120), 84, bold=True)]), large_spots[k])
+        for k in range(4)] + [speaker_button()])
 
 
 def speaker_button():
@@ -404,7 +463,7 @@ def speaker_button():
     speaker = icon_button("SpeakerButton", (272, 2), "ReadChoices", "icon_read_aloud", at_world(SEAT_BOARD_Y),
                           size=120, target="QuestionReader")
     speaker["active"] = False
-    return speaker
+    return larger_target(speaker)
 
 
 def true_false_hints():
@@ -432,6 +491,7 @@ CLASSIC_HUD_DROP = 186
 HUD_WIDTH = 200
 HUD_X = 110
 PAUSE_Y = 214
+PAUSE_LARGE_Y = 204  # the larger button still ends above the band where true/false takes its taps
 
 
 def game_panel():
@@ -446,7 +506,8 @@ def game_panel():
         label("Difficulty", (HUD_X, -HUD_TOP - 192), (HUD_WIDTH - 20, 106), 40, TOP_LEFT),
         # Between the strip the boxes slide in and the band where true/false takes its taps (below 15 % of the
         # height from the top), so a tap on the false side never pauses.
-        icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
+        larger_target(icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
+                      (-HUD_X, -PAUSE_LARGE_Y)),
         spree_meter(),
         gentle_start_badge(),
         number_pad(),
@@ -536,8 +597,8 @@ def continue_panel():
             key_cap("CKey", (255, 76), 90, "C"),
             key_cap("EnterKey", (255, -16), 170),
         ]),
-        pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da", "icon_cross",
-                    (480, 150), True),
+        larger_target(pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da",
+                                  "icon_cross", (480, 150), True)),
     ])
 
 

@@ -3,10 +3,16 @@
 #include <typeinfo>
 
 #include "options/colour_safe_palette.h"
+#include "options/larger_layout.h"
 #include "options/options_view.h"
+#include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/particle_emitter.h"
 #include "platform/registry.h"
+#include "platform/renderer.h"
+#include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "platform/text_renderer.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
@@ -21,6 +27,9 @@ constexpr Color TRUE_ZONE{0.024f, 0.839f, 0.627f, 0.70f};
 constexpr Color FALSE_ZONE{1.0f, 0.361f, 0.541f, 0.70f};
 
 constexpr const char* MIRRORED_PARTS[] = {"Canvas/GamePanel/ClassicMode", "Canvas/GamePanel/MultipleChoiceMode"};
+
+// The laser's glow as it stands between flickers, held steady for a calm screen.
+constexpr float STEADY_GLOW_ALPHA = 0.8f;
 
 void SetImageColour(const char* path, Color colour) {
   if (GameObject* object = Scene::Find(path))
@@ -51,17 +60,51 @@ void OptionsView::Apply(Option option) {
   switch (option) {
     case Option::READ_ALOUD: ApplyReadAloud(); break;
     case Option::COLOUR_SAFE: ApplyColourSafe(); break;
-    case Option::LEFT_HANDED: ApplyLeftHanded(); break;
+    case Option::LEFT_HANDED: MirrorPad(options.IsOn(Option::LEFT_HANDED)); break;
     case Option::SOFTER_SOUNDS: ApplySofterSounds(); break;
     case Option::GENTLE_START: ApplyGentleBadge(); break;
-    // Read where they are used: the question's signs when it is asked, the motion when it would play.
-    case Option::SCHOOL_SIGNS:
-    case Option::REDUCED_MOTION:
-    // Not built yet: stored and shown, with no effect in the game.
     case Option::DYSLEXIC_FONT:
-    case Option::LARGER_TEXT:
-    case Option::LARGER_BUTTONS: break;
+    case Option::LARGER_TEXT: ApplyTextLook(); break;
+    case Option::LARGER_BUTTONS: ApplyLargerButtons(); break;
+    case Option::REDUCED_MOTION: ApplyReducedMotion(); break;
+    // Read where it is used: the question's signs when it is asked.
+    case Option::SCHOOL_SIGNS: break;
   }
+}
+
+// Both act on every text drawn, menus and world labels alike, so they live in the text layer.
+void OptionsView::ApplyTextLook() {
+  auto* renderer = Engine::Current().GetSubsystem<Renderer>();
+  if (!renderer) return;
+  TextRenderer& texts = renderer->Texts();
+  texts.PreferReadingFace(options.IsOn(Option::DYSLEXIC_FONT));
+  texts.SetSizeScale(options.IsOn(Option::LARGER_TEXT) ? LARGER_TEXT_SCALE : 1.0f);
+  renderer->Invalidate();
+}
+
+// The larger places are the unmirrored ones: a mirrored pad is put back first and mirrored again after.
+void OptionsView::ApplyLargerButtons() {
+  const bool mirrored = padMirrored;
+  MirrorPad(false);
+  for (LargerLayout* widget : Scene::FindObjectsOfType<LargerLayout>()) widget->Use(options.IsOn(Option::LARGER_BUTTONS));
+  MirrorPad(mirrored);
+}
+
+// No flicker and fewer sparks; the views still slide, in less time. The box's flash and the wall laser's
+// jolt ask for the option where they would play.
+void OptionsView::ApplyReducedMotion() {
+  const bool calm = options.IsOn(Option::REDUCED_MOTION);
+  if (GameObject* canvas = Scene::Find("Canvas"))
+    if (auto* slides = canvas->GetComponent<Animator>()) slides->speed = calm ? CALM_SLIDE_SPEED : 1.0f;
+  if (GameObject* glow = Scene::Find("Laser/Glow")) {
+    if (auto* flicker = glow->GetComponent<Animator>()) flicker->enabled = !calm;
+    if (auto* picture = glow->GetComponent<SpriteRenderer>(); picture && calm) picture->color.a = STEADY_GLOW_ALPHA;
+    if (calm) glow->localScale = {1, 1, 1};
+  }
+  if (calm == motionReduced) return;
+  for (ParticleEmitter* emitter : Scene::FindObjectsOfType<ParticleEmitter>())
+    emitter->rate = calm ? emitter->rate * CALM_PARTICLE_SHARE : emitter->rate / CALM_PARTICLE_SHARE;
+  motionReduced = calm;
 }
 
 // The one place that switches the question reader: it is a component of its own, found by its registered
@@ -81,8 +124,7 @@ void OptionsView::ApplyColourSafe() {
     if (auto* tint = mask->GetComponent<RawImage>()) tint->texture = {safe ? ColourSafePalette::BURN_PATTERN : ""};
 }
 
-void OptionsView::ApplyLeftHanded() {
-  const bool wanted = options.IsOn(Option::LEFT_HANDED);
+void OptionsView::MirrorPad(bool wanted) {
   if (wanted == padMirrored) return;
   for (const char* path : MIRRORED_PARTS) MirrorChildren(path);
   padMirrored = wanted;

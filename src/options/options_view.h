@@ -18,6 +18,9 @@ class OptionsView : public Component {
   static constexpr float GENTLE_FALL_FACTOR = 0.6f;  // box fall speed during the gentle start
   static constexpr float GENTLE_CREEP_FACTOR = 0.5f;  // laser creep during the gentle start
   static constexpr float SOFTER_VOLUME = 0.45f;       // effects and music with softer sounds
+  static constexpr float LARGER_TEXT_SCALE = 1.25f;   // every text's size with larger text
+  static constexpr float CALM_SLIDE_SPEED = 1.75f;    // the views' slides play this much faster with reduced motion
+  static constexpr float CALM_PARTICLE_SHARE = 0.35f;  // the share of sparks and smoke left with reduced motion
   static constexpr const char* TEXT_TITLE = "Options";
   static constexpr const char* TEXT_GENTLE_BADGE = "GentleStartShown";
 
@@ -48,7 +51,10 @@ class OptionsView : public Component {
   void ApplyAll();
   void ApplyReadAloud();
   void ApplyColourSafe();
-  void ApplyLeftHanded();
+  void MirrorPad(bool mirrored);
+  void ApplyTextLook();
+  void ApplyLargerButtons();
+  void ApplyReducedMotion();
   void ApplySofterSounds();
   void ApplyGentleBadge();
   void UpdateGentleStart();
@@ -59,5 +65,6 @@ class OptionsView : public Component {
   Ref<XMLParser> parser;
   bool open = false;
   bool padMirrored = false;  // the pad and the choices as they are now in the scene
+  bool motionReduced = false;  // the particle rates as they are now in the scene
   float runTime = 0;         // game time since the run started
 };

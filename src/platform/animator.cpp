@@ -176,7 +176,7 @@ bool Animator::Rests(float step) {
 
 void Animator::Update() {
   if (!impl) return;
-  const float step = Time::DeltaTime();
+  const float step = Time::DeltaTime() * speed;
   if (!Rests(step)) stateTime += step;
   auto current = impl->states.find(currentState);
   bool atEnd = current != impl->states.end() && !current->second.loop && stateTime >= current->second.duration;

@@ -35,6 +35,8 @@ class Animator : public Component {
   // Seconds without a touch or key after which a looping state ends its loop and holds its first pose, until
   // the next input (an idle screen then stands still and costs no drawing); 0: never.
   float restAfterIdle = 0;
+  // How fast every state plays: 2 plays each in half its time. Set by code, not by the scene.
+  float speed = 1;
 
   struct Impl;
 

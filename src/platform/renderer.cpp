@@ -298,7 +298,13 @@ bool Renderer::CreateWindowRenderer(Backend wanted) {
 }
 
 void Renderer::ReloadFonts() {
-  if (sdl) texts = std::make_unique<TextRenderer>(sdl);
+  if (sdl) {
+    const bool readingFace = texts && texts->PrefersReadingFace();
+    const float sizeScale = texts ? texts->SizeScale() : 1;
+    texts = std::make_unique<TextRenderer>(sdl);
+    texts->PreferReadingFace(readingFace);
+    texts->SetSizeScale(sizeScale);
+  }
   Invalidate();
 }
 

@@ -106,7 +106,7 @@ class Renderer : public Subsystem {
   // Window frames in a row that showed nothing new.
   int UnchangedFrames() const { return unchangedFrames; }
   // Font files that appeared after start-up (a web page fetches them late): a fresh text renderer finds them.
-  // Call between frames; cached text is drawn anew.
+  // Call between frames; cached text is drawn anew, with the reading face and size scale kept.
   void ReloadFonts();
   // How a world label is set as the main camera shows it; false when it is off screen or has no text.
   bool WorldLabelFit(const Text& text, LabelFit& out);

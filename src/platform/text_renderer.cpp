@@ -29,6 +29,11 @@ constexpr FaceFile FACES[] = {
     {"WenQuanYi Micro Hei", "truetype/wqy/wqy-microhei.ttc", nullptr, 0},
 };
 constexpr int FACE_COUNT = static_cast<int>(sizeof FACES / sizeof FACES[0]);
+// A face made for dyslexic readers: it leads the chain when asked for, and the chain draws what it lacks.
+constexpr FaceFile READING_FACE = {"OpenDyslexic", "opentype/opendyslexic/OpenDyslexic-Regular.otf",
+                                   "opentype/opendyslexic/OpenDyslexic-Bold.otf", 0};
+constexpr int READING = FACE_COUNT;  // the reading face's number, after the chain's own
+const FaceFile& File(int face) { return face == READING ? READING_FACE : FACES[face]; }
 constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts";
 constexpr int PROBE_SIZE = 24;  // glyph coverage does not depend on size
 
@@ -74,6 +79,9 @@ void AppendUtf8(std::string& out, char32_t c) {
 float Pitch(int size) {
   return (TextRenderer::LINE_ASCENT + TextRenderer::LINE_DESCENT) * static_cast<float>(size);
 }
+
+// Layouts are fitted to whole pixels, so one box is one cache entry however it moves.
+ScreenRect Rounded(const ScreenRect& box) { return {box.x, box.y, std::round(box.w), std::round(box.h)}; }
 
 bool Fits(float width, float height, const ScreenRect& box) {
   constexpr float SLACK = 0.5f;
@@ -121,7 +129,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer)
       fonts(MAX_OPEN_FONTS),
       textures(DEFAULT_TEXTURES),
       layouts(DEFAULT_LAYOUTS),
-      faceState(FACE_COUNT * 2, 0) {
+      faceState((FACE_COUNT + 1) * 2, 0) {
   ttfReady = TTF_Init() == 0;
   if (!ttfReady) LOG_ERROR(LogCategory::Text, "cannot start the font library: %s; text is not drawn", TTF_GetError());
 }
@@ -135,14 +143,32 @@ TextRenderer::~TextRenderer() {
 int TextRenderer::FaceCount() { return FACE_COUNT; }
 
 const char* TextRenderer::FaceName(int face) {
-  return face >= 0 && face < FACE_COUNT ? FACES[face].name : "?";
+  return face >= 0 && face <= READING ? File(face).name : "?";
 }
 
 std::string TextRenderer::FacePath(int face, bool bold) const {
-  if (face < 0 || face >= FACE_COUNT) return "";
-  std::string boldPath = bold && FACES[face].bold ? FindFontFile(FACES[face].bold) : "";
-  return boldPath.empty() ? FindFontFile(FACES[face].regular) : boldPath;
+  if (face < 0 || face > READING) return "";
+  std::string boldPath = bold && File(face).bold ? FindFontFile(File(face).bold) : "";
+  return boldPath.empty() ? FindFontFile(File(face).regular) : boldPath;
 }
+
+void TextRenderer::PreferReadingFace(bool prefer) {
+  if (prefer == readingFaceFirst) return;
+  readingFaceFirst = prefer;
+  layouts.Clear();
+}
+
+void TextRenderer::SetSizeScale(float scale) {
+  if (scale == sizeScale) return;
+  sizeScale = scale;
+  layouts.Clear();
+}
+
+bool TextRenderer::ReadingFaceLeads() const { return readingFaceFirst && !fittingWithoutReadingFace; }
+
+int TextRenderer::ChainFace(int step) const { return ReadingFaceLeads() ? (step == 0 ? READING : step - 1) : step; }
+
+int TextRenderer::ChainLength() const { return FACE_COUNT + (ReadingFaceLeads() ? 1 : 0); }
 
 std::vector<char32_t> TextRenderer::CodePoints(const std::string& utf8) {
   std::vector<char32_t> out;
@@ -172,13 +198,14 @@ std::vector<char32_t> TextRenderer::CodePoints(const std::string& utf8) {
 TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   int& state = faceState[static_cast<size_t>(face * 2 + (bold ? 1 : 0))];
   if (state < 0 || !ttfReady) return nullptr;
-  const std::string boldPath = bold && FACES[face].bold ? FindFontFile(FACES[face].bold) : "";
-  const std::string path = boldPath.empty() ? FindFontFile(FACES[face].regular) : boldPath;
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), sizePx, FACES[face].index);
+  const FaceFile& file = File(face);
+  const std::string boldPath = bold && file.bold ? FindFontFile(file.bold) : "";
+  const std::string path = boldPath.empty() ? FindFontFile(file.regular) : boldPath;
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), sizePx, file.index);
   if (!font) {
     state = -1;
-    LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", FACES[face].name,
-                path.empty() ? FACES[face].regular : path.c_str(),
+    LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", file.name,
+                path.empty() ? file.regular : path.c_str(),
                 path.empty() ? "not found" : TTF_GetError());
     return nullptr;
   }
@@ -188,7 +215,7 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
 }
 
 TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {
-  if (face < 0 || face >= FACE_COUNT) return nullptr;
+  if (face < 0 || face > READING) return nullptr;
   char key[64];
   snprintf(key, sizeof key, "%d|%d|%d|%d", face, bold ? 1 : 0, sizePx, outlinePx);
   if (FontPtr* found = fonts.Find(key)) return found->get();
@@ -199,18 +226,18 @@ TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {
 }
 
 bool TextRenderer::AnyFont() {
-  for (int face = 0; face < FACE_COUNT; ++face)
-    if (Font(face, false, PROBE_SIZE, 0)) return true;
+  for (int step = 0; step < ChainLength(); ++step)
+    if (Font(ChainFace(step), false, PROBE_SIZE, 0)) return true;
   return false;
 }
 
 int TextRenderer::FaceFor(char32_t codePoint, bool bold) {
-  const uint64_t key = (static_cast<uint64_t>(codePoint) << 1) | (bold ? 1u : 0u);
+  const uint64_t key = (static_cast<uint64_t>(codePoint) << 2) | (ReadingFaceLeads() ? 2u : 0u) | (bold ? 1u : 0u);
   if (auto found = faceOfCharacter.find(key); found != faceOfCharacter.end()) return found->second;
   int chosen = -1;
-  for (int face = 0; face < FACE_COUNT && chosen < 0; ++face) {
-    TTF_Font* font = Font(face, bold, PROBE_SIZE, 0);
-    if (font && TTF_GlyphIsProvided32(font, codePoint)) chosen = face;
+  for (int step = 0; step < ChainLength() && chosen < 0; ++step) {
+    TTF_Font* font = Font(ChainFace(step), bold, PROBE_SIZE, 0);
+    if (font && TTF_GlyphIsProvided32(font, codePoint)) chosen = ChainFace(step);
   }
   faceOfCharacter[key] = chosen;
   return chosen;
@@ -301,9 +328,22 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   return layout;
 }
 
+// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the chain's
+// own fonts instead, so it stays readable and inside its box.
 TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style,
                                        const ScreenRect& box) {
-  const int size = std::max(1, static_cast<int>(std::lround(style.size)));
+  Layout layout = FitInChain(text, style, box);
+  if (!ReadingFaceLeads() || !style.bestFit || (Fits(layout.width, layout.height, box) && !layout.splitsWord))
+    return layout;
+  fittingWithoutReadingFace = true;
+  Layout plain = FitInChain(text, style, box);
+  fittingWithoutReadingFace = false;
+  return Fits(plain.width, plain.height, box) && !plain.splitsWord ? plain : layout;
+}
+
+TextRenderer::Layout TextRenderer::FitInChain(const std::vector<char32_t>& text, const TextStyle& style,
+                                              const ScreenRect& box) {
+  const int size = std::max(1, static_cast<int>(std::lround(style.size * sizeScale)));
   const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
   const float wrapWidth = style.wrap ? box.w : 0;
   auto layOut = [&](int s) { return LayOut(text, s, style.bold, style.outlineWidth, wrapWidth); };
@@ -345,10 +385,7 @@ const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, 
            std::round(box.w), std::round(box.h));
   std::string key = utf8 + params;
   if (const Layout* found = layouts.Find(key)) return *found;
-  ScreenRect rounded = box;
-  rounded.w = std::round(box.w);
-  rounded.h = std::round(box.h);
-  return layouts.Insert(key, Fit(CodePoints(utf8), style, rounded));
+  return layouts.Insert(key, Fit(CodePoints(utf8), style, Rounded(box)));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -443,9 +480,10 @@ float TextRenderer::FittedSize(const std::string& utf8, const TextStyle& style, 
   return static_cast<float>(CachedLayout(utf8, style, box).size);
 }
 
+// Against the box the layout was fitted to, so a size the fit accepted is never reported as spilling.
 bool TextRenderer::FitsWhole(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   const Layout& layout = CachedLayout(utf8, style, box);
-  return Fits(layout.width, layout.height, box) && !layout.splitsWord;
+  return Fits(layout.width, layout.height, Rounded(box)) && !layout.splitsWord;
 }
 
 std::vector<std::string> TextRenderer::Lines(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {

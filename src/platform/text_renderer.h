@@ -44,6 +44,7 @@ class TextRenderer {
 
   // The first face of the chain that has this character; -1 when none has it.
   int FaceFor(char32_t codePoint, bool bold = false);
+  // The faces of the fallback chain are 0 .. FaceCount() - 1; the reading face is numbered after them.
   static int FaceCount();
   static const char* FaceName(int face);
   // Where a face's file was found ("" when it is missing).
@@ -54,6 +55,15 @@ class TextRenderer {
   void SetTextureCapacity(size_t entries) { textures.SetCapacity(entries); }
 
   static std::vector<char32_t> CodePoints(const std::string& utf8);
+
+  // With `prefer`, the reading face leads the chain (when its file is missing: one log line, the chain as ever);
+  // a text it cannot fit whole into its box is set in the chain's own fonts.
+  void PreferReadingFace(bool prefer);
+  bool PrefersReadingFace() const { return readingFaceFirst; }
+  // Every size is drawn this many times larger; shrink to fit still keeps the text in its box, down to the
+  // style's smallest size.
+  void SetSizeScale(float scale);
+  float SizeScale() const { return sizeScale; }
 
  private:
   struct Run {
@@ -80,6 +90,7 @@ class TextRenderer {
 
   const Layout& CachedLayout(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
+  Layout FitInChain(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
   Layout LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline, float maxWidth);
   void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
                       float maxWidth, std::vector<std::pair<size_t, size_t>>& lines, bool& splitWord);
@@ -92,13 +103,20 @@ class TextRenderer {
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
   bool AnyFont();
+  // The face at this place of the chain as it stands (the reading face first when preferred and not set aside).
+  bool ReadingFaceLeads() const;
+  int ChainFace(int step) const;
+  int ChainLength() const;
 
   SDL_Renderer* renderer;
   bool ttfReady = false;
   LruCache<FontPtr> fonts;
   LruCache<TexturePtr> textures;
   LruCache<Layout> layouts;
-  std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, bold) -> face
+  std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, reading face leads, bold) -> face
   std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing
   bool warnedNoFont = false;
+  bool readingFaceFirst = false;
+  bool fittingWithoutReadingFace = false;  // while Fit tries a text in the chain's own fonts
+  float sizeScale = 1;
 };

@@ -183,7 +183,8 @@ void GameManager::WrongTrueFalseAnswer(bool left) {
   RecordAnswer(*onlyPlatform, left ? 1 : -1, false, false);
   onlyPlatform->AskAgain();
   GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
-  if (chosen)
+  // Its laser jolts and flickers as it comes; a calm screen only sees it come.
+  if (chosen && !OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION))
     if (auto* animator = chosen->GetComponent<Animator>()) animator->SetTrigger("ComeLaser");
   if (robot) robot->SetTarget(chosen, left);
   if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_TRUE_FALSE);

@@ -3,6 +3,7 @@
 
 #include "menus/store_notice.h"
 #include "menus/xml_parser.h"
+#include "options/larger_layout.h"
 #include "options/options_view.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
@@ -31,6 +32,7 @@ void RegisterAllComponents() {
   r.Add<GameManager>("GameManager");
   r.Add<StoreNotice>("StoreNotice");
   r.Add<OptionsView>("OptionsView");
+  r.Add<LargerLayout>("LargerLayout");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");

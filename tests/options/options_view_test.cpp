@@ -2,39 +2,25 @@
 // restart; the options change what a child sees and presses.
 #include "options/options_view.h"
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
-#include <stdlib.h>
+#include <set>
+#include <string>
 
+#include "options/options_scene.h"
+#include "platform/animator.h"
+#include "platform/particle_emitter.h"
+#include "platform/renderer.h"
 #include "platform/screen_rect.h"
-#include "scenario/game_scene.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text_renderer.h"
 
 namespace game_scene {
 namespace {
 
-namespace fs = std::filesystem;
 using Option = PlayerOptions::Option;
 
-class OptionsViewTest : public GameSceneTest {
+class OptionsViewTest : public OptionsSceneTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    UseDataFolder();
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // A fresh store object over the folder, as a new launch of the game reads it.
-  void UseDataFolder() { engine.SetStore(std::make_unique<::Store>(folder + "/zibbit-store.txt")); }
-  std::string OptionsFile() {
-    std::ifstream file(folder + "/" + PlayerOptions::FILE_NAME);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
   std::string SwitchFace(int row) {
     return Scene::Find("Canvas/OptionsPanel/Row-" + std::to_string(row) + "/Switch")->GetComponent<Image>()->sprite.name;
   }
@@ -43,8 +29,6 @@ class OptionsViewTest : public GameSceneTest {
     EXPECT_TRUE(engine.GetSubsystem<UiSystem>()->ScreenRectOf(*Scene::Find("Canvas/" + path), rect)) << path;
     return rect.x + rect.w / 2;
   }
-
-  std::string folder;
 };
 
 TEST_F(OptionsViewTest, EveryOptionIsOffUntilSwitchedOnAndComesBackAfterARestart) {
@@ -132,6 +116,98 @@ TEST_F(OptionsViewTest, WithEveryOptionOffTheBadgeIsHiddenAndTheSignsAreTheGames
   EXPECT_EQ(Scene::Find("Canvas/GamePanel/GentleStart"), nullptr);
   EXPECT_NE(Label("GamePanel/AnswerText").find(" x "), std::string::npos) << Label("GamePanel/AnswerText");
 }
+
+}  // namespace
+}  // namespace game_scene
+
+namespace game_scene {
+namespace {
+
+struct RestoredEffect {
+  int row;
+  const char* what;
+  bool (*seen)(Engine& engine);
+};
+
+bool ReadingFaceLeads(Engine& engine) { return engine.GetSubsystem<Renderer>()->Texts().PrefersReadingFace(); }
+bool TextIsLarger(Engine& engine) {
+  return engine.GetSubsystem<Renderer>()->Texts().SizeScale() == OptionsView::LARGER_TEXT_SCALE;
+}
+bool KeysAreLarger(Engine&) {
+  return Scene::Find("Canvas/GamePanel/ClassicMode/Key1")->GetComponent<RectTransform>()->sizeDelta.y >= 168;
+}
+bool GlowIsSteady(Engine&) { return !Scene::Find("Laser/Glow")->GetComponent<Animator>()->enabled; }
+
+class RestoredEffectTest : public OptionsSceneTest, public testing::WithParamInterface<RestoredEffect> {
+ protected:
+  RestoredEffectTest() { engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr)); }
+};
+
+// Switched on in the view, the option acts at once, and again in the next launch.
+TEST_P(RestoredEffectTest, AnOptionSwitchedOnActsAtOnceAndAfterARestart) {
+  Load();
+  EXPECT_FALSE(GetParam().seen(engine)) << GetParam().what << " before the switch";
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  Press("OptionsPanel/Row-" + std::to_string(GetParam().row));
+  EXPECT_TRUE(GetParam().seen(engine)) << GetParam().what << " at once";
+  UseDataFolder();
+  Load();
+  EXPECT_TRUE(GetParam().seen(engine)) << GetParam().what << " after a restart";
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  Press("OptionsPanel/Row-" + std::to_string(GetParam().row));
+  EXPECT_FALSE(GetParam().seen(engine)) << GetParam().what << " once switched off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RestoredEffectTest,
+    testing::Values(RestoredEffect{static_cast<int>(Option::DYSLEXIC_FONT), "the reading font", ReadingFaceLeads},
+                    RestoredEffect{static_cast<int>(Option::LARGER_TEXT), "larger text", TextIsLarger},
+                    RestoredEffect{static_cast<int>(Option::LARGER_BUTTONS), "larger keys", KeysAreLarger},
+                    RestoredEffect{static_cast<int>(Option::REDUCED_MOTION), "a steady laser", GlowIsSteady}),
+    [](const testing::TestParamInfo<RestoredEffect>& info) { return std::to_string(info.param.row); });
+
+class ReducedMotionTest : public OptionsSceneTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    OptionsSceneTest::SetUp();
+    WriteOptions(GetParam() ? "ReducedMotion=1\n" : "ReducedMotion=0\n");
+  }
+};
+
+// The laser's glow flickers in its alpha frame after frame, unless motion is reduced: then it holds still.
+TEST_P(ReducedMotionTest, TheLaserGlowHoldsStillOnlyWithReducedMotion) {
+  StartRun(GameMode::MULTIPLE_CHOICE);
+  std::set<float> alphas;
+  for (int frame = 0; frame < 40; ++frame) {
+    engine.RunFrame();
+    alphas.insert(Scene::Find("Laser/Glow")->GetComponent<SpriteRenderer>()->color.a);
+  }
+  if (GetParam()) {
+    EXPECT_EQ(alphas.size(), 1u) << "flickers through " << alphas.size() << " alphas";
+  } else {
+    EXPECT_GT(alphas.size(), 10u);
+  }
+}
+
+// The views still slide, in less time; the sparks of a burn are fewer.
+TEST_P(ReducedMotionTest, SlidesAreShorterAndSparksFewer) {
+  Load();
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME * 0.6);
+  const float anchor = Scene::Find("Canvas/OptionsPanel")->GetComponent<RectTransform>()->anchorMin.x;
+  if (GetParam()) {
+    EXPECT_FLOAT_EQ(anchor, 0) << "the options are in place";
+  } else {
+    EXPECT_GT(anchor, 0.01f) << "still sliding in";
+  }
+  const float rate = Scene::Find("Robot/Torso/Sparkles")->GetComponent<ParticleEmitter>()->rate;
+  EXPECT_FLOAT_EQ(rate, GetParam() ? 60 * OptionsView::CALM_PARTICLE_SHARE : 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(OffAndOn, ReducedMotionTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Calm" : "AsEver"; });
 
 }  // namespace
 }  // namespace game_scene

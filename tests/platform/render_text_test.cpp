@@ -1,4 +1,5 @@
 // Checks text: every language's characters have a font, wrapping and shrink to fit, alignment, the caches.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +106,49 @@ TEST_P(FontChainTest, ScriptsGetTheirFont) {
   const int face = Texts().FaceFor(GetParam().character);
   ASSERT_GE(face, 0);
   EXPECT_STREQ(TextRenderer::FaceName(face), GetParam().face) << testing::PrintToString(GetParam());
+}
+
+// The reading face leads only when asked for: Latin and its digits in OpenDyslexic, every other script still in
+// its own font, and a Latin word drawn wider than in Andika.
+TEST_F(RenderTextTest, TheReadingFaceLeadsTheChainForLatinAndTheOtherScriptsFallBack) {
+  const TextStyle style = Black(40);
+  const float andikaWidth = Texts().Measure("Zibbit", style, 0).x;
+  Texts().PreferReadingFace(true);
+  for (ScriptCase c : {ScriptCase{U'a', "OpenDyslexic"}, ScriptCase{U'7', "OpenDyslexic"}, ScriptCase{U'あ', "M+ 1"},
+                       ScriptCase{U'語', "M+ 1"}, ScriptCase{U'한', "NanumGothic"}}) {
+    const int face = Texts().FaceFor(c.character);
+    ASSERT_GE(face, 0) << testing::PrintToString(c);
+    EXPECT_STREQ(TextRenderer::FaceName(face), c.face) << testing::PrintToString(c);
+  }
+  EXPECT_NE(Texts().Measure("Zibbit", style, 0).x, andikaWidth);
+  const SDL_Rect ink = InkOf("ひらがな", style, {0, 0, WIDTH, HEIGHT});
+  EXPECT_GT(ink.w, 40) << "a Japanese label is still drawn";
+  Texts().PreferReadingFace(false);
+  EXPECT_STREQ(TextRenderer::FaceName(Texts().FaceFor(U'a')), "Andika");
+}
+
+// A word the wide reading face cannot fit into its box at the smallest size keeps the usual font, whole.
+TEST_F(RenderTextTest, AWordTooWideInTheReadingFaceKeepsTheUsualFont) {
+  TextStyle style = Black(40);
+  style.minSize = 40;
+  const ScreenRect box{0, 0, std::ceil(Texts().Measure("Difficulty", style, 0).x) + 2, 60};
+  Texts().PreferReadingFace(true);
+  ASSERT_GT(Texts().Measure("Difficulty", style, 0).x, box.w) << "the reading face is the wider";
+  EXPECT_TRUE(Texts().FitsWhole("Difficulty", style, box));
+  EXPECT_FLOAT_EQ(Texts().FittedSize("Difficulty", style, box), 40);
+}
+
+// Larger text: drawn bigger where it has room, and still inside a box that is too small for it.
+TEST_F(RenderTextTest, ASizeScaleEnlargesTextAndShrinkToFitStillHoldsIt) {
+  TextStyle style = Black(40);
+  style.minSize = 20;
+  const float plain = Texts().Measure("Zibbit", style, 0).x;
+  Texts().SetSizeScale(1.25f);
+  EXPECT_NEAR(Texts().Measure("Zibbit", style, 0).x / plain, 1.25f, 0.08f);
+  EXPECT_FLOAT_EQ(Texts().FittedSize("Zibbit", style, {0, 0, WIDTH, HEIGHT}), 50);
+  const ScreenRect narrow{0, 0, plain, 60};
+  EXPECT_LT(Texts().FittedSize("Zibbit", style, narrow), 41);
+  EXPECT_TRUE(Texts().FitsWhole("Zibbit", style, narrow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontChainTest,
@@ -306,6 +350,20 @@ TEST_F(FontFolderTest, FontsThatArriveLaterAreFoundAfterAReload) {
   EXPECT_EQ(renderer.Texts().FaceFor(U'A'), -1) << "a face missing at its first use stays missing";
   renderer.ReloadFonts();
   EXPECT_EQ(renderer.Texts().FaceFor(U'A'), 0);
+}
+
+TEST_F(FontFolderTest, AMissingReadingFaceIsLoggedAndTheChainDrawsAsEver) {
+  unsetenv("ZIBBIT_FONT_DIR");
+  const std::string andika = TextRenderer(nullptr).FacePath(0, false);
+  setenv("ZIBBIT_FONT_DIR", folder.c_str(), 1);
+  fs::create_symlink(andika, folder + "/" + fs::path(andika).filename().string());
+  Engine engine(Engine::Options{true, 1, 100, 50});
+  Renderer renderer(engine, nullptr);
+  renderer.Texts().PreferReadingFace(true);
+  EXPECT_EQ(renderer.Texts().FaceFor(U'A'), 0);
+  EXPECT_NE(Log::Captured().find("OpenDyslexic"), std::string::npos) << Log::Captured();
+  renderer.ReloadFonts();
+  EXPECT_TRUE(renderer.Texts().PrefersReadingFace()) << "kept when fonts arrive later";
 }
 
 TEST_F(FontFolderTest, NoFontAtAllSkipsTextWithAWarning) {

@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 BUILD=${1:-$ROOT/build-web}
-FONT_PACKAGES=(fonts-sil-andika fonts-mplus fonts-nanum)
+FONT_PACKAGES=(fonts-sil-andika fonts-mplus fonts-nanum fonts-opendyslexic)
 # rsvg-convert draws the app icons, pyftsubset cuts the fonts down, oggenc encodes the sounds.
 TOOL_PACKAGES=(librsvg2-bin fonttools vorbis-tools)
 
