@@ -539,18 +539,19 @@ def pause_panel():
 
 
 def continue_panel():
-    # Yes and No carry their words; beside Yes, the keys that take the continue too (hidden where no keyboard is).
+    # Yes and No carry their words; beside Yes, with room between, the keys that take the continue too (hidden
+    # where no keyboard is).
     return dimmed_panel("ContinuePanel", [
         card("Card", (0, 40), (760, 760), "panel"),
         picture("Heart", (0, 310), (150, 150), "icon_heart"),
         label("Title", (0, 185), (640, 96), 64, bold=True),
-        pill_button("ContinueButton", (-70, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (480, 168), True),
+        pill_button("ContinueButton", (-80, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (460, 168), True),
         node("Keys", (0, 0), [rect(CENTRE, (0, 0))], [
-            key_cap("CKey", (255, 76), 90, "C"),
-            key_cap("EnterKey", (255, -16), 170),
+            key_cap("CKey", (265, 76), 90, "C"),
+            key_cap("EnterKey", (265, -16), 170),
         ]),
-        pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da", "icon_cross",
-                    (480, 150), True),
+        pill_button("DeclineButton", (-80, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da", "icon_cross",
+                    (460, 150), True),
     ])
 
 
