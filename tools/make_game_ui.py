@@ -501,6 +501,7 @@ def end_card():
     return node("EndCard", (0, 0), [stretch(), group(0, False)], [
         card("Card", (0, 260), (800, 560), "card_end"),
         picture("Trophy", (0, 450), (150, 150), "icon_trophy"),
+        picture("Star", (0, 450), (130, 130), "icon_star"),  # in the band instead of the trophy, without a record
         label("Score", (0, 230), (700, 220), 84, bold=True),
         label("Record", (0, 70), (700, 110), 64, color=ORANGE, bold=True, outline=(INK, 4)),
     ])
