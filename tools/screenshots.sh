@@ -5,6 +5,7 @@
 # usage: tools/screenshots.sh OUT-DIR [SIZES] [LANGUAGES]
 #   SIZES defaults to "540x960 1080x1920", LANGUAGES to "ENG JAP RUS GER"; ZIBBIT_BINARY overrides build/zibbit.
 # Writes OUT-DIR/SIZE/LANGUAGE/NN-view.png and exits 1 when a run of the game fails.
+# shellcheck disable=SC2317  # the script makers below are called through a variable
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
