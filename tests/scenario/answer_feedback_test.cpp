@@ -172,6 +172,8 @@ TEST_P(EndCardTest, ShowsTheScoreAndARecordOnlyWhenTheBestIsBeaten) {
   EXPECT_EQ(RecordShown(), GetParam().record);
   EXPECT_EQ(Drawn("GamePanel/EndCard/Trophy"), GetParam().record) << "the trophy in the card's band";
   EXPECT_EQ(Drawn("GamePanel/EndCard/Star"), !GetParam().record) << "or a star, so the band is never empty";
+  EXPECT_FALSE(Scene::Find("Canvas/GamePanel/AnswerText")->GetComponent<Text>()->enabled)
+      << "the last question no longer shows under the card";
   RunFor(2.4);
   ASSERT_TRUE(Game().IsGameStarted()) << "still the run's last seconds";
   EXPECT_EQ(EndCard().alpha, 1) << "shown until the menu comes back";
