@@ -59,9 +59,10 @@ struct ReferenceScene {
   ReferenceScene() {
     sprites.push_back({"background", 0, 0, 5.625f, 10, 0});
     for (float side : {-1.0f, 1.0f}) {
+      sprites.push_back({"wall_rail", side * 2.4f, 0, 9, 0.4f, 90});
       sprites.push_back({"wall_platform", side * 2.6f, 0, 5, 0.6f, 90});
-      sprites.push_back({"laser_glow", side * 2.4f, 0, 5, 0.8f, 90});
-      sprites.push_back({"laser", side * 2.4f, 0, 5, 0.4f, 90});
+      sprites.push_back({"laser_glow", side * 2.4f, 0, 10, 0.8f, 90});
+      sprites.push_back({"laser", side * 2.4f, 0, 10, 0.4f, 90});
     }
     sprites.push_back({"laser", 0, -4, 5.6f, 0.42f, 0});
     const char* robot[] = {"robot_torso#1", "robot_head#1", "robot_arm#1",  "robot_arm#1",

@@ -153,13 +153,14 @@ COLUMN_TOP = 252  # canvas units above the screen's middle where the columns' ca
 def mode_button(name, index, mode, icon_sprite):
     # The game tints this button's own picture white when its mode is chosen and grey otherwise: that
     # picture is the gold frame; the card inside it keeps its colours.
-    height, gap = 184, 14
+    height, gap = 196, 8
     y = COLUMN_TOP - height / 2 - index * (height + gap)
-    # The icon beside the words leaves the card's height to three lines of readable text.
+    # The icon beside the words leaves the card's height to three lines of readable text, with room above,
+    # below and beside them.
     return button(name, (-COLUMN_X, y), (COLUMN_WIDTH, height), "ClickChangeGameMode", "mode_frame", argument=mode,
-                  children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 164), "card_mode"),
-                            picture("Icon", (-146, 0), (48, 48), icon_sprite),
-                            label("Explanation", (26, 0), (296, 156), 40)])
+                  children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 176), "card_mode"),
+                            picture("Icon", (-150, 0), (40, 40), icon_sprite),
+                            label("Explanation", (20, 0), (280, 156), 40)])
 
 
 def operation_button(name, index, icon_sprite):
@@ -188,17 +189,19 @@ def robot_panel():
     # button that dresses the robot.
     head, feet = at_world(ROBOT_TOP_Y), at_world(ROBOT_FEET_Y)
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
-        card("Bubble", (0, 100), (940, 186), "bubble", head),
+        card("Bubble", (0, 102), (940, 176), "bubble", head),
         label("Dialogue", (0, 116), (870, 144), 40, head),
-        larger(label("Title", (40, CUSTOMIZE_Y), (250, 120), 40, feet, color=WHITE, bold=True, outline=(INK, 3)),
-               (30, CUSTOMIZE_Y), (250, 120)),
+        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (180, 130), 40, feet, color=WHITE, bold=True,
+              outline=(INK, 3)),
     ])
 
 
-CUSTOMIZE_Y = -147  # below the robot's feet, clear of the board under its seat
-# Larger: narrow enough to stay clear of the side columns beside it, with a smaller icon that leaves its title
-# the width of "マイロボット".
-CUSTOMIZE_LARGE_WIDTH = 310
+# Below the robot's feet, clear of the board under its seat, and narrower than the gap between the columns;
+# its word takes two lines where one is too long.
+CUSTOMIZE_Y = -152
+CUSTOMIZE_SIZE = (300, 160)
+CUSTOMIZE_TEXT_X = 27
+CUSTOMIZE_LARGE_WIDTH = 310  # larger: as tall as a larger target and still clear of the side columns
 
 
 def menu_panel():
@@ -231,15 +234,16 @@ def menu_panel():
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
                TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
         icon_button("AchievementButton", (-100, -430), "ClickAchievementButton", "icon_star", TOP_RIGHT),
-        picture("Logo", (0, -265), (462, 150), "logo", TOP),
-        card("ScoreCard", (0, -405), (960, 110), "card_wide", TOP),
-        picture("HighScoreIcon", (-420, -401), (70, 70), "icon_trophy", TOP),
-        label("HighScore", (-196, -401), (360, 100), 40, TOP, bold=True),
-        picture("LastScoreIcon", (64, -401), (70, 70), "icon_clock", TOP),
-        label("LastScore", (286, -401), (360, 100), 40, TOP),
-        larger_target(button("CustomizationButton", (0, CUSTOMIZE_Y), (340, 144), "ClickCustomizationPanel",
+        # Two lines of score with room above and below them in the card.
+        picture("Logo", (0, -262), (462, 150), "logo", TOP),
+        card("ScoreCard", (0, -399), (960, 120), "card_wide", TOP),
+        picture("HighScoreIcon", (-420, -395), (70, 70), "icon_trophy", TOP),
+        label("HighScore", (-196, -399), (360, 108), 40, TOP, bold=True),
+        picture("LastScoreIcon", (64, -395), (70, 70), "icon_clock", TOP),
+        label("LastScore", (286, -399), (360, 108), 40, TOP),
+        larger_target(button("CustomizationButton", (0, CUSTOMIZE_Y), CUSTOMIZE_SIZE, "ClickCustomizationPanel",
                              "button_pill_small", feet, color=ORANGE,
-                             children=[larger(icon("icon_customize", 88, (-112, 5)), (-122, 5), (60, 60))]),
+                             children=[icon("icon_customize", 60, (-100, 5))]),
                       width=CUSTOMIZE_LARGE_WIDTH),
         robot_panel(),
         node("GameModes", (0, 0), [stretch()], [
@@ -374,7 +378,8 @@ def options_panel():
 # The answer controls lie on a solid console at the bottom, low enough that the laser (world y 2.2 and
 # up) stays in sight above it.
 CONSOLE_HEIGHT = 350
-KEY_SIZE = (166, 144)
+KEY_SIZE = (156, 144)
+DELETE_WIDTH = 196  # wider than a digit: its word ("Cancella", "Стереть") keeps clear of its edges
 KEY_GAP = 10
 KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
 # Larger: square keys of LARGE_TARGET, the console and the answer field raised to make room.
@@ -390,9 +395,12 @@ def console():
                                             "raycastTarget": False}]), (0, 0), (0, LARGE_CONSOLE_HEIGHT))
 
 
-def key_x(column, key_width=KEY_SIZE[0]):
-    # six columns: five of digits and the delete key
-    return (column - 2.5) * (key_width + KEY_GAP)
+def key_x(column, key_width=KEY_SIZE[0], delete_width=DELETE_WIDTH):
+    # six columns, centred as a row: five of digits and the delete key
+    left = -(5 * key_width + delete_width + 5 * KEY_GAP) / 2
+    if column == 5:
+        return left + 5 * (key_width + KEY_GAP) + delete_width / 2
+    return left + column * (key_width + KEY_GAP) + key_width / 2
 
 
 def number_pad():
@@ -403,13 +411,14 @@ def number_pad():
         key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
                      text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
                                                                bold=True)])
-        keys.append(larger(key, (key_x(column, LARGE_TARGET), LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
+        keys.append(larger(key, (key_x(column, LARGE_TARGET, LARGE_TARGET), LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
     delete_y = sum(KEY_ROWS_Y) / 2
-    tall = (KEY_SIZE[0], KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
+    tall = (DELETE_WIDTH, KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
     large_tall = (LARGE_TARGET, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
-                    color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)), label("Text", (0, -58), (160, 70), 40)])
-    keys.append(larger(delete, (key_x(5, LARGE_TARGET), sum(LARGE_KEY_ROWS_Y) / 2), large_tall))
+                    color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
+                                               label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
+    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_TARGET), sum(LARGE_KEY_ROWS_Y) / 2), large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
 
 
@@ -417,10 +426,11 @@ def number_pad():
 # a classic run, so nothing falls over the digits and they never hide a box. Its top stays below the laser's
 # middle (world y 2.2).
 ANSWER_FIELD_Y = 410
+ANSWER_FIELD_SIZE = (560, 150)  # its light well holds two lines of the first hint
 
 
 def answer_field():
-    frame = node("AnswerField", (0, ANSWER_FIELD_Y), [rect(BOTTOM, (520, 130)),
+    frame = node("AnswerField", (0, ANSWER_FIELD_Y), [rect(BOTTOM, ANSWER_FIELD_SIZE),
                                                       {"type": "Image", "sprite": "answer_field", "color": WHITE,
                                                        "raycastTarget": False}])
     slot = node("AnswerSlot", (0, ANSWER_FIELD_Y + 4), [rect(BOTTOM, (470, 100))])
@@ -436,7 +446,8 @@ def raised(widget):
 # What to do, until the first right answer: written in the empty answer field, where no box's question ever
 # falls (the laser burns the boxes above it). The game fills it and shows it while nothing is typed.
 def first_box_hint():
-    hint = label("FirstBoxHint", (0, ANSWER_FIELD_Y + 4), (470, 110), 48, BOTTOM, color="#4a4e69", bold=True)
+    hint = label("FirstBoxHint", (0, ANSWER_FIELD_Y + 5), (ANSWER_FIELD_SIZE[0] - 50, 110), 48, BOTTOM,
+                 color="#4a4e69", bold=True)
     hint["components"][1]["enabled"] = False
     return hint
 
@@ -488,8 +499,8 @@ def true_false_hints():
 # slide in.
 HUD_TOP = 20
 CLASSIC_HUD_DROP = 186
-HUD_WIDTH = 200
-HUD_X = 110
+HUD_WIDTH = 232  # two lines of "Difficulty:" in any language, clear of the pill's rounded corners
+HUD_X = 126
 PAUSE_Y = 214
 PAUSE_LARGE_Y = 204  # the larger button still ends above the band where true/false takes its taps
 
@@ -500,10 +511,10 @@ def game_panel():
         red,
         # The HUD stands in the side columns; in classic below the top strip where the boxes slide in, so a box's
         # label is never under it, neither while it slides nor while it falls down the middle.
-        card("ScoreBack", (HUD_X, -HUD_TOP - 60), (HUD_WIDTH, 120), "hud_pill", TOP_LEFT),
-        label("Score", (HUD_X, -HUD_TOP - 60), (HUD_WIDTH - 20, 106), 40, TOP_LEFT, bold=True),
-        card("DifficultyBack", (HUD_X, -HUD_TOP - 192), (HUD_WIDTH, 120), "hud_pill", TOP_LEFT),
-        label("Difficulty", (HUD_X, -HUD_TOP - 192), (HUD_WIDTH - 20, 106), 40, TOP_LEFT),
+        card("ScoreBack", (HUD_X, -HUD_TOP - 62), (HUD_WIDTH, 124), "hud_pill", TOP_LEFT),
+        label("Score", (HUD_X, -HUD_TOP - 62), (HUD_WIDTH - 24, 106), 40, TOP_LEFT, bold=True),
+        card("DifficultyBack", (HUD_X, -HUD_TOP - 194), (HUD_WIDTH, 124), "hud_pill", TOP_LEFT),
+        label("Difficulty", (HUD_X, -HUD_TOP - 194), (HUD_WIDTH - 24, 106), 40, TOP_LEFT),
         # Between the strip the boxes slide in and the band where true/false takes its taps (below 15 % of the
         # height from the top), so a tap on the false side never pauses.
         larger_target(icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
@@ -549,6 +560,7 @@ def end_card():
     return node("EndCard", (0, 0), [stretch(), group(0, False)], [
         card("Card", (0, 260), (800, 560), "card_end"),
         picture("Trophy", (0, 450), (150, 150), "icon_trophy"),
+        picture("Star", (0, 450), (130, 130), "icon_star"),  # in the band instead of the trophy, without a record
         label("Score", (0, 230), (700, 220), 84, bold=True),
         label("Record", (0, 70), (700, 110), 64, color=ORANGE, bold=True, outline=(INK, 4)),
     ])
@@ -587,18 +599,19 @@ def pause_panel():
 
 
 def continue_panel():
-    # Yes and No carry their words; beside Yes, the keys that take the continue too (hidden where no keyboard is).
+    # Yes and No carry their words; beside Yes, with room between, the keys that take the continue too (hidden
+    # where no keyboard is).
     return dimmed_panel("ContinuePanel", [
         card("Card", (0, 40), (760, 760), "panel"),
         picture("Heart", (0, 310), (150, 150), "icon_heart"),
         label("Title", (0, 185), (640, 96), 64, bold=True),
-        pill_button("ContinueButton", (-70, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (480, 168), True),
+        pill_button("ContinueButton", (-80, 30), "ClickContinueWithExtraLife", GREEN, "icon_play", (460, 168), True),
         node("Keys", (0, 0), [rect(CENTRE, (0, 0))], [
-            key_cap("CKey", (255, 76), 90, "C"),
-            key_cap("EnterKey", (255, -16), 170),
+            key_cap("CKey", (265, 76), 90, "C"),
+            key_cap("EnterKey", (265, -16), 170),
         ]),
-        larger_target(pill_button("DeclineButton", (-70, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da",
-                                  "icon_cross", (480, 150), True)),
+        larger_target(pill_button("DeclineButton", (-80, -170), "ClickDeclineToContinueWithExtraLife", "#ced4da",
+                                  "icon_cross", (460, 150), True)),
     ])
 
 

@@ -157,18 +157,32 @@ void UiSystem::Draw(Renderer& renderer) {
               FOCUS_MARGIN * node.canvasScale, FOCUS_COLOR);
 }
 
-bool UiSystem::LabelFitOf(const GameObject& object, LabelFit& out) {
-  Renderer* renderer = engine.GetSubsystem<Renderer>();
+const UiNode* UiSystem::ShownLabel(const GameObject& object) {
   layout.Build(engine);
   const int index = layout.IndexOf(&object);
-  if (!renderer || index < 0) return false;
+  if (!engine.GetSubsystem<Renderer>() || index < 0) return nullptr;
   const UiNode& node = layout.Nodes()[index];
-  if (!node.text || !node.text->enabled || !node.hasRect || node.text->text.empty()) return false;
-  const TextStyle style = LabelStyle(*node.text, node);
-  const ScreenRect box = ToScreen(node.box);
-  out.size = renderer->Texts().FittedSize(node.text->text, style, box);
-  out.fitsWhole = renderer->Texts().FitsWhole(node.text->text, style, box);
+  if (!node.text || !node.text->enabled || !node.hasRect || node.text->text.empty()) return nullptr;
+  return &node;
+}
+
+bool UiSystem::LabelFitOf(const GameObject& object, LabelFit& out) {
+  const UiNode* node = ShownLabel(object);
+  if (!node) return false;
+  TextRenderer& texts = engine.GetSubsystem<Renderer>()->Texts();
+  const TextStyle style = LabelStyle(*node->text, *node);
+  const ScreenRect box = ToScreen(node->box);
+  out.size = texts.FittedSize(node->text->text, style, box);
+  out.fitsWhole = texts.FitsWhole(node->text->text, style, box);
   return true;
+}
+
+bool UiSystem::LabelBoundsOf(const GameObject& object, ScreenRect& out) {
+  const UiNode* node = ShownLabel(object);
+  if (!node) return false;
+  out = engine.GetSubsystem<Renderer>()->Texts().Bounds(node->text->text, LabelStyle(*node->text, *node),
+                                                         ToScreen(node->box));
+  return !out.Empty();
 }
 
 std::vector<std::string> UiSystem::LabelLines(const GameObject& object) {

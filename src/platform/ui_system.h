@@ -36,6 +36,8 @@ class UiSystem : public Subsystem, public Automation {
   std::vector<std::string> LabelLines(const GameObject& object);
   // How the object's label is set now, its size in the renderer's pixels; false when it shows no text.
   bool LabelFitOf(const GameObject& object, LabelFit& out);
+  // Where the object's label puts its lines now, in the renderer's pixels; false when it shows no text.
+  bool LabelBoundsOf(const GameObject& object, ScreenRect& out);
   // The button or slider the keyboard focus is on (shown with an outline), or null.
   GameObject* FocusedWidget() const { return focused.get(); }
 
@@ -84,6 +86,8 @@ class UiSystem : public Subsystem, public Automation {
   std::string CheckUsable(const std::string& path, const UiNode* node, bool usable) const;
   // Why a tap at the centre of the node at `index` would not reach it: off screen or covered; "" when it would.
   std::string CheckOnTop(const std::string& path, int index) const;
+  // The laid-out node of the object when it is a label showing text and something draws it; else null.
+  const UiNode* ShownLabel(const GameObject& object);
 
   Engine& engine;
   UiLayout layout;

@@ -82,6 +82,10 @@ void GameManager::ShowRunEnd() {
   SetLabel(groupGame.get(), "EndCard/Score", Caption(12, currentScore));
   if (auto* line = ChildComponentOf<Text>(groupGame.get(), "EndCard/Record")) line->enabled = record;
   if (auto* trophy = ChildComponentOf<Image>(groupGame.get(), "EndCard/Trophy")) trophy->enabled = record;
+  // Without a record a star fills the card's band, so it never looks as if something were missing.
+  if (auto* star = ChildComponentOf<Image>(groupGame.get(), "EndCard/Star")) star->enabled = !record;
+  // The run's last question or typed number would hang below the card with nothing left to answer.
+  if (answerText) answerText->enabled = false;
   if (endCard) endCard->alpha = 1;  // shown only: the pause button still takes its taps
 }
 

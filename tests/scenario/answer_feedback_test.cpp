@@ -59,6 +59,7 @@ class AnswerFeedbackTest : public GameSceneTest {
   }
   CanvasGroup& EndCard() { return Panel("GamePanel/EndCard"); }
   bool RecordShown() { return Scene::Find("Canvas/GamePanel/EndCard/Record")->GetComponent<Text>()->enabled; }
+  bool Drawn(const std::string& path) { return Scene::Find("Canvas/" + path)->GetComponent<Image>()->enabled; }
 };
 
 class WrongAnswerTest : public AnswerFeedbackTest, public testing::WithParamInterface<GameMode> {};
@@ -169,6 +170,10 @@ TEST_P(EndCardTest, ShowsTheScoreAndARecordOnlyWhenTheBestIsBeaten) {
   EXPECT_EQ(Label("GamePanel/EndCard/Score"), Caption(12, 120));
   EXPECT_EQ(Label("GamePanel/EndCard/Record"), "New record!");
   EXPECT_EQ(RecordShown(), GetParam().record);
+  EXPECT_EQ(Drawn("GamePanel/EndCard/Trophy"), GetParam().record) << "the trophy in the card's band";
+  EXPECT_EQ(Drawn("GamePanel/EndCard/Star"), !GetParam().record) << "or a star, so the band is never empty";
+  EXPECT_FALSE(Scene::Find("Canvas/GamePanel/AnswerText")->GetComponent<Text>()->enabled)
+      << "the last question no longer shows under the card";
   RunFor(2.4);
   ASSERT_TRUE(Game().IsGameStarted()) << "still the run's last seconds";
   EXPECT_EQ(EndCard().alpha, 1) << "shown until the menu comes back";

@@ -49,8 +49,8 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   EXPECT_THAT(Ring(),
               ElementsAre("SoundButton", "MusicButton", "OptionsButton", "LanguageButton",            //
                           "GameModes/ClassicModeButton", "Operations/Summation",                      //
-                          "GameModes/MultipleChoiceButton", "Operations/Subtraction",                 //
-                          "Operations/Multiplication",                                                //
+                          "Operations/Subtraction",                                                   //
+                          "GameModes/MultipleChoiceButton", "Operations/Multiplication",              //
                           "GameModes/TrueFalseButton", "CustomizationButton", "Operations/Division",  //
                           "DifficultySlider", "DifficultySlider/LockButton", "PlayButton"));
   Key("Up");

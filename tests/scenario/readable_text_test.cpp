@@ -1,5 +1,9 @@
 // Words a child can read: at the 1080 x 1920 reference every text on show in every view and language is set
-// at 40 px or more (about 15 sp on a phone) and stays inside its box with every word whole.
+// at 40 px or more (about 15 sp on a phone), stays inside its box with every word whole, and keeps clear of the
+// edges of the button or card it is written on and of the icon beside it.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,43 @@ namespace {
 constexpr float READABLE_PX = 40;
 constexpr int REFERENCE_WIDTH = 1080;
 constexpr int REFERENCE_HEIGHT = 1920;
+// Reference pixels that words keep from the edge of what they are written on, and from an icon beside them.
+constexpr float EDGE_MARGIN = 10;
+constexpr float ICON_GAP = 6;
+
+// How round the corners of a picture that words are written on are, as a share of its height: a pill's
+// ends are half circles, so the corners of two lines meet them well inside the picture's rectangle.
+const std::map<std::string, float> CORNER_SHARE = {
+    {"button_pill", 0.5f}, {"button_pill_small", 0.5f}, {"hud_pill", 0.3f}, {"key", 0.2f}, {"key_tall", 0.1f},
+};
+constexpr float DEFAULT_CORNER_SHARE = 0.15f;
+
+// Layout pixels (origin bottom left), as UiBox is.
+UiBox FromScreen(const ScreenRect& rect, float screenHeight) {
+  return {rect.x, screenHeight - rect.y - rect.h, rect.w, rect.h};
+}
+
+// Whether the point lies in the rounded rectangle `box` shrunk by `margin` all round.
+bool InsideRounded(Vector2 p, const UiBox& box, float radius, float margin) {
+  const UiBox inner{box.x + margin, box.y + margin, box.w - 2 * margin, box.h - 2 * margin};
+  const float r = std::clamp(radius - margin, 0.0f, std::min(inner.w, inner.h) / 2);
+  const float cx = std::clamp(p.x, inner.x + r, inner.x + inner.w - r);
+  const float cy = std::clamp(p.y, inner.y + r, inner.y + inner.h - r);
+  return inner.Contains(p) && std::hypot(p.x - cx, p.y - cy) <= r + 0.01f;
+}
+
+bool Overlaps(const UiBox& a, const UiBox& b, float gap) {
+  return a.x < b.x + b.w + gap && b.x < a.x + a.w + gap && a.y < b.y + b.h + gap && b.y < a.y + a.h + gap;
+}
+
+std::string Describe(const UiBox& box) {
+  return "x " + std::to_string(static_cast<int>(box.x)) + ", y " + std::to_string(static_cast<int>(box.y)) + ", " +
+         std::to_string(static_cast<int>(box.w)) + " x " + std::to_string(static_cast<int>(box.h));
+}
+
+const char* SpriteOf(const UiNode& node) {
+  return node.image && node.image->enabled ? node.image->sprite.name.c_str() : "";
+}
 
 class ReadableTextTest : public GameSceneTest, public testing::WithParamInterface<int> {
  protected:
@@ -39,6 +80,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
       LabelFit fit;
       if (!engine.GetSubsystem<UiSystem>()->LabelFitOf(*node.object, fit)) continue;
       ExpectFit(view, node.object->Path(), node.text->text, fit);
+      ExpectClearOfEdges(view, layout, node);
       ++checked;
     }
     for (Text* text : Scene::FindObjectsOfType<Text>()) {
@@ -56,6 +98,44 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
                         const LabelFit& fit) {
     EXPECT_GE(fit.size, READABLE_PX - 0.5f) << view << ": " << path << " \"" << text << "\"";
     EXPECT_TRUE(fit.fitsWhole) << view << ": " << path << " \"" << text << "\" spills out of its box";
+  }
+
+  // The label's lines lie inside the innermost picture under them (a button, pill or card), a margin from its
+  // rounded edge, and apart from every icon on that picture.
+  void ExpectClearOfEdges(const std::string& view, const UiLayout& layout, const UiNode& label) {
+    ScreenRect drawn;
+    if (!engine.GetSubsystem<UiSystem>()->LabelBoundsOf(*label.object, drawn)) return;
+    const UiBox lines = FromScreen(drawn, static_cast<float>(engine.ScreenHeight()));
+    const UiNode* surface = SurfaceUnder(layout, label, lines.Centre());
+    if (!surface) return;
+    const std::string what = view + ": " + label.object->Path() + " \"" + label.text->text + "\" (" +
+                             Describe(lines) + ") on " + surface->object->Path() + " (" + Describe(surface->box) + ")";
+    auto share = CORNER_SHARE.find(SpriteOf(*surface));
+    const float radius = surface->box.h * (share == CORNER_SHARE.end() ? DEFAULT_CORNER_SHARE : share->second);
+    const float margin = EDGE_MARGIN * label.canvasScale;
+    for (Vector2 corner : {Vector2{lines.x, lines.y}, Vector2{lines.x + lines.w, lines.y},
+                           Vector2{lines.x, lines.y + lines.h}, Vector2{lines.x + lines.w, lines.y + lines.h}})
+      EXPECT_TRUE(InsideRounded(corner, surface->box, radius, margin)) << what << ": touches its edge";
+    for (const UiNode& icon : layout.Nodes()) {
+      if (icon.object->name != "Icon" || icon.alpha < UiSystem::VISIBLE_ALPHA || !*SpriteOf(icon) ||
+          !surface->box.Contains(icon.box.Centre()))
+        continue;
+      EXPECT_FALSE(Overlaps(lines, icon.box, ICON_GAP * label.canvasScale)) << what << ": touches its icon";
+    }
+  }
+
+  // The smallest visible card or button drawn before the label whose rectangle holds the point. Pictures drawn
+  // at their own shape (icons, the spree's flame) are not surfaces: a number on a flame is a badge.
+  static const UiNode* SurfaceUnder(const UiLayout& layout, const UiNode& label, Vector2 point) {
+    const UiNode* found = nullptr;
+    for (const UiNode& node : layout.Nodes()) {
+      if (&node == &label) break;
+      if (!*SpriteOf(node) || node.image->preserveAspect || node.alpha < UiSystem::VISIBLE_ALPHA ||
+          !node.box.Contains(point))
+        continue;
+      if (!found || node.box.w * node.box.h < found->box.w * found->box.h) found = &node;
+    }
+    return found;
   }
 
   void ExpectEveryHintReadable() {
@@ -89,12 +169,17 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
   }
 };
 
-TEST_P(ReadableTextTest, TheMenuOfEveryModeTheRobotViewAndTheHints) {
+TEST_P(ReadableTextTest, TheMenuOfEveryModeTheOptionsTheRobotViewAndTheHints) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     LoadMode(mode, Stored(mode));
     EXPECT_GT(ExpectReadable(std::string("menu of ") + GameModeName(mode)), 10);
   }
   ExpectEveryHintReadable();
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("options view"), 10);
+  Press("OptionsPanel/BackButton");
+  RunFor(SLIDE_TIME);
   Press("MenuPanel/CustomizationButton");
   RunFor(SLIDE_TIME);
   EXPECT_GT(ExpectReadable("robot view"), 10);

@@ -222,6 +222,30 @@ TEST_F(RunControlTest, PauseHidesEachWallBeamWithItsGlowAndResumeBringsThemBack)
   for (SpriteRenderer* beam : beams) EXPECT_TRUE(beam->enabled) << beam->gameObject->name;
 }
 
+// Each wall's laser glows inside the steel channel of its wall, which runs from below the screen up past the
+// girder, so the beams under the main laser read as the walls' own and not as legs of a table.
+TEST_F(RunControlTest, EachWallBeamRunsInsideItsWallsChannelFromTheFloorUpPastTheGirder) {
+  StartRun(GameMode::TRUE_FALSE);
+  RunFor(2);
+  const float viewBottom = Camera::Main()->gameObject->Position().y - Camera::Main()->orthographicSize;
+  for (const char* wall : {"platformTrue", "platformFalse"}) {
+    GameObject* platform = RegisteredField<ObjectRef>(Game(), wall).get();
+    ASSERT_NE(platform, nullptr) << wall;
+    GameObject* beam = platform->FindChild("TrueFalseLaser/Sprite");
+    GameObject* channel = platform->FindChild("WallRail");
+    ASSERT_NE(beam, nullptr) << wall;
+    ASSERT_NE(channel, nullptr) << wall;
+    const SpriteRenderer* picture = channel->GetComponent<SpriteRenderer>();
+    ASSERT_NE(picture, nullptr) << wall;
+    EXPECT_TRUE(picture->enabled) << wall;
+    const float halfLength = picture->size.x / 2;
+    EXPECT_NEAR(channel->Position().x, beam->Position().x, 0.01f) << wall;
+    EXPECT_LT(channel->Position().y - halfLength, viewBottom) << wall << ": the channel stops above the floor";
+    EXPECT_GT(channel->Position().y + halfLength, platform->Position().y) << wall << ": the channel misses its girder";
+    EXPECT_LT(picture->sortingOrder, platform->GetComponent<SpriteRenderer>()->sortingOrder) << wall;
+  }
+}
+
 struct ScreenCase {
   int width;
   int height;

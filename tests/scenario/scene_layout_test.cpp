@@ -1,6 +1,7 @@
 // The real scene's layout in every view: buttons big enough for a child's finger and never covered by another widget.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/ui_layout.h"
 #include "scenario/game_scene.h"
@@ -10,6 +11,8 @@ namespace {
 
 // 48 dp at the 1080 x 1920 reference.
 constexpr float MIN_BUTTON_SIDE = 144;
+// Canvas units between two pictures of a dialog that lie side by side (buttons, key caps, symbols).
+constexpr float DIALOG_GAP = 8;
 
 struct ScreenCase {
   const char* name;
@@ -46,6 +49,35 @@ class SceneLayoutTest : public GameSceneTest, public testing::WithParamInterface
       EXPECT_EQ(layout.ClickTargetAt(node.box.Centre()), static_cast<int>(i)) << path << " is covered at its centre";
     }
     EXPECT_GT(checked, 0) << "no visible button in " << panelName;
+  }
+
+  // No two pictures of the dialog touch, unless one lies inside the other (a button on its card, an icon on
+  // its button).
+  void ExpectPicturesApart(const std::string& panelName) {
+    const GameObject* panel = Scene::Find("Canvas/" + panelName);
+    UiLayout layout;
+    layout.Build(engine);
+    std::vector<const UiNode*> pictures;
+    for (const UiNode& node : layout.Nodes())
+      if (node.image && node.image->enabled && !node.image->sprite.Empty() &&
+          node.alpha >= UiSystem::VISIBLE_ALPHA && Below(node.object, panel))
+        pictures.push_back(&node);
+    ASSERT_GT(pictures.size(), 2u) << panelName;
+    for (size_t i = 0; i < pictures.size(); ++i)
+      for (size_t j = i + 1; j < pictures.size(); ++j) {
+        const UiBox& a = pictures[i]->box;
+        const UiBox& b = pictures[j]->box;
+        if (Holds(a, b) || Holds(b, a)) continue;
+        const float gap = DIALOG_GAP * pictures[i]->canvasScale;
+        const bool apart = a.x + a.w + gap <= b.x || b.x + b.w + gap <= a.x || a.y + a.h + gap <= b.y ||
+                           b.y + b.h + gap <= a.y;
+        EXPECT_TRUE(apart) << pictures[i]->object->Path() << " touches " << pictures[j]->object->Path();
+      }
+  }
+
+  static bool Holds(const UiBox& outer, const UiBox& inner) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+           inner.y + inner.h <= outer.y + outer.h + 0.5f;
   }
 
   // Every visible widget of the panel lies wholly to the left of the screen.
@@ -86,10 +118,12 @@ TEST_P(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
     ExpectButtonsUsable("GamePanel");
     Press("GamePanel/PauseButton");
     ExpectButtonsUsable("PausePanel");
+    ExpectPicturesApart("PausePanel");
     Press("PausePanel/ResumeButton");
     Game().AskToContinue();
     engine.RunFrame();
     ExpectButtonsUsable("ContinuePanel");
+    ExpectPicturesApart("ContinuePanel");
     Press("ContinuePanel/DeclineButton");
   }
 }
