@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
+#include "progress/parents_lock.h"
 #include "run/scene_lookup.h"
 
 namespace {
@@ -69,10 +70,12 @@ void OptionsView::Update() {
 
 void OptionsView::ClickOptionsButton() {
   if (open) return;
-  open = true;
-  SetShown(group.get(), true);
-  SlideCanvas();
   PlayClick();
+  ParentsLock::Ask([this] {
+    open = true;
+    SetShown(group.get(), true);
+    SlideCanvas();
+  });
 }
 
 void OptionsView::ClickOptionsBackButton() {

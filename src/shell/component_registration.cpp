@@ -11,6 +11,8 @@
 #include "presentation/leaderboard.h"
 #include "presentation/question_reader.h"
 #include "presentation/sound_manager.h"
+#include "progress/parents_lock.h"
+#include "progress/player_chooser.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -31,6 +33,8 @@ void RegisterAllComponents() {
   r.Add<GameManager>("GameManager");
   r.Add<StoreNotice>("StoreNotice");
   r.Add<OptionsView>("OptionsView");
+  r.Add<PlayerChooser>("PlayerChooser");
+  r.Add<ParentsLock>("ParentsLock");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");
