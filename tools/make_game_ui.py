@@ -335,7 +335,8 @@ def options_panel():
 PLAYER_CARD = (500, 150)
 PLAYER_GAP = 16
 PLAYERS_TOP = -250
-PLAYER_BUTTON = (470, 130)
+PLAYER_BUTTON = (470, 144)
+CHOOSER_ROW = (960, 144)  # a row takes a whole finger, like every button
 CHOOSER = "Canvas/PlayersPanel"
 
 
@@ -346,10 +347,9 @@ def chooser_button(name, pos, method, colour, size=PLAYER_BUTTON):
 
 
 def players_button():
-    """The player in play's name on the menu, under the round buttons; it opens the chooser."""
-    return button("PlayersButton", (276, -270), (486, 130), "ClickPlayersButton", "button_pill_small", TOP_LEFT,
-                  target=CHOOSER, children=[picture("Icon", (-178, 4), (84, 84), "robot_head#0"),
-                                            label("Text", (48, 4), (340, 100), 44, bold=True)])
+    """Beside the options: the player in play's robot head in their colour; it opens the chooser."""
+    return button("PlayersButton", (597, -108), (144, 144), "ClickPlayersButton", "button_round", TOP_LEFT,
+                  color=BLUE, target=CHOOSER, children=[picture("Icon", (0, 2), (104, 104), "robot_head#0")])
 
 
 def player_card(index):
@@ -357,14 +357,14 @@ def player_card(index):
     x = (column - 0.5) * (PLAYER_CARD[0] + PLAYER_GAP)
     y = PLAYERS_TOP - PLAYER_CARD[1] / 2 - row * (PLAYER_CARD[1] + PLAYER_GAP)
     return button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
-                  target=CHOOSER, children=[picture("Robot", (-180, 0), (116, 116), "robot_head#0"),
+                  target=CHOOSER, children=[picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"),
                                             label("Name", (60, 0), (340, 120), 48, bold=True)])
 
 
 def chooser_row(name, y, method):
     binding = {"type": "Button", "target": CHOOSER, "method": method}
     image = {"type": "Image", "sprite": "card_wide", "color": WHITE, "raycastTarget": True}
-    return node(name, (0, y), [rect(TOP, OPTION_ROW), image, binding], [
+    return node(name, (0, y), [rect(TOP, CHOOSER_ROW), image, binding], [
         label("Text", (-90, 0), (720, 120), 44, bold=True),
         picture("Switch", (372, 0), (160, 90), "switch_off"),
     ])
@@ -387,13 +387,13 @@ def players_panel():
         chooser_button("RenameButton", (-half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRenamePlayer", ORANGE),
         chooser_button("RemoveButton", (half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRemovePlayer", PINK),
         chooser_row("WeakFactsRow", rows_y, "ClickWeakFactsBack"),
-        chooser_row("PractiseRow", rows_y - OPTION_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts"),
-        chooser_row("LockRow", rows_y - 2 * (OPTION_ROW[1] + OPTION_GAP), "ClickParentsLock"),
+        chooser_row("PractiseRow", rows_y - CHOOSER_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts"),
+        chooser_row("LockRow", rows_y - 2 * (CHOOSER_ROW[1] + OPTION_GAP), "ClickParentsLock"),
     ])
 
 
 LOCK = "Canvas/LockPanel"
-LOCK_KEY = (200, 130)
+LOCK_KEY = (200, 144)
 
 
 def lock_panel():
@@ -408,14 +408,14 @@ def lock_panel():
                            method, "key", argument=argument, target=LOCK,
                            children=[label("Text", (0, 4), (180, 110), 64, text=text, bold=True)]))
     panel_node = dimmed_panel("LockPanel", [
-        card("Card", (0, 60), (800, 1200), "card_end"),
+        card("Card", (0, 10), (800, 1300), "card_end"),
         picture("Lock", (0, 560), (110, 110), "icon_lock", color=BLUE),
         label("ForGrownUps", (0, 450), (700, 70), 40),
         label("Question", (0, 360), (700, 100), 64, bold=True),
         card("AnswerField", (0, 230), (520, 120), "answer_field"),
         label("Answer", (0, 230), (480, 100), 72, bold=True),
         *keys,
-        button("CancelButton", (0, -560), (400, 130), "ClickLockCancel", "button_pill_small", color=PINK,
+        button("CancelButton", (0, -545), (400, 144), "ClickLockCancel", "button_pill_small", color=PINK,
                target=LOCK, children=[icon("icon_cross", 80, (0, 4))]),
     ])
     panel_node["components"].append({"type": "ParentsLock"})

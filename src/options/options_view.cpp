@@ -12,6 +12,7 @@
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
+#include "progress/player_chooser.h"
 #include "run/scene_lookup.h"
 
 namespace {
@@ -54,6 +55,9 @@ void OptionsView::Awake() {
 }
 
 void OptionsView::Start() {
+  // The options are the player in play's; the chooser knows who that is once every object is awake.
+  if (const PlayerRoster* roster = PlayerChooser::SceneRoster(); roster && !Engine::Current().GetStore().Path().empty())
+    options = PlayerOptions(DataFolder(), roster->OptionsFileName());
   parser = Scene::FindObjectOfType<XMLParser>();
   if (!parser) LOG_ERROR(LogCategory::Menu, "%s needs an XMLParser in the scene", gameObject->Path().c_str());
   WriteTexts();

@@ -218,6 +218,11 @@ void PlayerChooser::Refresh() {
   ShowSwitch("WeakFactsRow/Switch", roster->PlayerSwitch(PlayerRoster::KEY_WEAK_FACTS_BACK));
   ShowSwitch("PractiseRow/Switch", roster->PlayerSwitch(PlayerRoster::KEY_PRACTISE_WEAK_FACTS));
   ShowSwitch("LockRow/Switch", roster->ParentsLock());
+  // The menu's button shows whose turn it is: their robot's head in their colour.
+  if (GameObject* icon = Scene::Find("Canvas/MenuPanel/PlayersButton/Icon"))
+    for (const PlayerRoster::Entry& player : players)
+      if (player.id == roster->InPlay())
+        if (auto* head = icon->GetComponent<Image>()) head->sprite = {RobotHead(player.robotColour)};
   if (!texts) return;
   SetLabel("Title", texts->GameText(TEXT_TITLE));
   SetLabel("AddButton/Text", texts->GameText(TEXT_ADD));
@@ -227,10 +232,6 @@ void PlayerChooser::Refresh() {
   SetLabel("WeakFactsRow/Text", texts->GameText(TEXT_WEAK_FACTS_BACK));
   SetLabel("PractiseRow/Text", texts->GameText(TEXT_PRACTISE));
   SetLabel("LockRow/Text", texts->GameText(TEXT_PARENTS_LOCK));
-  if (GameObject* menu = Scene::Find("Canvas/MenuPanel/PlayersButton/Text"))
-    for (const PlayerRoster::Entry& player : players)
-      if (player.id == roster->InPlay())
-        if (auto* label = menu->GetComponent<Text>()) label->text = ShownName(player);
 }
 
 void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry* player) {
@@ -239,7 +240,7 @@ void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry* player) {
   if (!player) return;
   const bool inPlay = player->id == roster->InPlay();
   if (auto* card = ChildComponent<Image>(gameObject, path.c_str())) card->color = inPlay ? IN_PLAY_COLOUR : WAITING_COLOUR;
-  if (auto* head = ChildComponent<Image>(gameObject, (path + "/Robot").c_str())) head->sprite = {RobotHead(player->robotColour)};
+  if (auto* head = ChildComponent<Image>(gameObject, (path + "/RobotHead").c_str())) head->sprite = {RobotHead(player->robotColour)};
   std::string name = inPlay && naming ? typedName + CARET : ShownName(*player);
   SetLabel((path + "/Name").c_str(), name);
 }

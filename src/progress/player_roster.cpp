@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "options/player_options.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "store/settings_keys.h"
@@ -16,6 +17,11 @@ const std::vector<const char*>& RobotKeys() {
   static const std::vector<const char*> keys = {CHOSEN_HEAD, CHOSEN_TORSO, CHOSEN_ARM1,
                                                 CHOSEN_ARM2, CHOSEN_ARM3,  CHOSEN_ARM4};
   return keys;
+}
+
+std::string OptionsFileOf(int64_t player) {
+  if (player == ProgressRecord::DEFAULT_PLAYER) return PlayerOptions::FILE_NAME;
+  return "zibbit-options-" + std::to_string(player) + ".txt";
 }
 
 std::string FolderOf(const Store& store) {
@@ -37,6 +43,8 @@ const std::vector<const char*>& PlayerRoster::PlayerKeys() {
 }
 
 std::string PlayerRoster::PlayerFileName(int64_t id) { return "zibbit-player-" + std::to_string(id) + ".txt"; }
+
+std::string PlayerRoster::OptionsFileName() const { return OptionsFileOf(inPlay); }
 
 PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
     : store(store), record(record), folder(FolderOf(store)) {
@@ -118,6 +126,7 @@ bool PlayerRoster::Remove(int64_t id) {
   if (id == inPlay && !Choose(ProgressRecord::DEFAULT_PLAYER)) return false;
   if (!record->RemovePlayer(id)) return false;
   std::remove((folder + PlayerFileName(id)).c_str());
+  std::remove((folder + OptionsFileOf(id)).c_str());
   return true;
 }
 

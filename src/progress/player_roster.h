@@ -37,6 +37,8 @@ class PlayerRoster {
   // The store's keys that each player has their own of: the scores and the robot's colours.
   static const std::vector<const char*>& PlayerKeys();
   static std::string PlayerFileName(int64_t id);
+  // The options file of the player in play: the default player keeps the one from before there were players.
+  std::string OptionsFileName() const;
 
   bool AllowsSeveral() const;
   bool CanAdd() const { return AllowsSeveral() && Players().size() < static_cast<size_t>(ProgressRecord::MAX_PLAYERS); }

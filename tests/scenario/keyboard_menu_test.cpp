@@ -47,7 +47,7 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   Load();
   // Lines from the top: a widget whose middle lies beside the line's first one is read with it.
   EXPECT_THAT(Ring(),
-              ElementsAre("SoundButton", "MusicButton", "OptionsButton", "LanguageButton",            //
+              ElementsAre("SoundButton", "MusicButton", "OptionsButton", "PlayersButton", "LanguageButton",  //
                           "GameModes/ClassicModeButton", "Operations/Summation",                      //
                           "GameModes/MultipleChoiceButton", "Operations/Subtraction",                 //
                           "Operations/Multiplication",                                                //

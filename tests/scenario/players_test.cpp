@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ class PlayersTest : public game_scene::GameSceneTest {
   ~PlayersTest() override { std::system(("rm -rf " + dir).c_str()); }
 
   PlayerChooser& Chooser() { return *Scene::FindObjectOfType<PlayerChooser>(); }
+  std::string MenuRobotHead() {
+    return Scene::Find("Canvas/MenuPanel/PlayersButton/Icon")->GetComponent<Image>()->sprite.name;
+  }
   // A child of the chooser's panel, shown or not.
   GameObject& InChooser(const char* path) { return *Chooser().gameObject->FindChild(path); }
   ParentsLock& Lock() { return *Scene::FindObjectOfType<ParentsLock>(); }
@@ -71,14 +75,38 @@ TEST_F(PlayersTest, TwoPlayersKeepTheirOwnHighScoresAndTheChosenOneIsInPlayAfter
   Key("Return");
   EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Zoë") << "the first key typed starts the child's own name";
   CloseChooser();
-  EXPECT_EQ(Label("MenuPanel/PlayersButton/Text"), "Zoë");
+  EXPECT_EQ(MenuRobotHead(), "robot_head#1") << "the menu shows whose turn it is by their robot's colour";
   EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 0)) << "the new player has no high score yet";
 
   OpenChooser();
   Press("PlayersPanel/Player-0");
   CloseChooser();
+  EXPECT_EQ(MenuRobotHead(), "robot_head#0");
   EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 900));
   EXPECT_EQ(Store().GetInt("HighScoreClassic"), 900);
+}
+
+TEST_F(PlayersTest, EachPlayerHasTheirOwnOptionsAndTheFirstKeepsTheOptionsFile) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  CloseChooser();
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  Press("OptionsPanel/Row-0");
+  EXPECT_TRUE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD));
+  Press("OptionsPanel/BackButton");
+  RunFor(SLIDE_TIME);
+
+  OpenChooser();
+  Press("PlayersPanel/Player-0");
+  CloseChooser();
+  EXPECT_FALSE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD)) << "the second player's option is theirs alone";
+  EXPECT_EQ(PlayerOptions(dir + "/").IsOn(PlayerOptions::Option::READ_ALOUD), false);
+  OpenChooser();
+  Press("PlayersPanel/Player-1");
+  CloseChooser();
+  EXPECT_TRUE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD));
 }
 
 TEST_F(PlayersTest, TheAddButtonGoesAtEightPlayers) {
@@ -106,6 +134,45 @@ TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn
   for (questions = 1; questions <= 8 && !(AskedFact() == missed); ++questions) Choose(true);
   EXPECT_GE(questions, 3);
   EXPECT_LE(questions, 6);
+}
+
+TEST_F(PlayersTest, APractiseRunAsksTheWeakestFactsInTurn) {
+  // What this player answered before: three facts never known, one known well.
+  ProgressRecord& record = *engine.GetSubsystem<ProgressRecord>();
+  const std::vector<Fact> weak = {{CalculationType::MULTIPLICATION, 7, 8},
+                                  {CalculationType::DIVISION, 6, 9},
+                                  {CalculationType::SUMMATION, 13, 29}};
+  const Fact known{CalculationType::MULTIPLICATION, 2, 3};
+  record.RunStarted(GameMode::CLASSIC);
+  for (int k = 0; k < 4; ++k)
+    for (const Fact& fact : weak) {
+      const FactEquation e = EquationOf(fact);
+      AskedQuestion q;
+      q.operation = fact.operation, q.left = e.left, q.right = e.right, q.result = e.result, q.answer = e.result;
+      record.AnswerJudged(q, e.result + 1, false, false, 3, 0);
+      q.operation = known.operation, q.left = 2, q.right = 3, q.result = q.answer = 6;
+      record.AnswerJudged(q, 6, true, false, 1, 0);
+    }
+  record.RunEnded(0);
+  record.EndFrame();
+
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  OpenChooser();
+  Press("PlayersPanel/PractiseRow");
+  CloseChooser();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+  std::vector<Fact> asked;
+  for (int k = 0; k < 4; ++k) {
+    asked.push_back(AskedFact());
+    Choose(true);
+  }
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NE(std::find(weak.begin(), weak.end(), asked[k]), weak.end()) << "question " << k + 1 << " is a weak fact";
+  EXPECT_NE(asked[0], asked[1]);
+  EXPECT_NE(asked[1], asked[2]);
+  EXPECT_NE(asked[0], asked[2]);
+  EXPECT_EQ(asked[3], asked[0]) << "then they come round again";
 }
 
 TEST_F(PlayersTest, ALockedOperationStaysAfterAWrongAnswerAndChangesAfterTheRightOne) {

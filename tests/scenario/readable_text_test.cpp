@@ -100,6 +100,15 @@ TEST_P(ReadableTextTest, TheMenuOfEveryModeTheRobotViewAndTheHints) {
   EXPECT_GT(ExpectReadable("robot view"), 10);
 }
 
+TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/PlayersButton");
+  EXPECT_GT(ExpectReadable("player chooser"), 5);
+  Press("PlayersPanel/LockRow");
+  Press("PlayersPanel/LockRow");
+  EXPECT_GT(ExpectReadable("parents' lock"), 3);
+}
+
 TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
 }
