@@ -348,8 +348,8 @@ def chooser_button(name, pos, method, colour, size=PLAYER_BUTTON):
 
 def players_button():
     """Beside the options: the player in play's robot head in their colour; it opens the chooser."""
-    return button("PlayersButton", (597, -108), (144, 144), "ClickPlayersButton", "button_round", TOP_LEFT,
-                  color=BLUE, target=CHOOSER, children=[picture("Icon", (0, 2), (104, 104), "robot_head#0")])
+    return button("PlayersButton", (597, -108), (144, 144), "ClickPlayersButton", "button_circle", TOP_LEFT,
+                  target=CHOOSER, children=[picture("Icon", (0, 2), (104, 104), "robot_head#0")])
 
 
 def player_card(index):

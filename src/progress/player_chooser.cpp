@@ -70,9 +70,10 @@ void PlayerChooser::Update() {
   roster->KeepInPlayersFile();
   if (!open) return;
   if (naming) TakeTypedName();
-  // The language can change on the menu at any time; the labels follow.
-  Refresh();
-  if (Engine::Current().GetInput().BackKeyDown()) ClickPlayersBackButton();
+  // The language can change on the menu at any time, and the name as it is typed; the labels follow.
+  WriteTexts();
+  const ParentsLock* lock = Scene::FindObjectOfType<ParentsLock>();
+  if (Engine::Current().GetInput().BackKeyDown() && !(lock && lock->IsAsking())) ClickPlayersBackButton();
 }
 
 void PlayerChooser::ClickPlayersButton() {
@@ -96,7 +97,6 @@ void PlayerChooser::ClickPlayersBackButton() {
 
 void PlayerChooser::ClickPlayer(int index) {
   StopNaming();
-  const std::vector<PlayerRoster::Entry> players = roster->Players();
   if (index < 0 || index >= static_cast<int>(players.size())) {
     LOG_WARNING(LogCategory::Menu, "no player in row %d", index);
     return;
@@ -205,13 +205,15 @@ void PlayerChooser::TakeTypedName() {
   if (input.KeyDown("Return") || input.KeyDown("Keypad Enter")) StopNaming();
 }
 
-void PlayerChooser::StopNaming() { naming = false; }
+void PlayerChooser::StopNaming() {
+  if (!naming) return;
+  naming = false;
+  Refresh();  // the name as the record now has it
+}
 
 void PlayerChooser::Refresh() {
-  const XMLParser* texts = parser.get();
-  const std::vector<PlayerRoster::Entry> players = roster->Players();
-  for (int row = 0; row < ROWS; ++row)
-    ShowRow(row, row < static_cast<int>(players.size()) ? &players[static_cast<size_t>(row)] : nullptr);
+  players = roster->Players();
+  for (int row = 0; row < ROWS; ++row) SetShown(RowPath(row).c_str(), row < static_cast<int>(players.size()));
   SetShown("AddButton", roster->CanAdd());
   SetShown("RemoveButton", roster->AllowsSeveral() && roster->InPlay() != ProgressRecord::DEFAULT_PLAYER);
   SetShown("RenameButton", roster->AllowsSeveral());
@@ -223,6 +225,13 @@ void PlayerChooser::Refresh() {
     for (const PlayerRoster::Entry& player : players)
       if (player.id == roster->InPlay())
         if (auto* head = icon->GetComponent<Image>()) head->sprite = {RobotHead(player.robotColour)};
+  WriteTexts();
+}
+
+void PlayerChooser::WriteTexts() {
+  for (size_t row = 0; row < players.size() && row < static_cast<size_t>(ROWS); ++row)
+    ShowRow(static_cast<int>(row), players[row]);
+  const XMLParser* texts = parser.get();
   if (!texts) return;
   SetLabel("Title", texts->GameText(TEXT_TITLE));
   SetLabel("AddButton/Text", texts->GameText(TEXT_ADD));
@@ -234,15 +243,13 @@ void PlayerChooser::Refresh() {
   SetLabel("LockRow/Text", texts->GameText(TEXT_PARENTS_LOCK));
 }
 
-void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry* player) {
+void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry& player) {
   const std::string path = RowPath(row);
-  SetShown(path.c_str(), player != nullptr);
-  if (!player) return;
-  const bool inPlay = player->id == roster->InPlay();
+  const bool inPlay = player.id == roster->InPlay();
   if (auto* card = ChildComponent<Image>(gameObject, path.c_str())) card->color = inPlay ? IN_PLAY_COLOUR : WAITING_COLOUR;
-  if (auto* head = ChildComponent<Image>(gameObject, (path + "/RobotHead").c_str())) head->sprite = {RobotHead(player->robotColour)};
-  std::string name = inPlay && naming ? typedName + CARET : ShownName(*player);
-  SetLabel((path + "/Name").c_str(), name);
+  if (auto* head = ChildComponent<Image>(gameObject, (path + "/RobotHead").c_str()))
+    head->sprite = {RobotHead(player.robotColour)};
+  SetLabel((path + "/Name").c_str(), inPlay && naming ? typedName + CARET : ShownName(player));
 }
 
 void PlayerChooser::ShowSwitch(const char* path, bool on) {

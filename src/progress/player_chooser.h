@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -69,8 +70,11 @@ class PlayerChooser : public Component {
   std::string ShownName(const PlayerRoster::Entry& player) const;
 
  private:
+  // Reads the players afresh (after a change) and shows them.
   void Refresh();
-  void ShowRow(int row, const PlayerRoster::Entry* player);
+  // The words and names as they stand, each frame the panel is open.
+  void WriteTexts();
+  void ShowRow(int row, const PlayerRoster::Entry& player);
   void ShowSwitch(const char* path, bool on);
   void SetLabel(const char* path, const std::string& text);
   void SetShown(const char* path, bool shown);
@@ -79,6 +83,7 @@ class PlayerChooser : public Component {
   void PlayClick();
 
   std::unique_ptr<PlayerRoster> roster;
+  std::vector<PlayerRoster::Entry> players;  // as last read
   Ref<CanvasGroup> group;
   Ref<XMLParser> parser;
   bool open = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "platform/database.h"
 #include "platform/log.h"
@@ -277,15 +278,14 @@ std::vector<ProgressRecord::Player> ProgressRecord::Players() {
   return players;
 }
 
-bool ProgressRecord::ChangePlayers(const std::vector<const char*>& statementsInOrder, int64_t id,
-                                   const std::string& name) {
+bool ProgressRecord::ChangePlayers(const std::vector<const char*>& statementsInOrder,
+                                   const std::function<void(Database::Statement&)>& bind) {
   if (!database) return false;
   WriteQueued();  // what a run queued reaches the file before its players change
   if (!database->Begin()) return false;
   for (const char* sql : statementsInOrder) {
     Database::Statement change = database->Prepare(sql);
-    if (!name.empty()) change.Bind(1, name);
-    change.Bind(name.empty() ? 1 : 2, id);
+    if (change) bind(change);
     if (!change || !change.Run()) {
       database->Rollback();
       return false;
@@ -298,19 +298,23 @@ bool ProgressRecord::ChangePlayers(const std::vector<const char*>& statementsInO
 
 std::optional<int64_t> ProgressRecord::AddPlayer(const std::string& name) {
   if (name.empty() || Players().size() >= static_cast<size_t>(MAX_PLAYERS)) return std::nullopt;
-  if (!ChangePlayers({"INSERT INTO players(name, created_at) VALUES(?, ?)"}, WallClockMs(), name)) return std::nullopt;
+  const int64_t now = WallClockMs();
+  if (!ChangePlayers({"INSERT INTO players(name, created_at) VALUES(?, ?)"},
+                     [&](Database::Statement& s) { s.Bind(1, name).Bind(2, now); }))
+    return std::nullopt;
   return database->LastInsertId();
 }
 
 bool ProgressRecord::RenamePlayer(int64_t id, const std::string& name) {
-  return !name.empty() && ChangePlayers({"UPDATE players SET name = ? WHERE id = ?"}, id, name);
+  return !name.empty() && ChangePlayers({"UPDATE players SET name = ? WHERE id = ?"},
+                                        [&](Database::Statement& s) { s.Bind(1, name).Bind(2, id); });
 }
 
 bool ProgressRecord::RemovePlayer(int64_t id) {
   if (id == DEFAULT_PLAYER) return false;
   if (!ChangePlayers({"DELETE FROM answers WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?",
                       "DELETE FROM players WHERE id = ?"},
-                     id))
+                     [id](Database::Statement& s) { s.Bind(1, id); }))
     return false;
   if (player == id) player = DEFAULT_PLAYER;
   return true;

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/subsystem.h"
 #include "progress/fact.h"
 #include "progress/mastery_rules.h"
 #include "run/game_types.h"
-
-class Database;
 
 class ProgressRecord : public Subsystem {
  public:
@@ -97,8 +97,9 @@ class ProgressRecord : public Subsystem {
   void WriteQueued();
   bool Write(const Entry& entry);
   bool WriteAnswer(const Answer& answer, int64_t answeredBy);
-  // Runs each statement with (name if any, then) `id` bound, all in one transaction, after what the frames queued.
-  bool ChangePlayers(const std::vector<const char*>& statementsInOrder, int64_t id, const std::string& name = {});
+  // Runs each statement, its values bound by `bind`, all in one transaction, after what the frames queued.
+  bool ChangePlayers(const std::vector<const char*>& statementsInOrder,
+                     const std::function<void(Database::Statement&)>& bind);
 
   std::unique_ptr<Database> database;
   std::unique_ptr<Statements> statements;

@@ -86,6 +86,21 @@ TEST_F(PlayersTest, TwoPlayersKeepTheirOwnHighScoresAndTheChosenOneIsInPlayAfter
   EXPECT_EQ(Store().GetInt("HighScoreClassic"), 900);
 }
 
+TEST_F(PlayersTest, ANameIsTypedInAnyScriptAndBackspaceTakesAWholeLetter) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  Key("Return");  // a child who cannot type keeps the default name
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Player 2");
+  Press("PlayersPanel/RenameButton");
+  engine.GetInput().QueueText("ゆき");
+  Frames(1);
+  Key("Backspace");
+  Key("Return");
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "ゆ");
+  EXPECT_EQ(engine.GetSubsystem<ProgressRecord>()->Players()[1].name, "ゆ") << "the record keeps the name";
+}
+
 TEST_F(PlayersTest, EachPlayerHasTheirOwnOptionsAndTheFirstKeepsTheOptionsFile) {
   Load();
   OpenChooser();
