@@ -28,7 +28,7 @@ def what_a_child_gets(dump):
         if "GameManager" in components:
             manager = components["GameManager"]
             seen.append(("GameManager", manager.get("currentScore"), manager.get("difficulty")))
-        if "Text" in components and any(word in path for word in LABEL_WORDS) \\
+        if "Text" in components and any(word in path for word in LABEL_WORDS) \
                 and not path.startswith(IGNORED_PANELS):
             seen.append((path, components["Text"].get("text")))
     return seen

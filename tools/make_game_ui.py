@@ -401,12 +401,13 @@ def lock_panel():
     keys = []
     for slot, (name, method, argument, text) in enumerate(
             [(f"LockKey{d}", "ClickLockKey", d, str(d)) for d in range(1, 10)] +
-            [("LockDelete", "ClickLockDelete", None, "<"), ("LockKey0", "ClickLockKey", 0, "0"),
+            [("LockDelete", "ClickLockDelete", None, None), ("LockKey0", "ClickLockKey", 0, "0"),
              ("LockOk", "ClickLockOk", None, "OK")]):
         column, row = slot % 3, slot // 3
+        face = icon("icon_delete", 90, (0, 4)) if text is None else \
+            label("Text", (0, 4), (180, 110), 64, text=text, bold=True)
         keys.append(button(name, ((column - 1) * (LOCK_KEY[0] + 16), 90 - row * (LOCK_KEY[1] + 16)), LOCK_KEY,
-                           method, "key", argument=argument, target=LOCK,
-                           children=[label("Text", (0, 4), (180, 110), 64, text=text, bold=True)]))
+                           method, "key", argument=argument, target=LOCK, children=[face]))
     panel_node = dimmed_panel("LockPanel", [
         card("Card", (0, 10), (800, 1300), "card_end"),
         picture("Lock", (0, 560), (110, 110), "icon_lock", color=BLUE),

@@ -59,6 +59,18 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   EXPECT_EQ(Focused(), "SoundButton") << "and Down forwards, round the end";
 }
 
+TEST_F(KeyboardMenuTest, ThePlayerChooserOpensAndWorksWithTheKeys) {
+  Load();
+  PressWithKeys("PlayersButton");
+  ASSERT_TRUE(Shown("PlayersPanel"));
+  EXPECT_THAT(Ring(), ElementsAre("BackButton", "Player-0", "ColourButton", "WeakFactsRow", "PractiseRow", "LockRow"))
+      << "with no record there is one player, and nothing to add, rename or remove";
+  PressWithKeys("WeakFactsRow");
+  EXPECT_EQ(Scene::Find("Canvas/PlayersPanel/WeakFactsRow/Switch")->GetComponent<Image>()->sprite.name, "switch_on");
+  PressWithKeys("BackButton");
+  EXPECT_FALSE(Shown("PlayersPanel"));
+}
+
 TEST_F(KeyboardMenuTest, EnterSwitchesTheOperationsAndKeepsTheLastOneOn) {
   Load();
   PressWithKeys("Operations/Summation");
