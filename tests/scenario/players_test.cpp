@@ -151,6 +151,27 @@ TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn
   EXPECT_LE(questions, 6);
 }
 
+TEST_F(PlayersTest, AFactMissedInOneRunComesBackEarlyInTheNext) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  OpenChooser();
+  Press("PlayersPanel/WeakFactsRow");
+  CloseChooser();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+  const Fact missed = AskedFact();
+  Choose(false);
+  Press("GamePanel/PauseButton");
+  Press("PausePanel/RestartButton");
+  FinishReload();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+
+  int questions = 0;
+  for (questions = 1; questions <= 8 && !(AskedFact() == missed); ++questions) Choose(true);
+  EXPECT_GE(questions, 3);
+  EXPECT_LE(questions, 6);
+}
+
 TEST_F(PlayersTest, APractiseRunAsksTheWeakestFactsInTurn) {
   // What this player answered before: three facts never known, one known well.
   ProgressRecord& record = *engine.GetSubsystem<ProgressRecord>();
