@@ -24,6 +24,8 @@ PLURAL_FORMS = {"ENG": ("one",), "GER": ("one",), "JAP": (), "TR": ("one",), "DU
                 "SPA": ("one", "many"), "POR": ("one", "many"), "RUS": ("one", "few", "many"), "KOR": (),
                 "FR": ("one", "many"), "ITA": ("one", "many")}
 NUMBER_MARK = "{n}"
+# Game texts the game fills with numbers of its own (not counted, so one form): each mark must stay in place.
+FILLED_TEXTS = {"PlayerName": ("{p}",), "LockQuestion": ("{a}", "{b}")}
 # French sets a no-break space (or a narrow one) before these marks, so they never start a line.
 FRENCH_HIGH_MARKS = ":!?;"
 FRENCH_SPACES = ("\u00a0", "\u202f")
@@ -114,6 +116,8 @@ def game_texts(root, language, errors):
         errors.extend(entry_errors(where, element))
         if NUMBER_MARK in (element.text or "") or len(element.attrib) > 1:
             errors.extend(plural_errors(where, element, language))
+        errors.extend(f"{where}: lost its {mark}" for mark in FILLED_TEXTS.get(key, ())
+                      if mark not in (element.text or ""))
         texts[key] = element.text or ""
     return texts
 

@@ -222,14 +222,17 @@ def menu_panel():
     feet = at_world(ROBOT_FEET_Y)
     return panel("MenuPanel", shown=True, children=[
         # Their own pictures are the faces the game swaps; each face is a whole round button.
+        # Larger: five targets of at least 168 side by side, the language pill a little narrower.
         larger_target(button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
-                      (100, -100)),
+                      (96, -100)),
         larger_target(button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-                      (280, -100)),
-        larger_target(options_button(), (460, -100)),
+                      (272, -100)),
+        larger_target(options_button(), (448, -100)),
+        larger_target(players_button(), (624, -100)),
         larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
                              TOP_RIGHT, children=[icon("icon_language", 84, (-124, 5)),
-                                                  label("Text", (44, 5), (250, 100), 40, bold=True)]), (-210, -100)),
+                                                  label("Text", (44, 5), (250, 100), 40, bold=True)]),
+                      (-187, -100), width=350),
         # Hidden by the game at its first frame on every platform here.
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
                TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
@@ -371,6 +374,101 @@ def options_panel():
         label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
         *[option_row(k, sprite) for k, sprite in enumerate(OPTION_PICTURES)],
     ])
+
+
+# ---------------------------------------------------------------- players
+
+# Who is playing: two columns of player cards (a robot head in the player's colour and a name), the buttons that
+# change the player in play, then the player's switches and the parents' lock, one row each like the options.
+PLAYER_CARD = (500, 150)
+PLAYER_GAP = 16
+PLAYERS_TOP = -250
+PLAYER_BUTTON = (470, 144)
+CHOOSER_ROW = (960, 144)  # a row takes a whole finger, like every button
+CHOOSER = "Canvas/PlayersPanel"
+
+
+def chooser_button(name, pos, method, colour, size=PLAYER_BUTTON):
+    return button(name, pos, size, method, "button_pill_small", TOP, color=colour, target=CHOOSER,
+                  children=[label("Text", (0, 4), (size[0] - 60, size[1] - 30), 44, bold=True, color=WHITE,
+                                  outline=(INK, 3))])
+
+
+def players_button():
+    """Beside the options: the player in play's robot head in their colour; it opens the chooser."""
+    return button("PlayersButton", (597, -108), (144, 144), "ClickPlayersButton", "button_circle", TOP_LEFT,
+                  target=CHOOSER, children=[picture("Icon", (0, 2), (104, 104), "robot_head#0")])
+
+
+def player_card(index):
+    column, row = index % 2, index // 2
+    x = (column - 0.5) * (PLAYER_CARD[0] + PLAYER_GAP)
+    y = PLAYERS_TOP - PLAYER_CARD[1] / 2 - row * (PLAYER_CARD[1] + PLAYER_GAP)
+    return button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
+                  target=CHOOSER, children=[picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"),
+                                            label("Name", (60, 0), (340, 120), 48, bold=True)])
+
+
+def chooser_row(name, y, method):
+    binding = {"type": "Button", "target": CHOOSER, "method": method}
+    image = {"type": "Image", "sprite": "card_wide", "color": WHITE, "raycastTarget": True}
+    return node(name, (0, y), [rect(TOP, CHOOSER_ROW), image, binding], [
+        label("Text", (-90, 0), (720, 120), 44, bold=True),
+        picture("Switch", (372, 0), (160, 90), "switch_off"),
+    ])
+
+
+def players_panel():
+    back = button("BackButton", (108, -108), (150, 150), "ClickPlayersBackButton", "button_round", TOP_LEFT,
+                  target=CHOOSER, children=[icon("icon_back", 90, (0, 4))])
+    buttons_y = PLAYERS_TOP - 4 * (PLAYER_CARD[1] + PLAYER_GAP) - 90
+    half = PLAYER_BUTTON[0] / 2 + 12
+    rows_y = buttons_y - 2 * (PLAYER_BUTTON[1] + 20) - 40
+    return node("PlayersPanel", (0, 0), [stretch(), group(0, False), {"type": "PlayerChooser"}], [
+        node("Back", (0, 0), [stretch(), {"type": "Image", "sprite": "background", "color": WHITE,
+                                          "raycastTarget": True}]),
+        back,
+        label("Title", (0, -108), (700, 96), 56, TOP, bold=True),
+        *[player_card(k) for k in range(8)],
+        chooser_button("AddButton", (-half, buttons_y), "ClickAddPlayer", GREEN),
+        chooser_button("ColourButton", (half, buttons_y), "ClickRobotColour", BLUE),
+        chooser_button("RenameButton", (-half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRenamePlayer", ORANGE),
+        chooser_button("RemoveButton", (half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRemovePlayer", PINK),
+        chooser_row("WeakFactsRow", rows_y, "ClickWeakFactsBack"),
+        chooser_row("PractiseRow", rows_y - CHOOSER_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts"),
+        chooser_row("LockRow", rows_y - 2 * (CHOOSER_ROW[1] + OPTION_GAP), "ClickParentsLock"),
+    ])
+
+
+LOCK = "Canvas/LockPanel"
+LOCK_KEY = (200, 144)
+
+
+def lock_panel():
+    """Drawn over every view: a product for a grown-up to work out and a pad to type it."""
+    keys = []
+    for slot, (name, method, argument, text) in enumerate(
+            [(f"LockKey{d}", "ClickLockKey", d, str(d)) for d in range(1, 10)] +
+            [("LockDelete", "ClickLockDelete", None, None), ("LockKey0", "ClickLockKey", 0, "0"),
+             ("LockOk", "ClickLockOk", None, "OK")]):
+        column, row = slot % 3, slot // 3
+        face = icon("icon_delete", 90, (0, 4)) if text is None else \
+            label("Text", (0, 4), (180, 110), 64, text=text, bold=True)
+        keys.append(button(name, ((column - 1) * (LOCK_KEY[0] + 16), 90 - row * (LOCK_KEY[1] + 16)), LOCK_KEY,
+                           method, "key", argument=argument, target=LOCK, children=[face]))
+    panel_node = dimmed_panel("LockPanel", [
+        card("Card", (0, 10), (800, 1300), "card_end"),
+        picture("Lock", (0, 560), (110, 110), "icon_lock", color=BLUE),
+        label("ForGrownUps", (0, 450), (700, 70), 40),
+        label("Question", (0, 360), (700, 100), 64, bold=True),
+        card("AnswerField", (0, 230), (520, 120), "answer_field"),
+        label("Answer", (0, 230), (480, 100), 72, bold=True),
+        *keys,
+        button("CancelButton", (0, -545), (400, 144), "ClickLockCancel", "button_pill_small", color=PINK,
+               target=LOCK, children=[icon("icon_cross", 80, (0, 4))]),
+    ])
+    panel_node["components"].append({"type": "ParentsLock"})
+    return panel_node
 
 
 # ---------------------------------------------------------------- game
@@ -666,8 +764,8 @@ def scene():
                         "keepReferenceHeight": True},
                        {"type": "Animator", "controller": canvas_controller()}],
         # Drawn in this order: the game view first, so the menus and dialogs lie on top of it.
-        "children": [game_panel(), menu_panel(), customization_panel(), options_panel(), pause_panel(),
-                     continue_panel()],
+        "children": [game_panel(), menu_panel(), customization_panel(), options_panel(), players_panel(),
+                     pause_panel(), continue_panel(), lock_panel()],
     }
     # Only its vertical scale is set by the game (570 playing, 5700 paused); it masks nothing yet.
     mask = {"name": "Mask", "scale": [1, 570, 1], "layer": "UI"}

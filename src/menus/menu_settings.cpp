@@ -10,6 +10,7 @@
 #include "platform/ui_widgets.h"
 #include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
+#include "progress/parents_lock.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
 #include "run/scene_lookup.h"
@@ -87,13 +88,16 @@ void GameManager::ClickCalculationButton(int index) {
     LOG_WARNING(LogCategory::Menu, "no operation %d", index);
     return;
   }
-  int on = static_cast<int>(std::count(calculationsEnabled.begin(), calculationsEnabled.end(), true));
-  bool lastOneOn = on == 1 && calculationsEnabled[index];
-  if (!lastOneOn) {
-    calculationsEnabled[index] = !calculationsEnabled[index];
-    SetCalculationButtonLook(index);
-    Engine::Current().GetStore().SetInt(CALCULATION_KEYS[index], calculationsEnabled[index] ? 1 : 0);
-  }
+  // Behind the parents' lock, so a child cannot switch division off to make the game easy.
+  ParentsLock::Ask([this, index] {
+    int on = static_cast<int>(std::count(calculationsEnabled.begin(), calculationsEnabled.end(), true));
+    bool lastOneOn = on == 1 && calculationsEnabled[index];
+    if (!lastOneOn) {
+      calculationsEnabled[index] = !calculationsEnabled[index];
+      SetCalculationButtonLook(index);
+      Engine::Current().GetStore().SetInt(CALCULATION_KEYS[index], calculationsEnabled[index] ? 1 : 0);
+    }
+  });
   PlayClick();
 }
 

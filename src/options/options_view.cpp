@@ -11,6 +11,8 @@
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
+#include "progress/parents_lock.h"
+#include "progress/player_chooser.h"
 #include "run/scene_lookup.h"
 
 namespace {
@@ -53,6 +55,9 @@ void OptionsView::Awake() {
 }
 
 void OptionsView::Start() {
+  // The options are the player in play's; the chooser knows who that is once every object is awake.
+  if (const PlayerRoster* roster = PlayerChooser::SceneRoster(); roster && !Engine::Current().GetStore().Path().empty())
+    options = PlayerOptions(DataFolder(), roster->OptionsFileName());
   parser = Scene::FindObjectOfType<XMLParser>();
   if (!parser) LOG_ERROR(LogCategory::Menu, "%s needs an XMLParser in the scene", gameObject->Path().c_str());
   WriteTexts();
@@ -69,10 +74,12 @@ void OptionsView::Update() {
 
 void OptionsView::ClickOptionsButton() {
   if (open) return;
-  open = true;
-  SetShown(group.get(), true);
-  SlideCanvas();
   PlayClick();
+  ParentsLock::Ask([this] {
+    open = true;
+    SetShown(group.get(), true);
+    SlideCanvas();
+  });
 }
 
 void OptionsView::ClickOptionsBackButton() {

@@ -42,7 +42,10 @@ const PlayerOptions::Option* PlayerOptions::FromIndex(int index) {
 
 PlayerOptions::PlayerOptions() : store(std::make_unique<Store>()) {}
 
-PlayerOptions::PlayerOptions(const std::string& folder) : store(std::make_unique<Store>(folder + FILE_NAME)) {
+PlayerOptions::PlayerOptions(const std::string& folder) : PlayerOptions(folder, FILE_NAME) {}
+
+PlayerOptions::PlayerOptions(const std::string& folder, const std::string& fileName)
+    : store(std::make_unique<Store>(folder + fileName)) {
   for (const OptionInfo& info : OPTIONS) {
     const int value = store->GetInt(info.key, 0);
     if (value != 0 && value != 1) {

@@ -36,6 +36,8 @@ class PlayerOptions {
   // Reads the file in `folder` (a path ending in '/' or empty for the current folder); a missing file means
   // every option off. A value other than 0 or 1 is read as off and logged.
   explicit PlayerOptions(const std::string& folder);
+  // The same from the file `fileName` in `folder`: each player but the first keeps their own.
+  PlayerOptions(const std::string& folder, const std::string& fileName);
   ~PlayerOptions();
   PlayerOptions(PlayerOptions&&) noexcept;
   PlayerOptions& operator=(PlayerOptions&&) noexcept;

@@ -13,9 +13,13 @@ void Input::BeginFrame() {
   queuedMove = false;
   keys.swap(queuedKeys);
   queuedKeys.clear();
+  typed.swap(queuedText);
+  queuedText.clear();
   queuedPointer = false;
   pointerOverUi = false;
 }
+
+void Input::QueueText(const std::string& utf8) { queuedText += utf8; }
 
 void Input::QueuePointerDown(float x, float y) {
   queuedPointer = true;

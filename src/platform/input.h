@@ -17,6 +17,8 @@ class Input {
   void QueuePointerUp(float x, float y);
   // Key names are SDL's key names: "Escape", "Backspace", "Return", "Left", "3", "Keypad 3", "T".
   void QueueKey(const std::string& name);
+  // Text typed on a keyboard (any script, UTF-8), as the system's text input composed it.
+  void QueueText(const std::string& utf8);
 
   // The primary pointer (first touch or the left mouse button) went down during this frame.
   bool PointerDown() const { return pointerDown; }
@@ -28,6 +30,8 @@ class Input {
   // A key that the UI used (a focused button pressed with Return) is hidden from the game for this frame.
   void ConsumeKey(const std::string& name);
   const std::vector<std::string>& KeysDown() const { return keys; }
+  // This frame's typed text, empty when none.
+  const std::string& TypedText() const { return typed; }
   // Escape or the Android back key.
   bool BackKeyDown() const { return KeyDown("Escape") || KeyDown("AC Back"); }
 
@@ -45,4 +49,6 @@ class Input {
   bool queuedMove = false;
   Vector2 queuedPosition;
   std::vector<std::string> queuedKeys;
+  std::string typed;
+  std::string queuedText;
 };

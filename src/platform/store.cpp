@@ -346,6 +346,11 @@ void Store::ReplaceUnusable(const std::string& key, int value) {
 
 void Store::KeepHighest(const std::string& key) { highestWins.insert(key); }
 
+void Store::SetIntOverHighest(const std::string& key, int value) {
+  SetInt(key, value);
+  if (HasKey(key)) overHighest.insert(key);
+}
+
 bool Store::Flush() {
   if (path.empty()) {
     dirty = false;
@@ -417,6 +422,7 @@ Store::EntryList Store::MergedWith(const EntryList& onDiskNow) const {
 }
 
 int Store::MergedValue(const std::string& key, int mine, int theirs) const {
+  if (overHighest.count(key)) return mine;
   auto synced = lastSynced.find(key);
   const bool addedHere = synced == lastSynced.end();
   if (!addedHere && synced->second == mine) return theirs;  // not changed here
@@ -432,6 +438,7 @@ void Store::Adopt(EntryList saved) {
     positions.emplace(entries[i].first, i);
     lastSynced.emplace(entries[i].first, entries[i].second);
   }
+  overHighest.clear();
   dirty = false;
 }
 

@@ -27,6 +27,9 @@ class Store {
   void ReplaceUnusable(const std::string& key, int value);
   // When another copy of the game saved this key too, a save keeps the higher of the two values.
   void KeepHighest(const std::string& key);
+  // Stored like SetInt, and the next save writes it even over a higher value of a KeepHighest key: the value
+  // belongs to someone else now (another player's score), not to a second copy's race.
+  void SetIntOverHighest(const std::string& key, int value);
 
   // Writes now if a file is set, merged with what other copies saved meanwhile: a key this store changed
   // since its last load or save keeps its value (one it only added, like a first-run default, yields to a
@@ -60,6 +63,7 @@ class Store {
   std::unordered_map<std::string, size_t> positions;  // key -> index in entries
   std::unordered_map<std::string, int> lastSynced;    // the file's values at the last load or good save
   std::unordered_set<std::string> highestWins;
+  std::unordered_set<std::string> overHighest;  // set by SetIntOverHighest since the last save
   bool dirty = false;
   bool saveFailing = false;   // the file cannot be read, the folder is not writable or the latest save failed
   bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it

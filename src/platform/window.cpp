@@ -180,6 +180,9 @@ void WindowSystem::HandleEvent(const SDL_Event& event) {
       else
         input.QueueKey(SDL_GetKeyName(event.key.keysym.sym));
       break;
+    case SDL_TEXTINPUT:
+      input.QueueText(event.text.text);
+      break;
     // Touches also arrive as synthetic mouse events (and mice as synthetic touches); each is taken once.
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -1,7 +1,9 @@
 // The record's schema, its queue and the one transaction a frame that writes it.
 #include "progress/progress_record.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "platform/database.h"
 #include "platform/log.h"
@@ -72,6 +74,20 @@ const char* OperationName(CalculationType operation) {
   return "division";
 }
 
+std::optional<CalculationType> OperationNamed(const std::string& name) {
+  for (CalculationType operation : {CalculationType::SUMMATION, CalculationType::SUBTRACTION,
+                                    CalculationType::MULTIPLICATION, CalculationType::DIVISION})
+    if (name == OperationName(operation)) return operation;
+  return std::nullopt;
+}
+
+// The fact of an answer row whose columns 0..3 are operation, left, right and result; none for an unknown name.
+std::optional<Fact> FactOfRow(const Database::Statement& row) {
+  const std::optional<CalculationType> operation = OperationNamed(row.TextAt(0));
+  if (!operation) return std::nullopt;
+  return FactOf(*operation, static_cast<int>(row.Int(1)), static_cast<int>(row.Int(2)), static_cast<int>(row.Int(3)));
+}
+
 const char* HiddenTermName(const AskedQuestion& question) {
   if (question.mode == GameMode::TRUE_FALSE) return "none";
   switch (question.hidden) {
@@ -125,7 +141,7 @@ bool ProgressRecord::CreateSchema() {
   // A new file: the tables, the default player and the version, all or nothing.
   if (!db.Begin()) return false;
   const std::string player =
-      "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", 'Player', " +
+      "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", '" + DEFAULT_PLAYER_NAME + "', " +
       std::to_string(WallClockMs()) + ");";
   if (db.Execute(SCHEMA) && db.Execute(player.c_str()) && db.SetUserVersion(SCHEMA_VERSION) && db.Commit())
     return true;
@@ -135,6 +151,7 @@ bool ProgressRecord::CreateSchema() {
 
 void ProgressRecord::Queue(Entry entry) {
   if (!database) return;
+  entry.player = player;
   if (queue.size() >= MAX_QUEUED_ANSWERS) {
     if (!dropWarned) LOG_WARNING(LOG, "%s stays locked; the oldest waiting answers are dropped", FILE_NAME);
     dropWarned = true;
@@ -204,7 +221,7 @@ bool ProgressRecord::Write(const Entry& entry) {
   Statements& s = *statements;
   switch (entry.kind) {
     case Entry::Kind::RUN_START:
-      if (!s.startRun.Bind(1, DEFAULT_PLAYER).Bind(2, entry.at).Bind(3, std::string(ModeName(entry.mode))).Run())
+      if (!s.startRun.Bind(1, entry.player).Bind(2, entry.at).Bind(3, std::string(ModeName(entry.mode))).Run())
         return false;
       currentRun = database->LastInsertId();
       return true;
@@ -220,16 +237,16 @@ bool ProgressRecord::Write(const Entry& entry) {
   }
   Answer answer = entry.answer;
   answer.answeredAt = entry.at;
-  return WriteAnswer(answer);
+  return WriteAnswer(answer, entry.player);
 }
 
-bool ProgressRecord::WriteAnswer(const Answer& answer) {
+bool ProgressRecord::WriteAnswer(const Answer& answer, int64_t answeredBy) {
   Statements& s = *statements;
   const AskedQuestion& q = answer.question;
   std::optional<int64_t> shown;
   if (q.mode == GameMode::TRUE_FALSE) shown = q.shownResult;
   std::optional<int64_t> run = currentRun;
-  const bool inserted = s.insertAnswer.Bind(1, DEFAULT_PLAYER)
+  const bool inserted = s.insertAnswer.Bind(1, answeredBy)
                             .Bind(2, run)
                             .Bind(3, answer.answeredAt)
                             .Bind(4, std::string(ModeName(q.mode)))
@@ -249,4 +266,100 @@ bool ProgressRecord::WriteAnswer(const Answer& answer) {
   // The run's score as it stands, so a launch that ends mid-run still leaves it.
   if (!inserted || !run) return inserted;
   return s.scoreRun.Bind(1, static_cast<int64_t>(answer.scoreAfter)).Bind(2, *run).Run();
+}
+
+std::vector<ProgressRecord::Player> ProgressRecord::Players() {
+  std::vector<Player> players;
+  if (database) {
+    Database::Statement row = database->Prepare("SELECT id, name FROM players ORDER BY id");
+    while (row.Step()) players.push_back({row.Int(0), row.TextAt(1)});
+  }
+  if (players.empty()) players.push_back({DEFAULT_PLAYER, DEFAULT_PLAYER_NAME});
+  return players;
+}
+
+bool ProgressRecord::ChangePlayers(const std::vector<const char*>& statementsInOrder,
+                                   const std::function<void(Database::Statement&)>& bind) {
+  if (!database) return false;
+  WriteQueued();  // what a run queued reaches the file before its players change
+  if (!database->Begin()) return false;
+  for (const char* sql : statementsInOrder) {
+    Database::Statement change = database->Prepare(sql);
+    if (change) bind(change);
+    if (!change || !change.Run()) {
+      database->Rollback();
+      return false;
+    }
+  }
+  if (database->Commit()) return true;
+  database->Rollback();
+  return false;
+}
+
+std::optional<int64_t> ProgressRecord::AddPlayer(const std::string& name) {
+  if (name.empty() || Players().size() >= static_cast<size_t>(MAX_PLAYERS)) return std::nullopt;
+  const int64_t now = WallClockMs();
+  if (!ChangePlayers({"INSERT INTO players(name, created_at) VALUES(?, ?)"},
+                     [&](Database::Statement& s) { s.Bind(1, name).Bind(2, now); }))
+    return std::nullopt;
+  return database->LastInsertId();
+}
+
+bool ProgressRecord::RenamePlayer(int64_t id, const std::string& name) {
+  return !name.empty() && ChangePlayers({"UPDATE players SET name = ? WHERE id = ?"},
+                                        [&](Database::Statement& s) { s.Bind(1, name).Bind(2, id); });
+}
+
+bool ProgressRecord::RemovePlayer(int64_t id) {
+  if (id == DEFAULT_PLAYER) return false;
+  if (!ChangePlayers({"DELETE FROM answers WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?",
+                      "DELETE FROM players WHERE id = ?"},
+                     [id](Database::Statement& s) { s.Bind(1, id); }))
+    return false;
+  if (player == id) player = DEFAULT_PLAYER;
+  return true;
+}
+
+bool ProgressRecord::ChoosePlayer(int64_t id) {
+  const std::vector<Player> players = Players();
+  if (std::none_of(players.begin(), players.end(), [id](const Player& p) { return p.id == id; })) {
+    LOG_WARNING(LOG, "there is no player %lld; player %lld stays in play", static_cast<long long>(id),
+                static_cast<long long>(player));
+    return false;
+  }
+  player = id;
+  return true;
+}
+
+std::vector<Fact> ProgressRecord::FactsMissedInLastRun() {
+  std::vector<Fact> facts;
+  if (!database) return facts;
+  WriteQueued();
+  Database::Statement row = database->Prepare(
+      "SELECT operation, left_operand, right_operand, result FROM answers WHERE correct = 0"
+      " AND run_id = (SELECT MAX(id) FROM runs WHERE player_id = ?) ORDER BY id");
+  row.Bind(1, player);
+  while (row.Step()) {
+    const std::optional<Fact> fact = FactOfRow(row);
+    if (fact && std::find(facts.begin(), facts.end(), *fact) == facts.end()) facts.push_back(*fact);
+  }
+  return facts;
+}
+
+std::vector<ProgressRecord::FactHistory> ProgressRecord::FactHistories() {
+  std::vector<FactHistory> histories;
+  if (!database) return histories;
+  WriteQueued();
+  Database::Statement row = database->Prepare(
+      "SELECT operation, left_operand, right_operand, result, correct, answer_seconds FROM answers"
+      " WHERE player_id = ? ORDER BY id DESC");
+  row.Bind(1, player);
+  while (row.Step()) {
+    const std::optional<Fact> fact = FactOfRow(row);
+    if (!fact) continue;
+    auto known = std::find_if(histories.begin(), histories.end(), [&](const FactHistory& h) { return h.fact == *fact; });
+    if (known == histories.end()) known = histories.insert(histories.end(), FactHistory{*fact, {}});
+    known->newestFirst.push_back({row.Int(4) != 0, row.Real(5)});
+  }
+  return histories;
 }

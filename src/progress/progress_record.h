@@ -4,20 +4,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/database.h"
 #include "platform/subsystem.h"
+#include "progress/fact.h"
+#include "progress/mastery_rules.h"
 #include "run/game_types.h"
-
-class Database;
 
 class ProgressRecord : public Subsystem {
  public:
   static constexpr int SCHEMA_VERSION = 1;  // PRAGMA user_version of the file
-  static constexpr int64_t DEFAULT_PLAYER = 1;  // everyone plays as this player until there is a chooser
+  static constexpr int64_t DEFAULT_PLAYER = 1;  // who plays until a child is chosen; never removed
+  static constexpr const char* DEFAULT_PLAYER_NAME = "Player";  // the default player's, until renamed
+  static constexpr int MAX_PLAYERS = 8;
   // Answers waiting while another program holds the file; past this the oldest are dropped (logged once).
   static constexpr size_t MAX_QUEUED_ANSWERS = 10000;
   static constexpr const char* FILE_NAME = "zibbit-progress.sqlite";
@@ -32,10 +36,38 @@ class ProgressRecord : public Subsystem {
     int scoreAfter = 0;        // the run's score once this answer counted
   };
 
+  struct Player {
+    int64_t id = 0;
+    std::string name;
+  };
+  // Every answer the player in play gave to one fact, newest first.
+  struct FactHistory {
+    Fact fact;
+    std::vector<FactOutcome> newestFirst;
+  };
+
   explicit ProgressRecord(const std::string& dataDir);
   ~ProgressRecord() override;
 
   bool IsRecording() const;
+
+  // --- players: the runs and answers from now on are the chosen player's ---
+  int64_t PlayerId() const { return player; }
+  // By id; the default player alone when nothing is recorded.
+  std::vector<Player> Players();
+  // The new player's id; none at MAX_PLAYERS, for an empty name, or when the record cannot be written.
+  std::optional<int64_t> AddPlayer(const std::string& name);
+  bool RenamePlayer(int64_t id, const std::string& name);
+  // Every run and answer of the player goes with it; the default player cannot be removed.
+  bool RemovePlayer(int64_t id);
+  // False (and the player in play stays) for an id that is not in the list.
+  bool ChoosePlayer(int64_t id);
+
+  // --- what the player in play knows ---
+  // The facts answered wrong or let fall past in the player's latest run, oldest first, each once.
+  std::vector<Fact> FactsMissedInLastRun();
+  // Every fact the player has answered, in no particular order.
+  std::vector<FactHistory> FactHistories();
   void RunStarted(GameMode mode);
   void RunContinued();
   void RunEnded(int score);
@@ -55,6 +87,7 @@ class ProgressRecord : public Subsystem {
     GameMode mode = GameMode::CLASSIC;  // of a run start
     int score = 0;                      // of a run end
     int64_t at = 0;                     // wall clock, milliseconds since 1970
+    int64_t player = DEFAULT_PLAYER;    // who was in play when it was queued
     Answer answer;                      // of an answer
   };
   struct Statements;
@@ -63,12 +96,16 @@ class ProgressRecord : public Subsystem {
   void Queue(Entry entry);
   void WriteQueued();
   bool Write(const Entry& entry);
-  bool WriteAnswer(const Answer& answer);
+  bool WriteAnswer(const Answer& answer, int64_t answeredBy);
+  // Runs each statement, its values bound by `bind`, all in one transaction, after what the frames queued.
+  bool ChangePlayers(const std::vector<const char*>& statementsInOrder,
+                     const std::function<void(Database::Statement&)>& bind);
 
   std::unique_ptr<Database> database;
   std::unique_ptr<Statements> statements;
   std::vector<Entry> queue;
   std::optional<int64_t> currentRun;  // the row of the run being played, once written
+  int64_t player = DEFAULT_PLAYER;
   bool dropWarned = false;
   double lastWriteSeconds = 0;
 };

@@ -243,12 +243,49 @@ void QuestionPlatform::Remember(CalculationType operation, const Terms& terms, Q
 
 bool QuestionPlatform::PoseQuestion(CalculationType operation) {
   operation = Normalized(operation);
-  const Terms terms = DrawTerms(operation);
+  const Terms terms = TermsToAsk(operation);
   if (gameMode == GameMode::TRUE_FALSE) {
     PoseTrueFalse(operation, terms);
     return true;
   }
   return PoseHiddenTerm(operation, terms);
+}
+
+bool QuestionPlatform::CanAsk(const Fact& fact, int difficulty) {
+  const int d = std::max(difficulty, 1);
+  auto within = [](int value, int below) { return value >= MIN_NUMBER && value < below; };
+  switch (fact.operation) {
+    case CalculationType::SUMMATION: return within(fact.left, 5 * d + 2) && within(fact.right, 5 * d + 2);
+    case CalculationType::SUBTRACTION:
+      return fact.left >= fact.right && within(fact.left, 4 * d + 2) && within(fact.right, 4 * d + 2);
+    case CalculationType::MULTIPLICATION: {
+      const int below = static_cast<int>(1.5 * d) + 3;
+      return within(fact.left, below) && within(fact.right, below);
+    }
+    case CalculationType::DIVISION: break;
+  }
+  return within(fact.left, d + 3) && within(fact.right, d + 3);
+}
+
+bool QuestionPlatform::AskFact(const Fact& fact) {
+  if (!CanAsk(fact, difficulty)) return false;
+  factToAsk = &fact;
+  bool fits = false;
+  for (int draw = 0; draw < MAX_QUESTION_DRAWS && !fits; ++draw)
+    fits = PoseQuestion(fact.operation) && !SameAnswerAsAnotherBox();
+  factToAsk = nullptr;
+  if (fits) {
+    asked.askedAt = Time::GameTime();
+    return true;
+  }
+  AskAgain();
+  return false;
+}
+
+QuestionPlatform::Terms QuestionPlatform::TermsToAsk(CalculationType operation) const {
+  if (!factToAsk) return DrawTerms(operation);
+  const FactEquation equation = EquationOf(*factToAsk);
+  return {equation.left, equation.right, equation.result};
 }
 
 QuestionPlatform::Terms QuestionPlatform::DrawTerms(CalculationType operation) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "progress/fact.h"
 #include "run/game_types.h"
 
 class GameHost;
@@ -34,6 +35,11 @@ class QuestionPlatform : public Component {
   void CheckAndAskIfSameAnswer();
   // A new question of the stored operation and difficulty, unlike every other active box's answer.
   void AskAgain();
+  // Whether the generator could draw `fact` at `difficulty`: its terms lie in the operation's ranges.
+  static bool CanAsk(const Fact& fact, int difficulty);
+  // Asks `fact`, hiding a term drawn as for any question, under every rule of a drawn one; false (with the box
+  // keeping a question of its own) when no draw kept its answer off the other boxes and its options distinct.
+  bool AskFact(const Fact& fact);
 
   int GetAnswer() const { return answer; }
   int GetPoints() const { return points; }
@@ -90,6 +96,8 @@ class QuestionPlatform : public Component {
   // One question; false when its options could not be made distinct.
   bool PoseQuestion(CalculationType operation);
   Terms DrawTerms(CalculationType operation) const;
+  // The terms as asked: those drawn, or the fact's while one is asked.
+  Terms TermsToAsk(CalculationType operation) const;
   void PoseTrueFalse(CalculationType operation, const Terms& terms);
   bool PoseHiddenTerm(CalculationType operation, const Terms& terms);
   // Draws the four options; false (after writing the last attempt) when they never came out distinct.
@@ -107,4 +115,5 @@ class QuestionPlatform : public Component {
   AskedQuestion asked;
   ShownEquation shown;
   unsigned long askedNumber = 0;
+  const Fact* factToAsk = nullptr;  // set during AskFact
 };

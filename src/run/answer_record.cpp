@@ -9,6 +9,7 @@ ProgressRecord* GameManager::Record() const { return Engine::Current().GetSubsys
 void GameManager::RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped) {
   if (ProgressRecord* record = Record())
     record->AnswerJudged(box.Asked(), given, correct, helped, Time::GameTime(), currentScore);
+  if (!correct) NoteMissedFact(box);
 }
 
 void GameManager::RecordMissedQuestion(const QuestionPlatform& box) {

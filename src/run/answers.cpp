@@ -141,6 +141,7 @@ void GameManager::WrongMultipleChoiceAnswer(std::optional<int> chosen) {
   ShowRightAnswer(ChoiceQuestionSpot());
   RecordAnswer(*onlyPlatform, chosen, false, false);
   onlyPlatform->AskAgain();
+  AskWeakFact(*onlyPlatform, WeakFactToAsk());
   if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
   ResetCorreectAnswerSpree(true);
   if (soundManager) soundManager->PlaySound(SoundType::WRONG);
@@ -182,6 +183,7 @@ void GameManager::WrongTrueFalseAnswer(bool left) {
   if (Laser* laser = GetLaser()) ShowRightAnswer(laser->gameObject->Position() + ABOVE_LASER);
   RecordAnswer(*onlyPlatform, left ? 1 : -1, false, false);
   onlyPlatform->AskAgain();
+  AskWeakFact(*onlyPlatform, WeakFactToAsk());
   GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
   // Its laser jolts and flickers as it comes; a calm screen only sees it come.
   if (chosen && !OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION))

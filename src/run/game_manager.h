@@ -6,6 +6,7 @@
 //   run/answers.cpp                typed, chosen and true/false answers
 //   run/scoring.cpp                points, sprees, high and last scores, achievements
 //   run/failure.cpp                the red mask, the continue offer and the run's end card
+//   run/weak_fact_questions.cpp    missed and weakest facts asked again
 //   menus/menu_settings.cpp        mode, calculations, difficulty, sound, music, leaderboard buttons
 //   menus/customization.cpp        the organ colours
 //   menus/menu_texts.cpp           labels, captions and hints in the chosen language
@@ -13,12 +14,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "menus/xml_parser.h"
 #include "platform/component.h"
+#include "progress/fact.h"
 #include "run/game_host.h"
 #include "run/game_types.h"
 
@@ -35,6 +38,7 @@ class Slider;
 class SoundManager;
 class SpriteRenderer;
 class Text;
+class WeakFacts;
 
 class GameManager : public GameHost {
  public:
@@ -209,6 +213,8 @@ class GameManager : public GameHost {
   ObjectRef correctionText;  // template: the solved question shown after a wrong answer
   Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
   bool answeringForPlayer = false;  // while the continue answers a classic box
+  // The player's missed and weakest facts, for a run with either weak-facts switch on; null otherwise.
+  std::shared_ptr<WeakFacts> weakFacts;
 
   void HandleBackKey();
   void HandleKeys();
@@ -234,6 +240,13 @@ class GameManager : public GameHost {
   // After the score counted the answer and before the box asks its next question.
   void RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped);
   ProgressRecord* Record() const;
+  // --- weak facts (run/weak_fact_questions.cpp) ---
+  void StartWeakFacts();
+  // The fact the next question should ask, if one is due and may be asked at this difficulty.
+  std::optional<Fact> WeakFactToAsk() const;
+  // Puts `fact` (if any) on the box that was just given a question, and counts the question.
+  void AskWeakFact(QuestionPlatform& box, const std::optional<Fact>& fact);
+  void NoteMissedFact(const QuestionPlatform& box);
   void CelebrateRightAnswer(GameObject* questionHolder);
   void ShowRightAnswer(Vector3 where);
   Vector3 ChoiceQuestionSpot() const;

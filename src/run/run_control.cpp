@@ -208,6 +208,7 @@ void GameManager::ClickStart() {
   // Started from the customization view: the run decides what the robot shows, not the view's timers.
   CancelInvoke("DeactivateRobotStuffForCustomization");
   CancelInvoke("SetGameModeButton");
+  StartWeakFacts();  // before the run's own row: the last run is the one before this
   if (ProgressRecord* record = Record()) record->RunStarted(gameMode);
   Laser* laser = GetLaser();
   if (laser) laser->enabled = true;

@@ -31,7 +31,8 @@ GameObject* GameManager::BoxTemplate(CalculationType calculation) const {
 }
 
 void GameManager::SpawnBox() {
-  CalculationType calculation = DrawCalculation();
+  const std::optional<Fact> weakFact = WeakFactToAsk();
+  CalculationType calculation = weakFact ? weakFact->operation : DrawCalculation();
   int side = Scene::Rng().Int(0, 2);  // drawn in every mode, used by classic boxes only
   QuestionPlatform* box = onlyPlatform.get();
   if (gameMode == GameMode::CLASSIC) {
@@ -47,6 +48,7 @@ void GameManager::SpawnBox() {
     return;
   }
   box->Initialize(difficulty, calculation, this, gameMode);
+  AskWeakFact(*box, weakFact);
   AddPlatformToList(box);
 }
 

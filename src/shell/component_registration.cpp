@@ -12,6 +12,8 @@
 #include "presentation/leaderboard.h"
 #include "presentation/question_reader.h"
 #include "presentation/sound_manager.h"
+#include "progress/parents_lock.h"
+#include "progress/player_chooser.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -33,6 +35,8 @@ void RegisterAllComponents() {
   r.Add<StoreNotice>("StoreNotice");
   r.Add<OptionsView>("OptionsView");
   r.Add<LargerLayout>("LargerLayout");
+  r.Add<PlayerChooser>("PlayerChooser");
+  r.Add<ParentsLock>("ParentsLock");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");

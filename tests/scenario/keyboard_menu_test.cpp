@@ -47,7 +47,7 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   Load();
   // Lines from the top: a widget whose middle lies beside the line's first one is read with it.
   EXPECT_THAT(Ring(),
-              ElementsAre("SoundButton", "MusicButton", "OptionsButton", "LanguageButton",            //
+              ElementsAre("SoundButton", "MusicButton", "OptionsButton", "PlayersButton", "LanguageButton",  //
                           "GameModes/ClassicModeButton", "Operations/Summation",                      //
                           "Operations/Subtraction",                                                   //
                           "GameModes/MultipleChoiceButton", "Operations/Multiplication",              //
@@ -57,6 +57,18 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   EXPECT_EQ(Focused(), "PlayButton") << "Up walks the ring backwards";
   Key("Down");
   EXPECT_EQ(Focused(), "SoundButton") << "and Down forwards, round the end";
+}
+
+TEST_F(KeyboardMenuTest, ThePlayerChooserOpensAndWorksWithTheKeys) {
+  Load();
+  PressWithKeys("PlayersButton");
+  ASSERT_TRUE(Shown("PlayersPanel"));
+  EXPECT_THAT(Ring(), ElementsAre("BackButton", "Player-0", "ColourButton", "WeakFactsRow", "PractiseRow", "LockRow"))
+      << "with no record there is one player, and nothing to add, rename or remove";
+  PressWithKeys("WeakFactsRow");
+  EXPECT_EQ(Scene::Find("Canvas/PlayersPanel/WeakFactsRow/Switch")->GetComponent<Image>()->sprite.name, "switch_on");
+  PressWithKeys("BackButton");
+  EXPECT_FALSE(Shown("PlayersPanel"));
 }
 
 TEST_F(KeyboardMenuTest, EnterSwitchesTheOperationsAndKeepsTheLastOneOn) {

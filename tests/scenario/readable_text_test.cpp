@@ -117,6 +117,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
                            Vector2{lines.x, lines.y + lines.h}, Vector2{lines.x + lines.w, lines.y + lines.h}})
       EXPECT_TRUE(InsideRounded(corner, surface->box, radius, margin)) << what << ": touches its edge";
     for (const UiNode& icon : layout.Nodes()) {
+      if (&icon <= surface || &icon >= &label) continue;  // on the surface, below the label: not a later view's
       if (icon.object->name != "Icon" || icon.alpha < UiSystem::VISIBLE_ALPHA || !*SpriteOf(icon) ||
           !surface->box.Contains(icon.box.Centre()))
         continue;
@@ -124,8 +125,9 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
     }
   }
 
-  // The smallest visible card or button drawn before the label whose rectangle holds the point. Pictures drawn
-  // at their own shape (icons, the spree's flame) are not surfaces: a number on a flame is a badge.
+  // The last visible card, button or backdrop drawn before the label whose rectangle holds the point: the one the
+  // label is seen on (a view laid over the menu hides the menu's buttons). Pictures drawn at their own shape
+  // (icons, the spree's flame) are not surfaces: a number on a flame is a badge.
   static const UiNode* SurfaceUnder(const UiLayout& layout, const UiNode& label, Vector2 point) {
     const UiNode* found = nullptr;
     for (const UiNode& node : layout.Nodes()) {
@@ -133,7 +135,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
       if (!*SpriteOf(node) || node.image->preserveAspect || node.alpha < UiSystem::VISIBLE_ALPHA ||
           !node.box.Contains(point))
         continue;
-      if (!found || node.box.w * node.box.h < found->box.w * found->box.h) found = &node;
+      found = &node;
     }
     return found;
   }
@@ -183,6 +185,16 @@ TEST_P(ReadableTextTest, TheMenuOfEveryModeTheOptionsTheRobotViewAndTheHints) {
   Press("MenuPanel/CustomizationButton");
   RunFor(SLIDE_TIME);
   EXPECT_GT(ExpectReadable("robot view"), 10);
+}
+
+TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/PlayersButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("player chooser"), 5);
+  Press("PlayersPanel/LockRow");
+  Press("PlayersPanel/LockRow");
+  EXPECT_GT(ExpectReadable("parents' lock"), 3);
 }
 
 TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {

@@ -112,6 +112,15 @@ TEST_P(SceneLayoutTest, TheMenuAndTheRobotView) {
   ExpectOffScreenToTheLeft("MenuPanel");
 }
 
+TEST_P(SceneLayoutTest, ThePlayerChooserAndTheParentsLock) {
+  Load();
+  Press("MenuPanel/PlayersButton");
+  ExpectButtonsUsable("PlayersPanel");
+  Press("PlayersPanel/LockRow");
+  Press("PlayersPanel/LockRow");  // opening the lock for good asks its question
+  ExpectButtonsUsable("LockPanel");
+}
+
 TEST_P(SceneLayoutTest, TheGameViewOfEveryModeAndItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     StartRun(mode);

@@ -1,0 +1,151 @@
+// Swapping the store's per-player keys between the store and each player's own file.
+#include "progress/player_roster.h"
+
+#include <cstdio>
+
+#include "options/player_options.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+constexpr LogCategory LOG = LogCategory::Progress;
+
+const std::vector<const char*>& RobotKeys() {
+  using namespace StoreKey;
+  static const std::vector<const char*> keys = {CHOSEN_HEAD, CHOSEN_TORSO, CHOSEN_ARM1,
+                                                CHOSEN_ARM2, CHOSEN_ARM3,  CHOSEN_ARM4};
+  return keys;
+}
+
+std::string OptionsFileOf(int64_t player) {
+  if (player == ProgressRecord::DEFAULT_PLAYER) return PlayerOptions::FILE_NAME;
+  return "zibbit-options-" + std::to_string(player) + ".txt";
+}
+
+std::string FolderOf(const Store& store) {
+  const std::string& path = store.Path();
+  const size_t slash = path.find_last_of('/');
+  if (path.empty()) return {};
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+const std::vector<const char*>& PlayerRoster::PlayerKeys() {
+  using namespace StoreKey;
+  static const std::vector<const char*> keys = {
+      LAST_SCORE_CLASSIC, LAST_SCORE_MULTIPLE_CHOICE, LAST_SCORE_TRUE_FALSE, HIGH_SCORE_CLASSIC,
+      HIGH_SCORE_MULTIPLE_CHOICE, HIGH_SCORE_TRUE_FALSE, CHOSEN_HEAD, CHOSEN_TORSO, CHOSEN_ARM1, CHOSEN_ARM2,
+      CHOSEN_ARM3, CHOSEN_ARM4};
+  return keys;
+}
+
+std::string PlayerRoster::PlayerFileName(int64_t id) { return "zibbit-player-" + std::to_string(id) + ".txt"; }
+
+std::string PlayerRoster::OptionsFileName() const { return OptionsFileOf(inPlay); }
+
+PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
+    : store(store), record(record), folder(FolderOf(store)) {
+  roster = folder.empty() ? std::make_unique<Store>() : std::make_unique<Store>(folder + ROSTER_FILE);
+  const int64_t chosen = roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
+  if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
+  if (record) record->ChoosePlayer(inPlay);
+  OpenInPlay();
+}
+
+PlayerRoster::~PlayerRoster() = default;
+
+bool PlayerRoster::AllowsSeveral() const {
+  return record && record->IsRecording() && !folder.empty() && store.CanSave() && roster->CanSave();
+}
+
+std::unique_ptr<Store> PlayerRoster::OpenPlayerFile(int64_t id) const {
+  if (folder.empty()) return std::make_unique<Store>();
+  return std::make_unique<Store>(folder + PlayerFileName(id));
+}
+
+void PlayerRoster::OpenInPlay() { playerFile = OpenPlayerFile(inPlay); }
+
+std::vector<PlayerRoster::Entry> PlayerRoster::Players() const {
+  std::vector<Entry> entries;
+  if (!AllowsSeveral()) {
+    entries.push_back({ProgressRecord::DEFAULT_PLAYER, ProgressRecord::DEFAULT_PLAYER_NAME,
+                       store.GetInt(StoreKey::CHOSEN_HEAD)});
+    return entries;
+  }
+  for (const ProgressRecord::Player& player : record->Players()) {
+    const int colour = player.id == inPlay ? playerFile->GetInt(KEY_ROBOT_COLOUR, store.GetInt(StoreKey::CHOSEN_HEAD))
+                                           : OpenPlayerFile(player.id)->GetInt(KEY_ROBOT_COLOUR, 0);
+    entries.push_back({player.id, player.name, colour});
+  }
+  return entries;
+}
+
+void PlayerRoster::KeepInPlayersFile() {
+  for (const char* key : PlayerKeys())
+    if (store.HasKey(key) && (!playerFile->HasKey(key) || playerFile->GetInt(key) != store.GetInt(key)))
+      playerFile->SetInt(key, store.GetInt(key));
+  playerFile->FlushIfChanged();
+}
+
+bool PlayerRoster::Choose(int64_t id) {
+  if (id == inPlay) return true;
+  if (!AllowsSeveral() || !record->ChoosePlayer(id)) return false;
+  KeepInPlayersFile();
+  inPlay = id;
+  OpenInPlay();
+  // A new player's keys are the first-run defaults; none of the leaving player's scores stays with them.
+  for (const SettingKey& key : SettingKeys())
+    for (const char* own : PlayerKeys())
+      if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
+  store.Flush();
+  roster->SetInt(KEY_CHOSEN, static_cast<int>(id));
+  roster->Flush();
+  LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
+  return true;
+}
+
+int64_t PlayerRoster::Add(const std::string& name, int robotColour) {
+  if (!CanAdd()) return 0;
+  const std::optional<int64_t> id = record->AddPlayer(name);
+  if (!id) return 0;
+  std::unique_ptr<Store> file = OpenPlayerFile(*id);
+  file->SetInt(KEY_ROBOT_COLOUR, robotColour);
+  for (const char* organ : RobotKeys()) file->SetInt(organ, robotColour);
+  file->Flush();
+  Choose(*id);
+  return *id;
+}
+
+bool PlayerRoster::Rename(int64_t id, const std::string& name) { return AllowsSeveral() && record->RenamePlayer(id, name); }
+
+bool PlayerRoster::Remove(int64_t id) {
+  if (!AllowsSeveral() || id == ProgressRecord::DEFAULT_PLAYER) return false;
+  if (id == inPlay && !Choose(ProgressRecord::DEFAULT_PLAYER)) return false;
+  if (!record->RemovePlayer(id)) return false;
+  std::remove((folder + PlayerFileName(id)).c_str());
+  std::remove((folder + OptionsFileOf(id)).c_str());
+  return true;
+}
+
+void PlayerRoster::SetRobotColour(int colour) {
+  playerFile->SetInt(KEY_ROBOT_COLOUR, colour);
+  playerFile->Flush();
+  for (const char* organ : RobotKeys()) store.SetInt(organ, colour);
+}
+
+bool PlayerRoster::PlayerSwitch(const char* key) const { return playerFile->GetInt(key, 0) == 1; }
+
+void PlayerRoster::SetPlayerSwitch(const char* key, bool on) {
+  playerFile->SetInt(key, on ? 1 : 0);
+  playerFile->Flush();
+}
+
+bool PlayerRoster::ParentsLock() const { return roster->GetInt(KEY_PARENTS_LOCK, 0) == 1; }
+
+void PlayerRoster::SetParentsLock(bool on) {
+  roster->SetInt(KEY_PARENTS_LOCK, on ? 1 : 0);
+  roster->Flush();
+}

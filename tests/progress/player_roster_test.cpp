@@ -1,0 +1,159 @@
+// Several children on one device: each keeps their own scores, robot and answers; the default player keeps what
+// the store held before there were players; without a record there is one player and nothing is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/store.h"
+#include "progress/player_roster.h"
+#include "progress/progress_record.h"
+#include "progress/record_test_support.h"
+#include "store/settings_keys.h"
+
+namespace {
+
+using StoreKey::CHOSEN_HEAD;
+using StoreKey::HIGH_SCORE_CLASSIC;
+using StoreKey::LAST_SCORE_TRUE_FALSE;
+
+class PlayerRosterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-roster-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    chmod(dir.c_str(), 0755);
+    std::system(("rm -rf " + dir).c_str());
+  }
+
+  // One launch of the game: the store as the game guards it, the record and the roster over them.
+  struct Launch {
+    explicit Launch(const std::string& dir)
+        : store(std::make_unique<Store>(dir + "/zibbit-store.txt")),
+          record(std::make_unique<ProgressRecord>(dir)),
+          roster(std::make_unique<PlayerRoster>(*store, record.get())) {
+      ProtectHighScores(*store);
+    }
+    // A run of one answer, scored like the game scores it.
+    void PlayRun(int highScore) {
+      AskedQuestion q;
+      q.operation = CalculationType::SUMMATION, q.left = 3, q.right = 4, q.result = 7, q.answer = 7;
+      record->RunStarted(GameMode::CLASSIC);
+      record->AnswerJudged(q, 7, true, false, 1, highScore);
+      record->RunEnded(highScore);
+      record->EndFrame();
+      store->SetInt(HIGH_SCORE_CLASSIC, highScore);
+      roster->KeepInPlayersFile();
+      store->Flush();
+    }
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ProgressRecord> record;
+    std::unique_ptr<PlayerRoster> roster;
+  };
+
+  std::string RecordFile() const { return dir + "/" + ProgressRecord::FILE_NAME; }
+  std::string dir;
+};
+
+TEST_F(PlayerRosterTest, TwoPlayersKeepSeparateHighScoresRobotsAndAnswersAcrossLaunches) {
+  {
+    Launch launch(dir);
+    launch.store->SetInt(HIGH_SCORE_CLASSIC, 500);  // the one child's score from before there were players
+    launch.store->SetInt(LAST_SCORE_TRUE_FALSE, 42);
+    launch.store->Flush();
+    EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+
+    const int64_t ada = launch.roster->Add("Ada", 3);
+    ASSERT_NE(ada, 0);
+    EXPECT_EQ(launch.roster->InPlay(), ada);
+    EXPECT_EQ(launch.record->PlayerId(), ada);
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 0) << "a new player starts with no high score";
+    EXPECT_EQ(launch.store->GetInt(LAST_SCORE_TRUE_FALSE), 0);
+    EXPECT_EQ(launch.store->GetInt(CHOSEN_HEAD), 3) << "and a robot in their own colour";
+    launch.PlayRun(120);
+
+    ASSERT_TRUE(launch.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+    // Lower than the file's 120 and yet the store takes it: switching is no race between two copies.
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 500);
+    EXPECT_EQ(launch.store->GetInt(LAST_SCORE_TRUE_FALSE), 42);
+    EXPECT_EQ(launch.store->GetInt(CHOSEN_HEAD), 0);
+    launch.PlayRun(640);
+
+    ASSERT_TRUE(launch.roster->Choose(ada));
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 120);
+  }
+  // The next launch starts with the player chosen last, and the store as it left it.
+  Launch next(dir);
+  EXPECT_EQ(next.roster->InPlay(), 2);
+  EXPECT_EQ(next.record->PlayerId(), 2);
+  EXPECT_EQ(next.store->GetInt(HIGH_SCORE_CLASSIC), 120);
+  ASSERT_TRUE(next.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_EQ(next.store->GetInt(HIGH_SCORE_CLASSIC), 640);
+
+  std::vector<record_test::AnswerRow> answers = record_test::Answers(RecordFile());
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].player, 2) << "Ada's answer is Ada's";
+  EXPECT_EQ(answers[1].player, ProgressRecord::DEFAULT_PLAYER);
+}
+
+TEST_F(PlayerRosterTest, AtMostEightPlayersAndTheDefaultOneCannotBeRemoved) {
+  Launch launch(dir);
+  for (int k = 2; k <= ProgressRecord::MAX_PLAYERS; ++k) EXPECT_NE(launch.roster->Add("P" + std::to_string(k), 1), 0);
+  EXPECT_FALSE(launch.roster->CanAdd());
+  EXPECT_EQ(launch.roster->Add("Ninth", 1), 0);
+  EXPECT_EQ(launch.roster->Players().size(), static_cast<size_t>(ProgressRecord::MAX_PLAYERS));
+  EXPECT_FALSE(launch.roster->Remove(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_FALSE(launch.roster->Choose(99)) << "an unknown player is not chosen";
+  EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::MAX_PLAYERS);
+}
+
+TEST_F(PlayerRosterTest, RemovingThePlayerInPlayGoesBackToTheDefaultPlayerAndTakesOnlyTheirAnswers) {
+  Launch launch(dir);
+  launch.PlayRun(300);
+  const int64_t ben = launch.roster->Add("Ben", 2);
+  launch.PlayRun(90);
+  ASSERT_TRUE(launch.roster->Rename(ben, "Benjamin"));
+  EXPECT_EQ(launch.roster->Players()[1].name, "Benjamin");
+
+  ASSERT_TRUE(launch.roster->Remove(ben));
+  EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 300);
+  EXPECT_EQ(launch.roster->Players().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/" + PlayerRoster::PlayerFileName(ben)));
+  std::vector<record_test::AnswerRow> answers = record_test::Answers(RecordFile());
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].player, ProgressRecord::DEFAULT_PLAYER);
+}
+
+TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
+  Store store(dir + "/zibbit-store.txt");
+  store.SetInt(HIGH_SCORE_CLASSIC, 77);
+  PlayerRoster roster(store, nullptr);
+  EXPECT_FALSE(roster.AllowsSeveral());
+  EXPECT_EQ(roster.Add("Ada", 1), 0);
+  EXPECT_EQ(roster.Players().size(), 1u);
+  EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 77);
+}
+
+TEST_F(PlayerRosterTest, AFolderThatTakesNoFilesLeavesOnePlayerPlaying) {
+  // A plain file where the data folder should be: nothing can be written below it, even by root.
+  const std::string blocked = dir + "/blocked";
+  std::fclose(std::fopen(blocked.c_str(), "w"));
+  Store store(blocked + "/zibbit-store.txt");
+  ProgressRecord record(blocked);
+  PlayerRoster roster(store, &record);
+  store.SetInt(HIGH_SCORE_CLASSIC, 5);
+  store.Flush();
+  EXPECT_FALSE(roster.AllowsSeveral());
+  EXPECT_EQ(roster.Add("Ada", 1), 0);
+  EXPECT_EQ(roster.InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 5) << "the game plays on with the scores it has";
+}
+
+}  // namespace

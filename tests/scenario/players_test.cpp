@@ -1,0 +1,255 @@
+// The player chooser, weak facts and the parents' lock in the real game scene, pressed as a child or a parent
+// would press them, over a real data folder with its record.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_scene.h"
+#include "options/options_view.h"
+#include "progress/parents_lock.h"
+#include "progress/player_chooser.h"
+#include "progress/progress_record.h"
+#include "progress/record_test_support.h"
+
+namespace {
+
+class PlayersTest : public game_scene::GameSceneTest {
+ protected:
+  PlayersTest() {
+    char pattern[] = "/tmp/zibbit-players-XXXXXX";
+    dir = mkdtemp(pattern);
+    engine.SetStore(std::make_unique<::Store>(dir + "/zibbit-store.txt"));
+    engine.AddSubsystem(std::make_unique<ProgressRecord>(dir));
+  }
+  ~PlayersTest() override { std::system(("rm -rf " + dir).c_str()); }
+
+  PlayerChooser& Chooser() { return *Scene::FindObjectOfType<PlayerChooser>(); }
+  std::string MenuRobotHead() {
+    return Scene::Find("Canvas/MenuPanel/PlayersButton/Icon")->GetComponent<Image>()->sprite.name;
+  }
+  // A child of the chooser's panel, shown or not.
+  GameObject& InChooser(const char* path) { return *Chooser().gameObject->FindChild(path); }
+  ParentsLock& Lock() { return *Scene::FindObjectOfType<ParentsLock>(); }
+  void OpenChooser() { Press("MenuPanel/PlayersButton"); }
+  // Leaves the chooser; a changed player reloads the scene.
+  void CloseChooser() {
+    Press("PlayersPanel/BackButton");
+    Frames(2);
+  }
+  void TypeOnLock(int number) {
+    for (char digit : std::to_string(number)) Press(std::string("LockPanel/LockKey") + digit);
+    Press("LockPanel/LockOk");
+  }
+
+  // The multiple-choice box's question as a fact.
+  Fact AskedFact() {
+    const AskedQuestion& q = Game().GetOnlyPlatform()->Asked();
+    return FactOf(q.operation, q.left, q.right, q.result);
+  }
+  // Presses the first option that is (or is not) the answer.
+  void Choose(bool right) {
+    QuestionPlatform& box = *Game().GetOnlyPlatform();
+    for (int k = 0; k < 4; ++k)
+      if ((box.choiceButtonValues[static_cast<size_t>(k)] == box.answer) == right)
+        return Press("Choice-" + std::to_string(k + 1));
+    FAIL() << "no option to press";
+  }
+
+  std::string dir;
+};
+
+TEST_F(PlayersTest, TwoPlayersKeepTheirOwnHighScoresAndTheChosenOneIsInPlayAfterAReload) {
+  Load({{"HighScoreClassic", 900}});
+  OpenChooser();
+  EXPECT_TRUE(Shown("PlayersPanel"));
+  EXPECT_EQ(Label("PlayersPanel/Player-0/Name"), "Player 1");
+  Press("PlayersPanel/AddButton");
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Player 2|") << "a default name, open for typing";
+  engine.GetInput().QueueText("Zoë");
+  Frames(1);
+  Key("Return");
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Zoë") << "the first key typed starts the child's own name";
+  CloseChooser();
+  EXPECT_EQ(MenuRobotHead(), "robot_head#1") << "the menu shows whose turn it is by their robot's colour";
+  EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 0)) << "the new player has no high score yet";
+
+  OpenChooser();
+  Press("PlayersPanel/Player-0");
+  CloseChooser();
+  EXPECT_EQ(MenuRobotHead(), "robot_head#0");
+  EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 900));
+  EXPECT_EQ(Store().GetInt("HighScoreClassic"), 900);
+}
+
+TEST_F(PlayersTest, ANameIsTypedInAnyScriptAndBackspaceTakesAWholeLetter) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  Key("Return");  // a child who cannot type keeps the default name
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Player 2");
+  Press("PlayersPanel/RenameButton");
+  engine.GetInput().QueueText("ゆき");
+  Frames(1);
+  Key("Backspace");
+  Key("Return");
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "ゆ");
+  EXPECT_EQ(engine.GetSubsystem<ProgressRecord>()->Players()[1].name, "ゆ") << "the record keeps the name";
+}
+
+TEST_F(PlayersTest, EachPlayerHasTheirOwnOptionsAndTheFirstKeepsTheOptionsFile) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  CloseChooser();
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  Press("OptionsPanel/Row-0");
+  EXPECT_TRUE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD));
+  Press("OptionsPanel/BackButton");
+  RunFor(SLIDE_TIME);
+
+  OpenChooser();
+  Press("PlayersPanel/Player-0");
+  CloseChooser();
+  EXPECT_FALSE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD)) << "the second player's option is theirs alone";
+  EXPECT_EQ(PlayerOptions(dir + "/").IsOn(PlayerOptions::Option::READ_ALOUD), false);
+  OpenChooser();
+  Press("PlayersPanel/Player-1");
+  CloseChooser();
+  EXPECT_TRUE(OptionsView::IsOn(PlayerOptions::Option::READ_ALOUD));
+}
+
+TEST_F(PlayersTest, TheAddButtonGoesAtEightPlayers) {
+  Load();
+  OpenChooser();
+  for (int k = 2; k <= ProgressRecord::MAX_PLAYERS; ++k) {
+    ASSERT_TRUE(InChooser("AddButton").ActiveSelf()) << k;
+    Press("PlayersPanel/AddButton");
+  }
+  EXPECT_FALSE(InChooser("AddButton").ActiveSelf());
+  EXPECT_TRUE(InChooser("Player-7").ActiveSelf());
+}
+
+TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  OpenChooser();
+  Press("PlayersPanel/WeakFactsRow");
+  CloseChooser();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+
+  const Fact missed = AskedFact();
+  Choose(false);
+  int questions = 0;
+  for (questions = 1; questions <= 8 && !(AskedFact() == missed); ++questions) Choose(true);
+  EXPECT_GE(questions, 3);
+  EXPECT_LE(questions, 6);
+}
+
+TEST_F(PlayersTest, AFactMissedInOneRunComesBackEarlyInTheNext) {
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  OpenChooser();
+  Press("PlayersPanel/WeakFactsRow");
+  CloseChooser();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+  const Fact missed = AskedFact();
+  Choose(false);
+  Press("GamePanel/PauseButton");
+  Press("PausePanel/RestartButton");
+  FinishReload();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+
+  int questions = 0;
+  for (questions = 1; questions <= 8 && !(AskedFact() == missed); ++questions) Choose(true);
+  EXPECT_GE(questions, 3);
+  EXPECT_LE(questions, 6);
+}
+
+TEST_F(PlayersTest, APractiseRunAsksTheWeakestFactsInTurn) {
+  // What this player answered before: three facts never known, one known well.
+  ProgressRecord& record = *engine.GetSubsystem<ProgressRecord>();
+  const std::vector<Fact> weak = {{CalculationType::MULTIPLICATION, 7, 8},
+                                  {CalculationType::DIVISION, 6, 9},
+                                  {CalculationType::SUMMATION, 13, 29}};
+  const Fact known{CalculationType::MULTIPLICATION, 2, 3};
+  record.RunStarted(GameMode::CLASSIC);
+  for (int k = 0; k < 4; ++k)
+    for (const Fact& fact : weak) {
+      const FactEquation e = EquationOf(fact);
+      AskedQuestion q;
+      q.operation = fact.operation, q.left = e.left, q.right = e.right, q.result = e.result, q.answer = e.result;
+      record.AnswerJudged(q, e.result + 1, false, false, 3, 0);
+      q.operation = known.operation, q.left = 2, q.right = 3, q.result = q.answer = 6;
+      record.AnswerJudged(q, 6, true, false, 1, 0);
+    }
+  record.RunEnded(0);
+  record.EndFrame();
+
+  LoadMode(GameMode::MULTIPLE_CHOICE);
+  OpenChooser();
+  Press("PlayersPanel/PractiseRow");
+  CloseChooser();
+  Press("MenuPanel/PlayButton");
+  RunFor(SLIDE_TIME);
+  std::vector<Fact> asked;
+  for (int k = 0; k < 4; ++k) {
+    asked.push_back(AskedFact());
+    Choose(true);
+  }
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NE(std::find(weak.begin(), weak.end(), asked[k]), weak.end()) << "question " << k + 1 << " is a weak fact";
+  EXPECT_NE(asked[0], asked[1]);
+  EXPECT_NE(asked[1], asked[2]);
+  EXPECT_NE(asked[0], asked[2]);
+  EXPECT_EQ(asked[3], asked[0]) << "then they come round again";
+}
+
+TEST_F(PlayersTest, ALockedOperationStaysAfterAWrongAnswerAndChangesAfterTheRightOne) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/LockRow");
+  CloseChooser();
+  ASSERT_EQ(Store().GetInt("Division"), 1);
+
+  Press("Operations/Division");
+  ASSERT_TRUE(Lock().IsAsking());
+  EXPECT_TRUE(Shown("LockPanel"));
+  const int first = Lock().Product();
+  TypeOnLock(first + 1);
+  EXPECT_FALSE(Lock().IsAsking());
+  EXPECT_EQ(Store().GetInt("Division"), 1) << "a wrong answer changes nothing";
+
+  Press("Operations/Division");
+  EXPECT_NE(Lock().QuestionText(), "") << "a new question";
+  const int product = Lock().Product();
+  EXPECT_GE(product, ParentsLock::LOWEST_FACTOR * ParentsLock::LOWEST_FACTOR);
+  TypeOnLock(product);
+  EXPECT_EQ(Store().GetInt("Division"), 0);
+
+  // Open until the menu is left for a run: the options open at once now.
+  Press("MenuPanel/OptionsButton");
+  EXPECT_TRUE(Scene::FindObjectOfType<OptionsView>()->IsOpen());
+  EXPECT_FALSE(Lock().IsAsking());
+}
+
+TEST_F(PlayersTest, TheLockedOptionsViewStaysShutAfterAWrongAnswer) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/LockRow");
+  CloseChooser();
+  Press("MenuPanel/OptionsButton");
+  TypeOnLock(Lock().Product() - 1);
+  EXPECT_FALSE(Scene::FindObjectOfType<OptionsView>()->IsOpen());
+  Press("MenuPanel/OptionsButton");
+  TypeOnLock(Lock().Product());
+  EXPECT_TRUE(Scene::FindObjectOfType<OptionsView>()->IsOpen());
+}
+
+}  // namespace
