@@ -30,6 +30,7 @@ class Leaderboard;
 class ProgressRecord;
 class QuestionPlatform;
 class RawImage;
+class RectTransform;
 class Robot;
 class Slider;
 class SoundManager;
@@ -209,7 +210,19 @@ class GameManager : public GameHost {
   ObjectRef correctionText;  // template: the solved question shown after a wrong answer
   Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
   bool answeringForPlayer = false;  // while the continue answers a classic box
+  ObjectRef continueKeys;           // the key caps beside the continue's Yes
+  Ref<Image> soundButton, musicButton;
+  std::array<ObjectRef, 2> serviceButtons;  // the leaderboard's and the achievements' buttons
+  // The game panel's "SpreeMeter" and the parts of it that show the spree.
+  struct SpreeMeterParts {
+    Ref<CanvasGroup> group;
+    Ref<RectTransform> fill;
+    ObjectRef flame;
+    Ref<Text> count;
+  } spreeMeter;
 
+  void RequireSceneFields();
+  void FindPanelParts();
   void HandleBackKey();
   void HandleKeys();
   void HandleKey(const std::string& key);
@@ -234,7 +247,7 @@ class GameManager : public GameHost {
   // After the score counted the answer and before the box asks its next question.
   void RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped);
   ProgressRecord* Record() const;
-  void CelebrateRightAnswer(GameObject* questionHolder);
+  void CelebrateRightAnswer(const GameObject& questionHolder);
   void ShowRightAnswer(Vector3 where);
   Vector3 ChoiceQuestionSpot() const;
   void UpdateSpreeMeter();
@@ -248,8 +261,7 @@ class GameManager : public GameHost {
   void UpdateSliderBackground();
   void UpdateLockImage();
   void SetCalculationButtonLook(int index);
-  void ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off, int player);
-  void SetButtonFace(const char* buttonName, const Sprite& face);
+  void ToggleAudioSetting(const char* key, Image& button, const Sprite& on, const Sprite& off, int player);
   void SetModePictures(bool seat);
   void StepOrganColor(int organIndex, int step);
   const std::string& Element(int index) const;
