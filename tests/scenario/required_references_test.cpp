@@ -25,7 +25,9 @@ const BrokenScene BROKEN_SCENES[] = {
     {"LaserThatIsNoLaser", "\"laserSprite\": \"Laser\"", "\"laserSprite\": \"Background\"",
      "GameManager: GameManager needs a component of its kind on Background"},
     {"NoLanguageTables", R"({"name": "XMLParser", "components": [{"type": "XMLParser"}]},)", "",
-     "GameManager: GameManager needs a XMLParser in the scene"},
+     "QuestionReader: QuestionReader needs a XMLParser in the scene"},
+    {"ReaderWithoutItsButton", R"("speakerButton": "Canvas/GamePanel/MultipleChoiceMode/SpeakerButton")",
+     R"("speakerButton": null)", "QuestionReader: QuestionReader needs its field speakerButton set"},
     {"NoLeaderboard", R"({"name": "Leaderboard", "components": [{"type": "Leaderboard"}]},)", "",
      "GameManager: GameManager needs a Leaderboard in the scene"},
 };
@@ -47,7 +49,7 @@ TEST_P(GameSceneMissingAPart, IsRefusedWhileLoadingNamingTheFileTheObjectAndWhat
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameManager, GameSceneMissingAPart, testing::ValuesIn(BROKEN_SCENES),
+INSTANTIATE_TEST_SUITE_P(GameScene, GameSceneMissingAPart, testing::ValuesIn(BROKEN_SCENES),
                          [](const testing::TestParamInfo<BrokenScene>& info) { return info.param.what; });
 
 class PartLostAfterLoading : public GameSceneTest {};
