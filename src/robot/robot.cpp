@@ -106,11 +106,6 @@ constexpr float FAST_SNAPSHOT_SPEED = 3;  // units per second above which the gh
 
 enum SetSlot { SET_TORSO = 0, SET_HEAD = 1, SET_ARM = 2, SET_ROPE = 3, SET_SIZE = 4 };
 
-float ColliderHeight(const GameObject* object) {
-  auto* collider = object ? object->GetComponent<BoxCollider2D>() : nullptr;
-  return collider ? collider->size.y : 0;
-}
-
 }  // namespace
 
 void Robot::Awake() {
@@ -123,7 +118,8 @@ void Robot::Awake() {
   for (size_t k = 0; k < arms.size(); ++k) lineRenderers[k] = Require<LineRenderer>(*this, ROPE_SPAWNER_PATHS[k]);
   for (size_t k = 0; k < ORGAN_PATHS.size(); ++k) spriteRenderers[k] = Require<SpriteRenderer>(*this, ORGAN_PATHS[k]);
   seatTransform = RequireChild(*this, "Seat");
-  seatHalfHeight = seatTransform->localScale.y * ColliderHeight(seatTransform.get()) * 0.5f;
+  seatHalfHeight = seatTransform->localScale.y * Require<BoxCollider2D>(*this, "Seat")->size.y * 0.5f;
+  Require<BoxCollider2D>(*this, "Torso");  // its height is the robot's health
   animator = Require<Animator>(*this, "");
   RequireSet(*this, startHook, "startHook");
   RequireSet(*this, floatingText, "floatingText");
@@ -145,7 +141,8 @@ void Robot::Start() {
   Time::SetFixedDeltaTime(initialFixedDeltaTime);
   layerDefault = Engine::Current().LayerFromName("Default");
   for (size_t k = 0; k < lineRenderers.size(); ++k) lineRenderers[k]->sortingOrder = ROPE_SORTING_ORDERS[k];
-  torsoInitialHeight = gameObject->localScale.y * torso->localScale.y * ColliderHeight(torso.get());
+  torsoInitialHeight =
+      gameObject->localScale.y * torso->localScale.y * torso->GetComponent<BoxCollider2D>()->size.y;
   torsoCurrentHeight = torsoInitialHeight;
   SetBurnEffects(false);
   // Optional: the robot also runs in a world of its own, without the run around it.

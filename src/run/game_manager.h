@@ -246,6 +246,7 @@ class GameManager : public GameHost {
   void AnswerHighestBox();
   // After the score counted the answer and before the box asks its next question.
   void RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped);
+  // Null in an engine set up without the record, as most tests set theirs up.
   ProgressRecord* Record() const;
   void CelebrateRightAnswer(const GameObject& questionHolder);
   void ShowRightAnswer(Vector3 where);

@@ -174,7 +174,7 @@ void GameManager::Start() {
   SetLaserDrawn(false);
   if (Camera* camera = Camera::Main()) camera->orthographicSize = CAMERA_SIZE;
   if (ScreenAspect() >= TALL_UI_ASPECT)
-    if (auto* scaler = Scene::FindObjectOfType<CanvasScaler>()) scaler->matchWidthOrHeight = TALL_UI_MATCH;
+    RequireObjectOfType<CanvasScaler>(*this, "CanvasScaler")->matchWidthOrHeight = TALL_UI_MATCH;
   DetectScoreAchievement();
   ManageAndroidStuff();
   Screen::KeepAwake(false);  // the menu may let the screen sleep
