@@ -37,12 +37,9 @@ T* RequireIn(const Component& owner, const GameObject& root, const char* path) {
   GameObject* holder = *path ? root.FindChild(path) : const_cast<GameObject*>(&root);
   T* found = holder ? holder->GetComponent<T>() : nullptr;
   if (found) return found;
-  if (*path)
-    require_detail::Missing(
-        owner, std::string("a component of its kind on ") + path + require_detail::Below(owner, root));
-  else
-    require_detail::Missing(
-        owner, "a component of its kind on " + (&root == owner.gameObject ? "itself" : root.Path()));
+  const std::string on = *path ? path + require_detail::Below(owner, root)
+                               : (&root == owner.gameObject ? "itself" : root.Path());
+  require_detail::Missing(owner, "a component of its kind on " + on);
   return nullptr;
 }
 
@@ -57,7 +54,7 @@ T* Require(const Component& owner, const char* path) {
   return RequireIn<T>(owner, *owner.gameObject, path);
 }
 
-// The scene's object with this name or path, wherever it is.
+// The scene's object with this name or path, as Scene::Find sees it (by a path, active objects only).
 inline GameObject* RequireFound(const Component& owner, const char* nameOrPath) {
   GameObject* found = Scene::Find(nameOrPath);
   if (!found) require_detail::Missing(owner, std::string("an object ") + nameOrPath + " in the scene");
