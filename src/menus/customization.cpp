@@ -40,14 +40,13 @@ void GameManager::SaveChosenOrgans() {
 void GameManager::ClickCustomizationPanel() {
   customizationOpen = true;
   Invoke("DeactivateRobotStuffForCustomization", CUSTOMIZATION_PLAIN_POSE_DELAY);
-  if (canvasAnimator) canvasAnimator->SetTrigger("SwitchMenu");
+  canvasAnimator->SetTrigger("SwitchMenu");
   ActivatePanel(groupCustomization.get(), true);
   PlayClick();
 }
 
 void GameManager::DeactivateRobotStuffForCustomization() {
-  if (robot)
-    if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", 0);
+  robot->animator->SetInteger("GameMode", 0);
   SetModePictures(false);
 }
 
@@ -62,6 +61,6 @@ void GameManager::StepOrganColor(int organIndex, int step) {
   }
   int& set = currentOrganColors[organIndex];
   set = (set + step + NUMBER_OF_ROBOT_COLOR_SETS) % NUMBER_OF_ROBOT_COLOR_SETS;
-  if (robot) robot->SetOrganSprite(static_cast<Organ>(organIndex), set);
+  robot->SetOrganSprite(static_cast<Organ>(organIndex), set);
   PlayClick();
 }

@@ -4,6 +4,7 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "platform/store.h"
 #include "platform/text.h"
@@ -13,7 +14,6 @@
 #include "progress/parents_lock.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -45,20 +45,19 @@ bool ValidMode(int mode) { return mode >= 0 && mode <= 2; }
 void GameManager::SetGameModeButton() {
   int stored = Engine::Current().GetStore().GetInt(StoreKey::GAME_MODE);
   gameMode = static_cast<GameMode>(stored);
-  robot = Scene::FindObjectOfType<Robot>();
-  if (robot)
-    if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", stored);
-  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
-  groupGameClassic = ChildComponent<CanvasGroup>(gamePanel, "ClassicMode");
-  groupGameMultipleChoice = ChildComponent<CanvasGroup>(gamePanel, "MultipleChoiceMode");
-  groupGameTrueFalse = ChildComponent<CanvasGroup>(gamePanel, "TrueFalseMode");
+  robot = RequireObjectOfType<Robot>(*this, "Robot");
+  RequireIn<Animator>(*this, *robot->gameObject, "")->SetInteger("GameMode", stored);
+  const GameObject& gamePanel = *groupGame->gameObject;
+  groupGameClassic = RequireIn<CanvasGroup>(*this, gamePanel, "ClassicMode");
+  groupGameMultipleChoice = RequireIn<CanvasGroup>(*this, gamePanel, "MultipleChoiceMode");
+  groupGameTrueFalse = RequireIn<CanvasGroup>(*this, gamePanel, "TrueFalseMode");
   if (!ValidMode(stored)) {
     LOG_WARNING(LogCategory::Menu, "stored game mode %d is not a mode; the menu keeps its looks", stored);
     return;
   }
   for (int mode = 0; mode < 3; ++mode)
-    if (auto* image = ChildComponentOf<Image>(groupMenu.get(), MODE_BUTTONS[mode]))
-      image->color = mode == stored ? CHOSEN_MODE_TINT : OTHER_MODE_TINT;
+    RequireIn<Image>(*this, *groupMenu->gameObject, MODE_BUTTONS[mode])->color =
+        mode == stored ? CHOSEN_MODE_TINT : OTHER_MODE_TINT;
   ActivatePanel(groupGameClassic.get(), gameMode == GameMode::CLASSIC);
   ActivatePanel(groupGameMultipleChoice.get(), gameMode == GameMode::MULTIPLE_CHOICE);
   ActivatePanel(groupGameTrueFalse.get(), gameMode == GameMode::TRUE_FALSE);
@@ -68,9 +67,11 @@ void GameManager::SetGameModeButton() {
 // The seat the robot shows on the menu for the chosen mode. The wall girders stay hidden there: they would cut
 // behind the section titles and the cards; the true/false run stands its own girders up.
 void GameManager::SetModePictures(bool seat) {
-  for (const char* path : PLATFORM_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), false);
-  for (const char* path : SEAT_PICTURES) SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), path), seat);
-  SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), SEAT_BOARD), false);
+  const GameObject& robotObject = *robot->gameObject;
+  for (const char* path : PLATFORM_PICTURES)
+    RequireIn<SpriteRenderer>(*this, robotObject, path)->enabled = false;
+  for (const char* path : SEAT_PICTURES) RequireIn<SpriteRenderer>(*this, robotObject, path)->enabled = seat;
+  RequireIn<SpriteRenderer>(*this, robotObject, SEAT_BOARD)->enabled = false;
 }
 
 void GameManager::ClickChangeGameMode(int index) {
@@ -102,12 +103,10 @@ void GameManager::ClickCalculationButton(int index) {
 }
 
 void GameManager::SetCalculationButtonLook(int index) {
-  if (CanvasGroup* button = calculationButtons[index].get())
-    button->alpha = calculationsEnabled[index] ? OPERATION_ON_ALPHA : OPERATION_OFF_ALPHA;
+  calculationButtons[index]->alpha = calculationsEnabled[index] ? OPERATION_ON_ALPHA : OPERATION_OFF_ALPHA;
 }
 
 void GameManager::ChangeDifficulty() {
-  if (!difficultySlider) return;
   difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
   UpdateSliderBackground();
   UpdateDifficultySliderText();
@@ -116,18 +115,18 @@ void GameManager::ChangeDifficulty() {
 }
 
 void GameManager::UpdateSliderBackground() {
-  if (!sliderBG || !difficultySlider || difficultySlider->maxValue <= 0) return;
+  if (difficultySlider->maxValue <= 0) return;
   float t = Clamp01(static_cast<float>(difficulty) / difficultySlider->maxValue);
   sliderBG->color.a = Lerp(SLIDER_BACKGROUND_MIN_ALPHA, 1, t);
 }
 
 void GameManager::UpdateDifficultySliderText() {
   difficultyExtraText = " " + Element(difficultyLocked ? 8 : 7);
-  if (difficultySliderText) difficultySliderText->text = Element(6) + Colon() + " " + std::to_string(difficulty) + difficultyExtraText;
+  difficultySliderText->text = Element(6) + Colon() + " " + std::to_string(difficulty) + difficultyExtraText;
 }
 
 void GameManager::UpdateLockImage() {
-  if (difficultyLockImage) difficultyLockImage->sprite = difficultyLocked ? spriteLocked : spriteUnlocked;
+  difficultyLockImage->sprite = difficultyLocked ? spriteLocked : spriteUnlocked;
 }
 
 void GameManager::ClickLockDifficultyButton() {
@@ -139,31 +138,23 @@ void GameManager::ClickLockDifficultyButton() {
 }
 
 void GameManager::ClickSoundButton() {
-  ToggleAudioSetting(StoreKey::SOUNDS_ENABLED, "SoundButton", soundOn, soundOff, SOUND_PLAYERS);
+  ToggleAudioSetting(StoreKey::SOUNDS_ENABLED, *soundButton, soundOn, soundOff, SOUND_PLAYERS);
 }
 
 void GameManager::ClickMusicButton() {
-  ToggleAudioSetting(StoreKey::MUSICS_ENABLED, "MusicButton", musicOn, musicOff, MUSIC_PLAYER);
+  ToggleAudioSetting(StoreKey::MUSICS_ENABLED, *musicButton, musicOn, musicOff, MUSIC_PLAYER);
 }
 
-void GameManager::ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off,
+void GameManager::ToggleAudioSetting(const char* key, Image& button, const Sprite& on, const Sprite& off,
                                      int player) {
   Store& store = Engine::Current().GetStore();
   bool nowOn = store.GetInt(key) == 0;
-  SetButtonFace(buttonName, nowOn ? on : off);
+  button.sprite = nowOn ? on : off;
   store.SetInt(key, nowOn ? 1 : 0);
-  if (soundManager) soundManager->Mute(player, nowOn);
+  soundManager->Mute(player, nowOn);
   PlayClick();  // after the mute, so switching sounds off is silent
 }
 
-void GameManager::SetButtonFace(const char* buttonName, const Sprite& face) {
-  if (auto* image = ChildComponentOf<Image>(groupMenu.get(), buttonName)) image->sprite = face;
-}
+void GameManager::ClickLeaderboardButton() { leaderboard->ShowLeaderboard(); }
 
-void GameManager::ClickLeaderboardButton() {
-  if (leaderboard) leaderboard->ShowLeaderboard();
-}
-
-void GameManager::ClickAchievementButton() {
-  if (leaderboard) leaderboard->showAchievements();
-}
+void GameManager::ClickAchievementButton() { leaderboard->showAchievements(); }

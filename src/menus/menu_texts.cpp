@@ -5,12 +5,12 @@
 
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
+#include "platform/require.h"
 #include "platform/store.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -56,7 +56,7 @@ int StoredLanguage() {
 
 const std::string& GameManager::Element(int index) const {
   static const std::string none;
-  if (!parser || index < 0 || index >= XMLParser::NUMBER_OF_MENU_ELEMENTS) return none;
+  if (index < 0 || index >= XMLParser::NUMBER_OF_MENU_ELEMENTS) return none;
   return parser->menuElements[index];
 }
 
@@ -64,14 +64,11 @@ std::string GameManager::Caption(int element, int number) const {
   return Element(element) + Colon() + "\n" + std::to_string(number);
 }
 
-const std::string& GameManager::Colon() const {
-  static const std::string plain = ":";
-  return parser ? parser->GameText(COLON_TEXT) : plain;
-}
+const std::string& GameManager::Colon() const { return parser->GameText(COLON_TEXT); }
 
 // The label on the object at `path` below `panel`, or on its first child that has one (button captions).
 void GameManager::SetLabel(CanvasGroup* panel, const char* path, const std::string& text) {
-  GameObject* object = panel ? ChildOf(panel->gameObject, path) : nullptr;
+  GameObject* object = RequireChildOf(*this, *panel->gameObject, path);
   if (Text* label = object ? object->GetComponentInChildren<Text>() : nullptr) label->text = text;
 }
 
@@ -93,38 +90,38 @@ void GameManager::SetMenuTexts() {
 
   difficulty = std::max(MIN_DIFFICULTY, store.GetInt(StoreKey::DIFFICULTY));
   difficultyLocked = store.GetInt(StoreKey::DIFFICULTY_LOCK) == 1;
-  difficultySliderText = ChildComponentOf<Text>(groupMenu.get(), "DifficultySlider/Text");
+  difficultySliderText = RequireIn<Text>(*this, *groupMenu->gameObject, "DifficultySlider/Text");
   UpdateDifficultySliderText();
 
-  if (parser) SetLabel(groupMenu.get(), "LanguageButton", parser->languageNames[StoredLanguage()]);
+  SetLabel(groupMenu.get(), "LanguageButton", parser->languageNames[StoredLanguage()]);
   SetLabel(groupGame.get(), "Difficulty", Caption(6, difficulty));
   SetLabel(groupGame.get(), "Score", Caption(12, currentScore));
   SetLabel(groupGame.get(), "ClassicMode/DeleteButton/Text", Element(20));
-  SetLabel(groupGame.get(), "EndCard/Record", parser ? parser->GameText(NEW_RECORD_TEXT) : "");
+  SetLabel(groupGame.get(), "EndCard/Record", parser->GameText(NEW_RECORD_TEXT));
   SetLabel(groupPause.get(), "Title", Element(16));
   SetLabel(groupContinue.get(), "Title", Element(17));
   SetLabel(groupContinue.get(), "ContinueButton/Text", Element(18));
   SetLabel(groupContinue.get(), "DeclineButton/Text", Element(19));
-  SetLabel(groupContinue.get(), "Keys/EnterKey", parser ? parser->GameText(ENTER_KEY_TEXT) : "");
+  SetLabel(groupContinue.get(), "Keys/EnterKey", parser->GameText(ENTER_KEY_TEXT));
 
-  dialogueText = ChildComponentOf<Text>(groupMenu.get(), "RobotPanel/Dialogue");
-  if (parser) hints = parser->hints;
+  dialogueText = RequireIn<Text>(*this, *groupMenu->gameObject, "RobotPanel/Dialogue");
+  hints = parser->hints;
   currentHint = std::clamp(currentHint, 0, static_cast<int>(hints.size()) - 1);
-  if (dialogueText) dialogueText->text = hints[currentHint];
+  dialogueText->text = hints[currentHint];
 
   for (size_t k = 0; k < choiceButtonTexts.size(); ++k)
-    choiceButtonTexts[k] = ChildComponentOf<Text>(groupGameMultipleChoice.get(), CHOICE_LABELS[k]);
+    choiceButtonTexts[k] = RequireIn<Text>(*this, *groupGameMultipleChoice->gameObject, CHOICE_LABELS[k]);
 }
 
 void GameManager::ChangeHint() {
   currentHint = Scene::Rng().Int(1, static_cast<int>(hints.size()) - 1);
-  if (dialogueText) dialogueText->text = hints[currentHint];
+  dialogueText->text = hints[currentHint];
 }
 
 void GameManager::ChangeLanguage() {
   Store& store = Engine::Current().GetStore();
   store.SetInt(StoreKey::LANGUAGE, (StoredLanguage() + 1) % NUMBER_OF_LANGUAGES);
-  if (parser) parser->ParseXML();
+  parser->ParseXML();
   SetMenuTexts();
   PlayClick();
 }

@@ -5,23 +5,18 @@
 
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/require.h"
 #include "platform/store.h"
 #include "platform/text.h"
 
-void StoreNotice::Start() {
-  label = GetComponent<Text>();
-  parser = Scene::FindObjectOfType<XMLParser>();
-  if (!label || !parser)
-    LOG_ERROR(LogCategory::Menu, "%s needs a Text beside it and an XMLParser in the scene", gameObject->Path().c_str());
+void StoreNotice::Awake() {
+  label = Require<Text>(*this, "");
+  parser = RequireObjectOfType<XMLParser>(*this, "XMLParser");
 }
 
 void StoreNotice::Update() {
   static const std::string hidden;
-  Text* text = label.get();
-  const XMLParser* texts = parser.get();
-  if (!text || !texts) return;
   const bool show = !Engine::Current().GetStore().CanSave();
-  const std::string& wanted = show ? texts->GameText(TEXT_KEY) : hidden;
-  if (text->text != wanted) text->text = wanted;
+  const std::string& wanted = show ? parser->GameText(TEXT_KEY) : hidden;
+  if (label->text != wanted) label->text = wanted;
 }

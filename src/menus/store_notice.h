@@ -13,7 +13,7 @@ class StoreNotice : public Component {
 
   static void Reflect(TypeBuilder<StoreNotice>&) {}
 
-  void Start() override;
+  void Awake() override;
   // Follows the store every frame: saving can start failing (a full disk) or work again at any time.
   void Update() override;
 

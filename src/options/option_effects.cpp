@@ -1,4 +1,5 @@
 // What each option changes in the game scene; applied at the first frame and whenever a switch is pressed.
+#include <array>
 #include <typeindex>
 #include <typeinfo>
 
@@ -10,6 +11,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/registry.h"
 #include "platform/renderer.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/text_renderer.h"
@@ -18,7 +20,6 @@
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 
 namespace {
 
@@ -26,21 +27,15 @@ namespace {
 constexpr Color TRUE_ZONE{0.024f, 0.839f, 0.627f, 0.70f};
 constexpr Color FALSE_ZONE{1.0f, 0.361f, 0.541f, 0.70f};
 
-constexpr const char* MIRRORED_PARTS[] = {"Canvas/GamePanel/ClassicMode", "Canvas/GamePanel/MultipleChoiceMode"};
+constexpr std::array<const char*, 2> MIRRORED_PARTS{"Canvas/GamePanel/ClassicMode",
+                                                    "Canvas/GamePanel/MultipleChoiceMode"};
 
 // The laser's glow as it stands between flickers, held steady for a calm screen.
 constexpr float STEADY_GLOW_ALPHA = 0.8f;
 
-void SetImageColour(const char* path, Color colour) {
-  if (GameObject* object = Scene::Find(path))
-    if (auto* image = object->GetComponent<Image>()) image->color = colour;
-}
-
 // Left and right swap: every widget of the part moves to the other side of the screen's middle line.
-void MirrorChildren(const char* path) {
-  GameObject* part = Scene::Find(path);
-  if (!part) return;
-  for (GameObject* child : part->Children()) child->localPosition.x = -child->localPosition.x;
+void MirrorChildren(const GameObject& part) {
+  for (GameObject* child : part.Children()) child->localPosition.x = -child->localPosition.x;
 }
 
 // Every component of one registered type at and below `object`.
@@ -51,6 +46,18 @@ void SwitchComponents(const GameObject* object, std::type_index type, bool enabl
 }
 
 }  // namespace
+
+void OptionsView::FindGameParts() {
+  gentleBadge = RequireFound(*this, "Canvas/GamePanel/GentleStart");
+  gentleBadgeText = RequireIn<Text>(*this, *gentleBadge, "Text");
+  trueZone = RequireIn<Image>(*this, *RequireFound(*this, "Canvas/GamePanel/TrueFalseMode/TrueZone"), "");
+  falseZone = RequireIn<Image>(*this, *RequireFound(*this, "Canvas/GamePanel/TrueFalseMode/FalseZone"), "");
+  redMask = RequireIn<RawImage>(*this, *RequireFound(*this, "Canvas/GamePanel/RedMask2"), "");
+  for (size_t k = 0; k < MIRRORED_PARTS.size(); ++k)
+    mirroredParts[k] = RequireFound(*this, MIRRORED_PARTS[k]);
+  game = RequireObjectOfType<GameManager>(*this, "GameManager");
+  laser = RequireObjectOfType<Laser>(*this, "Laser");
+}
 
 void OptionsView::ApplyAll() {
   for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k) Apply(*PlayerOptions::FromIndex(k));
@@ -118,34 +125,30 @@ void OptionsView::ApplyReadAloud() {
 
 void OptionsView::ApplyColourSafe() {
   const bool safe = options.IsOn(Option::COLOUR_SAFE);
-  SetImageColour("Canvas/GamePanel/TrueFalseMode/TrueZone", safe ? ColourSafePalette::RIGHT : TRUE_ZONE);
-  SetImageColour("Canvas/GamePanel/TrueFalseMode/FalseZone", safe ? ColourSafePalette::WRONG : FALSE_ZONE);
-  if (GameObject* mask = Scene::Find("Canvas/GamePanel/RedMask2"))
-    if (auto* tint = mask->GetComponent<RawImage>()) tint->texture = {safe ? ColourSafePalette::BURN_PATTERN : ""};
+  trueZone->color = safe ? ColourSafePalette::RIGHT : TRUE_ZONE;
+  falseZone->color = safe ? ColourSafePalette::WRONG : FALSE_ZONE;
+  redMask->texture = {safe ? ColourSafePalette::BURN_PATTERN : ""};
 }
 
 void OptionsView::MirrorPad(bool wanted) {
   if (wanted == padMirrored) return;
-  for (const char* path : MIRRORED_PARTS) MirrorChildren(path);
+  for (const ObjectRef& part : mirroredParts) MirrorChildren(*part);
   padMirrored = wanted;
 }
 
 void OptionsView::ApplySofterSounds() {
-  auto* sounds = Scene::FindObjectOfType<SoundManager>();
-  if (sounds) sounds->SetVolumeScale(options.IsOn(Option::SOFTER_SOUNDS) ? SOFTER_VOLUME : 1.0f);
+  RequireObjectOfType<SoundManager>(*this, "SoundManager")
+      ->SetVolumeScale(options.IsOn(Option::SOFTER_SOUNDS) ? SOFTER_VOLUME : 1.0f);
 }
 
-void OptionsView::ApplyGentleBadge() {
-  if (GameObject* badge = Scene::Find("Canvas/GamePanel/GentleStart")) badge->SetActive(options.IsOn(Option::GENTLE_START));
-}
+void OptionsView::ApplyGentleBadge() { gentleBadge->SetActive(options.IsOn(Option::GENTLE_START)); }
 
 // The boxes fall and the laser creeps more slowly for the run's first minute, then the run goes on as ever.
 void OptionsView::UpdateGentleStart() {
-  const auto* game = Scene::FindObjectOfType<GameManager>();
-  if (!game || !game->IsGameStarted() || !options.IsOn(Option::GENTLE_START)) return;
+  if (!game->IsGameStarted() || !options.IsOn(Option::GENTLE_START)) return;
   const bool gentle = runTime < GENTLE_START_SECONDS;
   runTime += Time::DeltaTime();
   for (QuestionPlatform* box : Scene::FindObjectsOfType<QuestionPlatform>())
     box->fallSpeedFactor = gentle ? GENTLE_FALL_FACTOR : 1.0f;
-  if (auto* laser = Scene::FindObjectOfType<Laser>()) laser->creepFactor = gentle ? GENTLE_CREEP_FACTOR : 1.0f;
+  laser->creepFactor = gentle ? GENTLE_CREEP_FACTOR : 1.0f;
 }

@@ -7,13 +7,13 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/store.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
 #include "progress/player_chooser.h"
-#include "run/scene_lookup.h"
 
 namespace {
 
@@ -29,16 +29,10 @@ std::string DataFolder() {
 
 std::string RowPath(int index) { return "Row-" + std::to_string(index); }
 
-void SetShown(CanvasGroup* group, bool shown) {
-  if (!group) return;
-  group->alpha = shown ? 1.0f : 0.0f;
-  group->interactable = shown;
-  group->blocksRaycasts = shown;
-}
-
-void SlideCanvas() {
-  if (GameObject* canvas = Scene::Find("Canvas"))
-    if (auto* animator = canvas->GetComponent<Animator>()) animator->SetTrigger("SwitchOptions");
+void SetShown(CanvasGroup& group, bool shown) {
+  group.alpha = shown ? 1.0f : 0.0f;
+  group.interactable = shown;
+  group.blocksRaycasts = shown;
 }
 
 }  // namespace
@@ -51,15 +45,21 @@ bool OptionsView::IsOn(Option option) {
 void OptionsView::Awake() {
   // A store kept in memory only (no file) keeps the options in memory too.
   if (!Engine::Current().GetStore().Path().empty()) options = PlayerOptions(DataFolder());
-  group = GetComponent<CanvasGroup>();
+  group = Require<CanvasGroup>(*this, "");
+  canvasAnimator = RequireIn<Animator>(*this, *RequireFound(*this, "Canvas"), "");
+  parser = RequireObjectOfType<XMLParser>(*this, "XMLParser");
+  title = Require<Text>(*this, "Title");
+  for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k) {
+    rowLabels[k] = Require<Text>(*this, (RowPath(k) + "/Text").c_str());
+    rowSwitches[k] = Require<Image>(*this, (RowPath(k) + "/Switch").c_str());
+  }
+  FindGameParts();
 }
 
 void OptionsView::Start() {
   // The options are the player in play's; the chooser knows who that is once every object is awake.
   if (const PlayerRoster* roster = PlayerChooser::SceneRoster(); roster && !Engine::Current().GetStore().Path().empty())
     options = PlayerOptions(DataFolder(), roster->OptionsFileName());
-  parser = Scene::FindObjectOfType<XMLParser>();
-  if (!parser) LOG_ERROR(LogCategory::Menu, "%s needs an XMLParser in the scene", gameObject->Path().c_str());
   WriteTexts();
   for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k) ShowSwitch(*PlayerOptions::FromIndex(k));
   ApplyAll();
@@ -77,8 +77,8 @@ void OptionsView::ClickOptionsButton() {
   PlayClick();
   ParentsLock::Ask([this] {
     open = true;
-    SetShown(group.get(), true);
-    SlideCanvas();
+    SetShown(*group, true);
+    canvasAnimator->SetTrigger("SwitchOptions");
   });
 }
 
@@ -86,8 +86,8 @@ void OptionsView::ClickOptionsBackButton() {
   if (!open) return;
   open = false;
   // It slides away in sight and stays drawn off screen, like the robot view; only taps and keys leave it now.
-  if (CanvasGroup* panel = group.get()) panel->interactable = panel->blocksRaycasts = false;
-  SlideCanvas();
+  group->interactable = group->blocksRaycasts = false;
+  canvasAnimator->SetTrigger("SwitchOptions");
   PlayClick();
 }
 
@@ -104,24 +104,19 @@ void OptionsView::ClickOption(int index) {
 }
 
 void OptionsView::WriteTexts() {
-  const XMLParser* texts = parser.get();
-  if (!texts) return;
-  auto write = [this](const std::string& path, const std::string& value) {
-    if (auto* label = ChildComponent<Text>(gameObject, path.c_str()))
-      if (label->text != value) label->text = value;
+  auto write = [](Text& label, const std::string& value) {
+    if (label.text != value) label.text = value;
   };
-  write("Title", texts->GameText(TEXT_TITLE));
+  write(*title, parser->GameText(TEXT_TITLE));
   for (int k = 0; k < PlayerOptions::NUMBER_OF_OPTIONS; ++k)
-    write(RowPath(k) + "/Text", texts->GameText(PlayerOptions::Key(*PlayerOptions::FromIndex(k))));
-  if (GameObject* badge = Scene::Find("Canvas/GamePanel/GentleStart/Text"))
-    if (auto* label = badge->GetComponent<Text>()) label->text = texts->GameText(TEXT_GENTLE_BADGE);
+    write(*rowLabels[k], parser->GameText(PlayerOptions::Key(*PlayerOptions::FromIndex(k))));
+  gentleBadgeText->text = parser->GameText(TEXT_GENTLE_BADGE);
 }
 
 void OptionsView::ShowSwitch(Option option) {
-  const std::string path = RowPath(static_cast<int>(option)) + "/Switch";
-  if (auto* image = ChildComponent<Image>(gameObject, path.c_str())) image->sprite = {options.IsOn(option) ? SWITCH_ON : SWITCH_OFF};
+  rowSwitches[static_cast<int>(option)]->sprite = {options.IsOn(option) ? SWITCH_ON : SWITCH_OFF};
 }
 
 void OptionsView::PlayClick() {
-  if (auto* sounds = Scene::FindObjectOfType<SoundManager>()) sounds->PlaySound(SoundType::BUTTON_CLICK);
+  RequireObjectOfType<SoundManager>(*this, "SoundManager")->PlaySound(SoundType::BUTTON_CLICK);
 }

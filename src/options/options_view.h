@@ -3,11 +3,19 @@
 // option_effects.cpp (applying the options).
 #pragma once
 
+#include <array>
+
 #include "options/player_options.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 
+class Animator;
 class CanvasGroup;
+class GameManager;
+class Image;
+class Laser;
+class RawImage;
+class Text;
 class XMLParser;
 
 class OptionsView : public Component {
@@ -59,10 +67,23 @@ class OptionsView : public Component {
   void ApplyGentleBadge();
   void UpdateGentleStart();
   void PlayClick();
+  void FindGameParts();
 
   PlayerOptions options;
   Ref<CanvasGroup> group;
   Ref<XMLParser> parser;
+  Ref<Animator> canvasAnimator;  // slides the panel in and out
+  Ref<Text> title;
+  std::array<Ref<Text>, PlayerOptions::NUMBER_OF_OPTIONS> rowLabels;
+  std::array<Ref<Image>, PlayerOptions::NUMBER_OF_OPTIONS> rowSwitches;
+  // The parts of the game panel the options change, found while the scene loads (the badge is hidden later).
+  ObjectRef gentleBadge;
+  Ref<Text> gentleBadgeText;
+  Ref<Image> trueZone, falseZone;
+  Ref<RawImage> redMask;
+  std::array<ObjectRef, 2> mirroredParts;  // the classic pad and the four choices
+  Ref<GameManager> game;
+  Ref<Laser> laser;
   bool open = false;
   bool padMirrored = false;  // the pad and the choices as they are now in the scene
   bool motionReduced = false;  // the particle rates as they are now in the scene

@@ -15,22 +15,57 @@ inline void Missing(const Component& owner, const std::string& what) {
   if (SceneLoader::Loading()) throw SceneError(message);
   LOG_ERROR(LogCategory::Scene, "%s", message.c_str());
 }
+
+// " of Canvas/GamePanel" when the lookup starts below another object than the owner's own.
+inline std::string Below(const Component& owner, const GameObject& root) {
+  return &root == owner.gameObject ? std::string() : " of " + root.Path();
+}
 }  // namespace require_detail
+
+// The object at `path` below `root` (inactive ones included); `root` is the owner's object or one it was
+// given.
+inline GameObject* RequireChildOf(const Component& owner, const GameObject& root, const char* path) {
+  GameObject* child = root.FindChild(path);
+  if (!child)
+    require_detail::Missing(owner, std::string("a child ") + path + require_detail::Below(owner, root));
+  return child;
+}
+
+// The T on the object at `path` below `root`; an empty path means `root` itself.
+template <class T>
+T* RequireIn(const Component& owner, const GameObject& root, const char* path) {
+  GameObject* holder = *path ? root.FindChild(path) : const_cast<GameObject*>(&root);
+  T* found = holder ? holder->GetComponent<T>() : nullptr;
+  if (found) return found;
+  const std::string on = *path ? path + require_detail::Below(owner, root)
+                               : (&root == owner.gameObject ? "itself" : root.Path());
+  require_detail::Missing(owner, "a component of its kind on " + on);
+  return nullptr;
+}
 
 // The object at `path` below the owner's object (inactive ones included).
 inline GameObject* RequireChild(const Component& owner, const char* path) {
-  GameObject* child = owner.gameObject->FindChild(path);
-  if (!child) require_detail::Missing(owner, std::string("a child ") + path);
-  return child;
+  return RequireChildOf(owner, *owner.gameObject, path);
 }
 
 // The T on the object at `path` below the owner's object; an empty path means the owner's own object.
 template <class T>
 T* Require(const Component& owner, const char* path) {
-  GameObject* holder = *path ? owner.gameObject->FindChild(path) : owner.gameObject;
-  T* found = holder ? holder->GetComponent<T>() : nullptr;
-  if (!found) require_detail::Missing(owner, std::string("a component of its kind on ") + (*path ? path : "itself"));
+  return RequireIn<T>(owner, *owner.gameObject, path);
+}
+
+// The scene's object with this name or path, as Scene::Find sees it (by a path, active objects only).
+inline GameObject* RequireFound(const Component& owner, const char* nameOrPath) {
+  GameObject* found = Scene::Find(nameOrPath);
+  if (!found) require_detail::Missing(owner, std::string("an object ") + nameOrPath + " in the scene");
   return found;
+}
+
+// The T on the scene's object with this name or path.
+template <class T>
+T* RequireAt(const Component& owner, const char* nameOrPath) {
+  GameObject* holder = RequireFound(owner, nameOrPath);
+  return holder ? RequireIn<T>(owner, *holder, "") : nullptr;
 }
 
 // The scene's T, wherever it is.
@@ -39,4 +74,11 @@ T* RequireObjectOfType(const Component& owner, const char* what) {
   T* found = Scene::FindObjectOfType<T>();
   if (!found) require_detail::Missing(owner, std::string("a ") + what + " in the scene");
   return found;
+}
+
+// A reference field the scene file fills; false (refused while loading) when the file left it empty.
+template <class R>
+bool RequireSet(const Component& owner, const R& reference, const char* field) {
+  if (!reference) require_detail::Missing(owner, std::string("its field ") + field + " set");
+  return static_cast<bool>(reference);
 }

@@ -1,25 +1,22 @@
 // Places the ghost's parts in world terms, so between snapshots they stay where the last one put them.
 #include "presentation/blur_effect.h"
 
-#include <string>
+#include <array>
 
-#include "platform/log.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 
 namespace {
-ObjectRef ChildOrWarn(const GameObject& owner, const std::string& name) {
-  GameObject* child = owner.FindChild(name);
-  if (!child)
-    LOG_WARNING(LogCategory::Presentation, "%s has no child \"%s\"; that part of the ghost stays hidden", owner.Path().c_str(),
-                name.c_str());
-  return ObjectRef(child);
-}
+constexpr std::array<const char*, BlurEffect::ORGAN_COUNT> PART_NAMES{"Torso", "Head", "Arm1",
+                                                                      "Arm2",  "Arm3", "Arm4"};
 }  // namespace
 
 void BlurEffect::Awake() {
-  torso = ChildOrWarn(*gameObject, "Torso");
-  head = ChildOrWarn(*gameObject, "Head");
-  for (size_t i = 0; i < arms.size(); ++i) arms[i] = ChildOrWarn(*gameObject, "Arm" + std::to_string(i + 1));
+  const std::array<ObjectRef*, ORGAN_COUNT> parts{&torso, &head, &arms[0], &arms[1], &arms[2], &arms[3]};
+  for (size_t k = 0; k < parts.size(); ++k) {
+    *parts[k] = RequireChild(*this, PART_NAMES[k]);
+    Require<SpriteRenderer>(*this, PART_NAMES[k]);  // each part wears its organ's sprite
+  }
 }
 
 GameObject* BlurEffect::Part(int organIndex) const {
@@ -34,11 +31,9 @@ void BlurEffect::SetEffectTransformations(const std::array<Vector3, ORGAN_COUNT>
                                           const std::array<Vector3, 3>& scales) {
   // Scales go first: were a part ever nested under another, its world pose would still come out exact.
   const std::array<int, 3> scaledParts{0, 4, 5};
-  for (size_t k = 0; k < scaledParts.size(); ++k)
-    if (GameObject* part = Part(scaledParts[k])) part->localScale = scales[k];
+  for (size_t k = 0; k < scaledParts.size(); ++k) Part(scaledParts[k])->localScale = scales[k];
   for (int i = 0; i < ORGAN_COUNT; ++i) {
     GameObject* part = Part(i);
-    if (!part) continue;
     part->SetPosition(positions[i]);
     part->SetRotation(rotations[i].z);
   }
@@ -46,6 +41,6 @@ void BlurEffect::SetEffectTransformations(const std::array<Vector3, ORGAN_COUNT>
 
 void BlurEffect::SetSprite(int organIndex, const Sprite& sprite) {
   GameObject* part = Part(organIndex);
-  if (!part) return;
-  if (auto* picture = part->GetComponent<SpriteRenderer>()) picture->sprite = sprite;
+  if (!part) return;  // not one of the six organs
+  part->GetComponent<SpriteRenderer>()->sprite = sprite;
 }

@@ -5,12 +5,14 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 
 bool FloatingText::IsValidTemplate(const FloatingText& text) {
   return std::isfinite(text.fadeTime) && std::isfinite(text.destroyTime) && text.destroyTime > text.fadeTime;
 }
 
 void FloatingText::Awake() {
+  textMesh = Require<Text>(*this, "");
   if (IsValidTemplate(*this)) return;
   LOG_ERROR(LogCategory::Presentation, "%s: destroyTime %g is not above fadeTime %g; the text is removed",
             gameObject->Path().c_str(), destroyTime, fadeTime);
@@ -20,8 +22,7 @@ void FloatingText::Awake() {
 void FloatingText::Update() {
   timer += Time::UnscaledDeltaTime();
   if (timer > fadeTime) {
-    if (Text* label = textMesh.get())
-      label->color.a = 1 - Clamp01((timer - fadeTime) / (destroyTime - fadeTime));
+    textMesh->color.a = 1 - Clamp01((timer - fadeTime) / (destroyTime - fadeTime));
   }
   if (timer > destroyTime) Scene::Destroy(gameObject);
   Vector3 position = gameObject->Position();
@@ -31,11 +32,5 @@ void FloatingText::Update() {
 
 void FloatingText::SetText(std::string message) {
   gameObject->SetPosition({0, gameObject->Position().y, 0});
-  textMesh = GetComponent<Text>();
-  if (Text* label = textMesh.get()) {
-    label->text = std::move(message);
-  } else {
-    LOG_WARNING(LogCategory::Presentation, "%s has no Text to show \"%s\"", gameObject->Path().c_str(),
-                message.c_str());
-  }
+  textMesh->text = std::move(message);
 }

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/speech.h"
 #include "presentation/question_sentence.h"
 #include "presentation/sound_manager.h"
@@ -20,23 +21,22 @@ namespace {
 constexpr std::array<const char*, XMLParser::NUMBER_OF_LANGUAGES> VOICES{"en", "de", "ja", "tr", "nl", "es",
                                                                          "pt-BR", "ru", "ko", "fr", "it"};
 
-XMLParser::Language InterfaceLanguage() {
-  const XMLParser* texts = Scene::FindObjectOfType<XMLParser>();
-  return texts ? texts->loadedLanguage : XMLParser::Language::ENGLISH;
-}
-
 }  // namespace
 
+void QuestionReader::Awake() {
+  RequireSet(*this, speakerButton, "speakerButton");
+  player = Require<AudioSource>(*this, "");
+  texts = RequireObjectOfType<XMLParser>(*this, "XMLParser");
+}
+
 void QuestionReader::Update() {
-  GameObject* speaker = speakerButton.get();
   QuestionPlatform* newest = NewestQuestion();
-  if (speaker) speaker->SetActive(newest && newest->gameMode == GameMode::MULTIPLE_CHOICE);
-  if (AudioSource* player = GetComponent<AudioSource>()) FollowSoundsSwitch(*player);
+  speakerButton->SetActive(newest && newest->gameMode == GameMode::MULTIPLE_CHOICE);
+  FollowSoundsSwitch();
   if (!newest) return;
   if (newest->AskedNumber() != spokenQuestion) {
     spokenQuestion = newest->AskedNumber();
-    const XMLParser* texts = Scene::FindObjectOfType<XMLParser>();
-    if (texts) Say(QuestionSentence(newest->Shown(), SpokenSigns::From(*texts), InterfaceLanguage()));
+    Say(QuestionSentence(newest->Shown(), SpokenSigns::From(*texts), texts->loadedLanguage));
   }
   for (const std::string& key : Engine::Current().GetInput().KeysDown())
     if (key == READ_CHOICES_KEY) ReadChoices();
@@ -44,12 +44,12 @@ void QuestionReader::Update() {
 
 void QuestionReader::ReadChoices() {
   if (!enabled) {
-    if (GameObject* speaker = speakerButton.get()) speaker->SetActive(false);
+    speakerButton->SetActive(false);
     return;
   }
   QuestionPlatform* newest = NewestQuestion();
   if (newest && newest->gameMode == GameMode::MULTIPLE_CHOICE)
-    Say(ChoicesSentence(newest->choiceButtonValues, InterfaceLanguage()));
+    Say(ChoicesSentence(newest->choiceButtonValues, texts->loadedLanguage));
 }
 
 QuestionPlatform* QuestionReader::NewestQuestion() {
@@ -59,19 +59,16 @@ QuestionPlatform* QuestionReader::NewestQuestion() {
   return newest;
 }
 
-void QuestionReader::FollowSoundsSwitch(AudioSource& player) const {
-  const SoundManager* sounds = Scene::FindObjectOfType<SoundManager>();
-  const AudioSource* effects = sounds ? sounds->soundPlayer.get() : nullptr;
-  if (!effects) return;
-  player.mute = effects->mute;
-  player.volume = effects->volume;
+void QuestionReader::FollowSoundsSwitch() const {
+  const AudioSource& effects = *RequireObjectOfType<SoundManager>(*this, "SoundManager")->soundPlayer;
+  player->mute = effects.mute;
+  player->volume = effects.volume;
 }
 
 void QuestionReader::Say(const std::string& sentence) {
   Speech* speech = Engine::Current().GetSubsystem<Speech>();
-  AudioSource* player = GetComponent<AudioSource>();
-  if (!speech || !player) return;
-  FollowSoundsSwitch(*player);
+  if (!speech) return;  // an engine set up without speech, as most tests set theirs up
+  FollowSoundsSwitch();
   LOG_DEBUG(LogCategory::Speech, "reading aloud \"%s\"", sentence.c_str());
-  speech->Say(sentence, VOICES[static_cast<size_t>(InterfaceLanguage()) % VOICES.size()], *player);
+  speech->Say(sentence, VOICES[static_cast<size_t>(texts->loadedLanguage) % VOICES.size()], *player);
 }

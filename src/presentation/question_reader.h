@@ -6,6 +6,7 @@
 #include "platform/component.h"
 
 class QuestionPlatform;
+class XMLParser;
 
 class QuestionReader : public Component {
  public:
@@ -15,6 +16,7 @@ class QuestionReader : public Component {
 
   static constexpr const char* READ_CHOICES_KEY = "S";
 
+  void Awake() override;
   void Update() override;
   // Says the four options of the multiple-choice question on screen.
   void ReadChoices();
@@ -25,8 +27,10 @@ class QuestionReader : public Component {
   // The box whose question was asked last, or null.
   static QuestionPlatform* NewestQuestion();
   // The speech player follows the sounds switch and volume of the game's effects.
-  void FollowSoundsSwitch(AudioSource& player) const;
+  void FollowSoundsSwitch() const;
   void Say(const std::string& sentence);
 
   unsigned long spokenQuestion = 0;
+  Ref<AudioSource> player;  // the speech's own, beside this component
+  Ref<XMLParser> texts;     // the interface language and its spoken signs
 };

@@ -5,8 +5,12 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 
 void SoundManager::Awake() {
+  RequireSet(*this, musicPlayer, "musicPlayer");
+  RequireSet(*this, soundPlayer, "soundPlayer");
+  RequireSet(*this, loopPlayer, "loopPlayer");
   // Done at creation rather than at the first frame, so no one ever finds the copy that is about to go.
   for (SoundManager* other : Scene::FindObjectsOfType<SoundManager>()) {
     if (other == this) continue;
@@ -22,10 +26,8 @@ void SoundManager::PlaySound(SoundType soundType) {
       PlayEffect(buttonClick);
       break;
     case SoundType::BURN:
-      if (AudioSource* player = loopPlayer.get()) {
-        player->clip = burn;
-        player->Play();
-      }
+      loopPlayer->clip = burn;
+      loopPlayer->Play();
       break;
     case SoundType::JUMP:
       PlayRandom(jumps);
@@ -63,32 +65,27 @@ void SoundManager::PlayRandom(const std::vector<AudioClip>& clips) {
   PlayEffect(clips[Scene::Rng().Int(0, static_cast<int>(clips.size()))]);
 }
 
-void SoundManager::StopLoopSound() {
-  if (AudioSource* player = loopPlayer.get()) player->Stop();
-}
+void SoundManager::StopLoopSound() { loopPlayer->Stop(); }
 
 void SoundManager::SetPitch(float pitch) {
-  if (AudioSource* player = soundPlayer.get()) player->pitch = pitch;
-  if (AudioSource* player = musicPlayer.get()) player->pitch = pitch;
+  soundPlayer->pitch = pitch;
+  musicPlayer->pitch = pitch;
 }
 
 void SoundManager::Mute(int playerType, bool enabled) {
   if (playerType == 0) {
-    if (AudioSource* player = soundPlayer.get()) player->mute = !enabled;
-    if (AudioSource* player = loopPlayer.get()) player->mute = !enabled;
-  } else if (AudioSource* player = musicPlayer.get()) {
-    player->mute = !enabled;
+    soundPlayer->mute = !enabled;
+    loopPlayer->mute = !enabled;
+  } else {
+    musicPlayer->mute = !enabled;
   }
 }
 
 void SoundManager::SetVolumeScale(float scale) {
   const std::array<AudioSource*, 3> players{musicPlayer.get(), soundPlayer.get(), loopPlayer.get()};
   if (sceneVolumes.empty())
-    for (const AudioSource* player : players) sceneVolumes.push_back(player ? player->volume : 1.0f);
-  for (size_t k = 0; k < players.size(); ++k)
-    if (players[k]) players[k]->volume = sceneVolumes[k] * scale;
+    for (const AudioSource* player : players) sceneVolumes.push_back(player->volume);
+  for (size_t k = 0; k < players.size(); ++k) players[k]->volume = sceneVolumes[k] * scale;
 }
 
-void SoundManager::PlayEffect(const AudioClip& clip) {
-  if (AudioSource* player = soundPlayer.get()) player->PlayOneShot(clip);
-}
+void SoundManager::PlayEffect(const AudioClip& clip) { soundPlayer->PlayOneShot(clip); }

@@ -11,7 +11,7 @@
 #include "presentation/sound_manager.h"
 #include "progress/player_chooser.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
+#include "platform/require.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ void ParentsLock::AskNewQuestion(std::function<void()> open) {
   question = Replaced(Replaced(pattern, "{a}", left), "{b}", right);
   typed.clear();
   asking = true;
-  if (auto* label = ChildComponent<Text>(gameObject, "Question")) label->text = question;
-  if (auto* label = ChildComponent<Text>(gameObject, "ForGrownUps"))
+  if (auto* label = Require<Text>(*this, "Question")) label->text = question;
+  if (auto* label = Require<Text>(*this, "ForGrownUps"))
     label->text = parser ? parser->GameText(TEXT_FOR_GROWN_UPS) : "";
   ShowTyped();
   if (CanvasGroup* panel = group.get()) panel->alpha = 1, panel->interactable = panel->blocksRaycasts = true;
@@ -121,5 +121,5 @@ void ParentsLock::Close() {
 }
 
 void ParentsLock::ShowTyped() {
-  if (auto* label = ChildComponent<Text>(gameObject, "Answer")) label->text = typed.empty() ? "?" : typed;
+  if (auto* label = Require<Text>(*this, "Answer")) label->text = typed.empty() ? "?" : typed;
 }

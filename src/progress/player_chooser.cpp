@@ -10,7 +10,7 @@
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
+#include "platform/require.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -246,23 +246,23 @@ void PlayerChooser::WriteTexts() {
 void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry& player) {
   const std::string path = RowPath(row);
   const bool inPlay = player.id == roster->InPlay();
-  if (auto* card = ChildComponent<Image>(gameObject, path.c_str())) card->color = inPlay ? IN_PLAY_COLOUR : WAITING_COLOUR;
-  if (auto* head = ChildComponent<Image>(gameObject, (path + "/RobotHead").c_str()))
+  if (auto* card = Require<Image>(*this, path.c_str())) card->color = inPlay ? IN_PLAY_COLOUR : WAITING_COLOUR;
+  if (auto* head = Require<Image>(*this, (path + "/RobotHead").c_str()))
     head->sprite = {RobotHead(player.robotColour)};
   SetLabel((path + "/Name").c_str(), inPlay && naming ? typedName + CARET : ShownName(player));
 }
 
 void PlayerChooser::ShowSwitch(const char* path, bool on) {
-  if (auto* image = ChildComponent<Image>(gameObject, path)) image->sprite = {on ? SWITCH_ON : SWITCH_OFF};
+  if (auto* image = Require<Image>(*this, path)) image->sprite = {on ? SWITCH_ON : SWITCH_OFF};
 }
 
 void PlayerChooser::SetLabel(const char* path, const std::string& text) {
-  if (auto* label = ChildComponent<Text>(gameObject, path))
+  if (auto* label = Require<Text>(*this, path))
     if (label->text != text) label->text = text;
 }
 
 void PlayerChooser::SetShown(const char* path, bool shown) {
-  if (GameObject* child = ChildOf(gameObject, path))
+  if (GameObject* child = RequireChild(*this, path))
     if (child->ActiveSelf() != shown) child->SetActive(shown);
 }
 

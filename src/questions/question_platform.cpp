@@ -1,14 +1,16 @@
 // The question box: draws the arithmetic, keeps answers of boxes in play apart, fills the options, falls.
 #include "questions/question_platform.h"
 
-#include <algorithm>
 #include <utility>
+
+#include <algorithm>
 
 #include "menus/xml_parser.h"
 #include "options/options_view.h"
 #include "options/school_signs.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/store.h"
 #include "platform/text.h"
 #include "run/game_host.h"
@@ -55,16 +57,6 @@ QuestionType HiddenTerm(int questionType) {
   if (questionType == static_cast<int>(QuestionType::RIGHT_HAND)) return QuestionType::RIGHT_HAND;
   return QuestionType::RESULT;
 }
-
-void Write(const Ref<Text>& label, const std::string& value, const char* what) {
-  if (Text* t = label.get()) {
-    t->text = value;
-    return;
-  }
-  LOG_WARNING(LogCategory::Questions, "the %s label is missing; \"%s\" is not shown", what, value.c_str());
-}
-
-Text* LabelOf(GameObject* object) { return object ? object->GetComponent<Text>() : nullptr; }
 
 // The question with one term replaced by "?", and the value of that term.
 std::string Equation(const std::string& sign, int left, int right, int result) {
@@ -187,17 +179,18 @@ void QuestionPlatform::Initialize(int difficulty, CalculationType calculationTyp
   }
   this->difficulty = difficulty;
 
+  // Outside a run (a box tested on its own) the choice labels are handed to the box directly.
   if (gameManager) choiceButtonTexts = gameManager->GetChoiceButtonsTexts();
   choiceButtonValues = {};
 
-  text = LabelOf(gameObject->FindChild("Text"));
-  pointsText = LabelOf(gameObject->FindChild("PointsText"));
-  answerText = LabelOf(Scene::Find("Canvas/GamePanel/AnswerText"));
+  text = Require<Text>(*this, "Text");
+  pointsText = Require<Text>(*this, "PointsText");
+  answerText = RequireAt<Text>(*this, "Canvas/GamePanel/AnswerText");
   if (gameMode == GameMode::TRUE_FALSE) {
-    text = LabelOf(Scene::Find("Laser/QuestionText"));
-    if (Text* label = text.get()) label->sortingOrder = LASER_LABEL_ORDER;
+    text = RequireAt<Text>(*this, "Laser/QuestionText");
+    text->sortingOrder = LASER_LABEL_ORDER;
   }
-  robot = Scene::Find("Robot");
+  robot = RequireFound(*this, "Robot");
 
   AskAgain();
 }
@@ -321,7 +314,7 @@ void QuestionPlatform::PoseTrueFalse(CalculationType operation, const Terms& ter
   answer = shown == terms.result ? 1 : -1;
   Remember(operation, terms, QuestionType::RESULT, shown, false);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
-  Write(text, Equation(Sign(operation), terms.left, terms.right, shown), "question");
+  text->text = Equation(Sign(operation), terms.left, terms.right, shown);
   points = difficulty;
 }
 
@@ -332,13 +325,13 @@ bool QuestionPlatform::PoseHiddenTerm(CalculationType operation, const Terms& te
   Remember(operation, terms, HiddenTerm(questionType), terms.result, true);
   solvedQuestion = Equation(Sign(operation), terms.left, terms.right, terms.result);
   if (gameMode != GameMode::MULTIPLE_CHOICE) {
-    Write(text, question, "question");
+    text->text = question;
     const bool worthTheMinuendOrDividend =
         operation == CalculationType::SUBTRACTION || operation == CalculationType::DIVISION;
     points = worthTheMinuendOrDividend ? terms.left : answer;
     return true;
   }
-  Write(answerText, question, "answer");
+  answerText->text = question;
   points = 2 * difficulty;
   auto [minValue, maxValue] = ChoiceBounds(operation, terms.left, terms.right, terms.result);
   return FillChoices(operation, questionType, minValue, maxValue);
@@ -368,7 +361,7 @@ void QuestionPlatform::SetChoiceButtonText(int choiceIndex, int value) {
     LOG_WARNING(LogCategory::Questions, "there is no choice button %d", choiceIndex);
     return;
   }
-  Write(choiceButtonTexts[choiceIndex], std::to_string(value), "choice button");
+  choiceButtonTexts[choiceIndex]->text = std::to_string(value);
 }
 
 bool QuestionPlatform::SameAnswerAsAnotherBox() const {
@@ -378,25 +371,21 @@ bool QuestionPlatform::SameAnswerAsAnotherBox() const {
 }
 
 void QuestionPlatform::RevealAnswer() {
-  Text* label = text.get();
-  if (!label) return;
   const std::string value = std::to_string(answer);
-  std::string& shown = label->text;
+  std::string& shown = text->text;
   for (size_t at = shown.find('?'); at != std::string::npos; at = shown.find('?', at + value.size()))
     shown.replace(at, 1, value);
 }
 
-void QuestionPlatform::ShowPoints(int base, int bonus) { Write(pointsText, PointsText(base, bonus), "points"); }
+void QuestionPlatform::ShowPoints(int base, int bonus) { pointsText->text = PointsText(base, bonus); }
 
 std::string QuestionPlatform::GetPointsWithCombo(int base, int bonus) const { return PointsText(base, bonus); }
 
 std::string QuestionPlatform::PointsText(int base, int bonus) const {
+  // A box asked outside a run has no run to take the language from: its points are shown as a bare number.
   GameHost* manager = gameManager.get();
-  const XMLParser* parser = manager ? manager->GameTexts() : nullptr;
-  if (!parser) {
-    LOG_WARNING(LogCategory::Questions, "no language tables to name the points with");
-    return "+" + std::to_string(base);
-  }
+  if (!manager) return "+" + std::to_string(base);
+  const XMLParser* parser = manager->GameTexts();
   std::string out = parser->GameTextFor(POINTS_TEXT, base);
   if (bonus > 0) out += " " + parser->GameTextFor(BONUS_TEXT, bonus);
   return out;
@@ -414,11 +403,10 @@ void QuestionPlatform::FixedUpdate() {
   position.y -= dt * fallSpeed * fallSpeedFactor;
   gameObject->SetPosition(position);
 
-  GameObject* robotObject = robot.get();
-  if (robotObject && position.y < robotObject->Position().y) {
+  if (position.y < robot->Position().y) {
     if (IsOpen()) {
-      if (text) text->color = MISSED_COLOUR;
-      if (GameHost* host = gameManager.get()) host->RecordMissedQuestion(*this);
+      text->color = MISSED_COLOUR;
+      gameManager->RecordMissedQuestion(*this);  // open means it is on a run's list
     }
     RevealAnswer();
     LeaveOpenList();
@@ -431,12 +419,12 @@ void QuestionPlatform::FixedUpdate() {
 
 bool QuestionPlatform::IsOpen() {
   GameHost* manager = gameManager.get();
-  if (!manager) return false;
+  if (!manager) return false;  // outside a run no box is on a list
   for (const Ref<QuestionPlatform>& open : manager->OpenPlatforms())
     if (open.get() == this) return true;
   return false;
 }
 
 void QuestionPlatform::LeaveOpenList() {
-  if (GameHost* manager = gameManager.get()) manager->DeletePlatformFromList(this);
+  if (GameHost* manager = gameManager.get()) manager->DeletePlatformFromList(this);  // outside a run: no list
 }

@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/floating_text.h"
 
@@ -14,16 +15,12 @@ namespace {
 
 constexpr Vector3 FLOATING_TEXT_LIFT{0, 0.5f, 0};
 
-GameObject* PlatformLaser(GameObject* platform) {
-  GameObject* strip = platform ? platform->FindChild("TrueFalseLaser/Sprite") : nullptr;
-  if (!strip) LOG_WARNING(LogCategory::Robot, "a wall platform has no \"TrueFalseLaser/Sprite\"; it carries no laser");
-  return strip;
-}
+constexpr std::array<const char*, 2> EMITTERS{"EmitterLeft", "EmitterRight"};
+constexpr std::array<float, 2> EMITTER_SIDES{-1, 1};  // the left and right edge of the view
 
-void PutAtHeight(GameObject* object, float y) {
-  if (!object) return;
-  Vector3 at = object->Position();
-  object->SetPosition({at.x, y, at.z});
+void PutAtHeight(GameObject& object, float y) {
+  Vector3 at = object.Position();
+  object.SetPosition({at.x, y, at.z});
 }
 
 }  // namespace
@@ -44,8 +41,15 @@ void Laser::Reflect(TypeBuilder<Laser>& t) {
       .Method("SpawnFloatingText", &Laser::SpawnFloatingText);
 }
 
+void Laser::Awake() {
+  RequireSet(*this, floatingText, "floatingText");
+  for (size_t k = 0; k < emitters.size(); ++k) emitters[k] = RequireChild(*this, EMITTERS[k]);
+  Require<SpriteRenderer>(*this, "QuestionPlate");
+}
+
+// The head is found when a run first switches the laser on, which is when its first frame comes.
 void Laser::Start() {
-  head = Scene::Find("Robot/Head");
+  head = RequireFound(*this, "Robot/Head");
   PlaceEmitters();
 }
 
@@ -53,11 +57,9 @@ void Laser::PlaceEmitters() {
   Camera* camera = Camera::Main();
   if (!camera || Screen::Height() <= 0) return;
   float halfWidth = camera->orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
-  for (auto [name, side] : {std::pair{"EmitterLeft", -1.0f}, std::pair{"EmitterRight", 1.0f}}) {
-    GameObject* emitter = gameObject->FindChild(name);
-    if (!emitter) continue;
-    Vector3 at = emitter->Position();
-    emitter->SetPosition({camera->gameObject->Position().x + side * halfWidth, at.y, at.z});
+  for (size_t k = 0; k < emitters.size(); ++k) {
+    Vector3 at = emitters[k]->Position();
+    emitters[k]->SetPosition({camera->gameObject->Position().x + EMITTER_SIDES[k] * halfWidth, at.y, at.z});
   }
 }
 
@@ -73,27 +75,26 @@ void Laser::FixedUpdate() {
   }
   if (at.y < FLOOR_Y) {
     at.y = FLOOR_Y;
-  } else if (head && at.y > head->Position().y - HEAD_CLEARANCE) {
+  } else if (at.y > head->Position().y - HEAD_CLEARANCE) {
     fastMoving = false;
   }
   if (!fastMoving) rescueMoving = false;
   gameObject->SetPosition(at);
   if (gameMode != GameMode::TRUE_FALSE) return;
-  PutAtHeight(platformLaserTrue.get(), at.y - diffYBetweenPlatformLasers);
-  PutAtHeight(platformLaserFalse.get(), at.y - diffYBetweenPlatformLasers);
+  PutAtHeight(*platformLaserTrue, at.y - diffYBetweenPlatformLasers);
+  PutAtHeight(*platformLaserFalse, at.y - diffYBetweenPlatformLasers);
 }
 
 void Laser::SetGameMode(GameMode mode, GameObject* platformTrue, GameObject* platformFalse) {
   gameMode = mode;
   if (mode == GameMode::MULTIPLE_CHOICE) speedFast = SPEED_FAST_MULTIPLE_CHOICES_Y;
   if (mode != GameMode::TRUE_FALSE) return;
-  platformLaserTrue = PlatformLaser(platformTrue);
-  platformLaserFalse = PlatformLaser(platformFalse);
-  if (platformLaserTrue) diffYBetweenPlatformLasers = gameObject->Position().y - platformLaserTrue->Position().y;
+  platformLaserTrue = RequireChildOf(*this, *platformTrue, "TrueFalseLaser/Sprite");
+  platformLaserFalse = RequireChildOf(*this, *platformFalse, "TrueFalseLaser/Sprite");
+  diffYBetweenPlatformLasers = gameObject->Position().y - platformLaserTrue->Position().y;
   speedFast = SPEED_FAST_TRUE_FALSE_Y;
   // The equation rides on a plate of its own under the beam.
-  if (GameObject* plate = gameObject->FindChild("QuestionPlate"))
-    if (auto* picture = plate->GetComponent<SpriteRenderer>()) picture->enabled = true;
+  Require<SpriteRenderer>(*this, "QuestionPlate")->enabled = true;
 }
 
 void Laser::ChangeMoveDistanceBy(float y) {
@@ -117,7 +118,6 @@ void Laser::StartMove(float y) {
 }
 
 void Laser::SpawnFloatingText(std::string text) {
-  if (!floatingText) return;
   GameObject* copy = Engine::Current().Instantiate(*floatingText, gameObject->Position() + FLOATING_TEXT_LIFT, 0);
-  if (auto* label = copy->GetComponent<FloatingText>()) label->SetText(std::move(text));
+  RequireIn<FloatingText>(*this, *copy, "")->SetText(std::move(text));
 }

@@ -1,6 +1,7 @@
 // The laser under the robot: its creep, its fast moves on answers and the platform lasers it carries.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/component.h"
@@ -16,6 +17,7 @@ class Laser : public Component {
 
   static void Reflect(TypeBuilder<Laser>& t);
 
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
 
@@ -46,4 +48,6 @@ class Laser : public Component {
  private:
   void StartMove(float y);
   float RemainingMove() const;  // signed, positive up
+
+  std::array<ObjectRef, 2> emitters;  // "EmitterLeft", "EmitterRight"
 };

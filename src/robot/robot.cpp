@@ -15,6 +15,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/blur_effect.h"
 #include "presentation/sound_manager.h"
+#include "robot/laser.h"
 
 void Robot::Reflect(TypeBuilder<Robot>& t) {
   t.Field("lineRenderers", &Robot::lineRenderers)
@@ -105,11 +106,6 @@ constexpr float FAST_SNAPSHOT_SPEED = 3;  // units per second above which the gh
 
 enum SetSlot { SET_TORSO = 0, SET_HEAD = 1, SET_ARM = 2, SET_ROPE = 3, SET_SIZE = 4 };
 
-float ColliderHeight(const GameObject* object) {
-  auto* collider = object ? object->GetComponent<BoxCollider2D>() : nullptr;
-  return collider ? collider->size.y : 0;
-}
-
 }  // namespace
 
 void Robot::Awake() {
@@ -117,13 +113,25 @@ void Robot::Awake() {
   torso = RequireChild(*this, "Torso");
   head = RequireChild(*this, "Head");
   for (size_t k = 0; k < arms.size(); ++k) arms[k] = RequireChild(*this, ARM_NAMES[k]);
-  legsInitialY = arms[3] ? arms[3]->localPosition.y : 0;
+  legsInitialY = arms[3]->localPosition.y;
   for (size_t k = 0; k < arms.size(); ++k) ropeSpawners[k] = RequireChild(*this, ROPE_SPAWNER_PATHS[k]);
   for (size_t k = 0; k < arms.size(); ++k) lineRenderers[k] = Require<LineRenderer>(*this, ROPE_SPAWNER_PATHS[k]);
   for (size_t k = 0; k < ORGAN_PATHS.size(); ++k) spriteRenderers[k] = Require<SpriteRenderer>(*this, ORGAN_PATHS[k]);
   seatTransform = RequireChild(*this, "Seat");
-  if (seatTransform) seatHalfHeight = seatTransform->localScale.y * ColliderHeight(seatTransform.get()) * 0.5f;
+  seatHalfHeight = seatTransform->localScale.y * Require<BoxCollider2D>(*this, "Seat")->size.y * 0.5f;
+  Require<BoxCollider2D>(*this, "Torso");  // its height is the robot's health
   animator = Require<Animator>(*this, "");
+  RequireSet(*this, startHook, "startHook");
+  RequireSet(*this, floatingText, "floatingText");
+  blurEffect = Require<BlurEffect>(*this, "Effect");
+  joint = Require<TargetJoint2D>(*this, "");
+  laserCollider = RequireAt<BoxCollider2D>(*this, "Laser");
+  RequireAt<Laser>(*this, "Laser");  // switched off when the head flies
+  sparkles = Require<ParticleEmitter>(*this, "Torso/Sparkles");
+  smoke = Require<ParticleEmitter>(*this, "Torso/Smoke");
+  embers = Require<ParticleEmitter>(*this, "Torso/Embers");
+  face = Require<SpriteRenderer>(*this, "Head/Face");
+  body = Require<Rigidbody2D>(*this, "");
 }
 
 void Robot::Start() {
@@ -132,25 +140,15 @@ void Robot::Start() {
   initialFixedDeltaTime = TimeState{}.fixedDeltaTime;
   Time::SetFixedDeltaTime(initialFixedDeltaTime);
   layerDefault = Engine::Current().LayerFromName("Default");
-  blurEffect = Require<BlurEffect>(*this, "Effect");
-  for (size_t k = 0; k < lineRenderers.size(); ++k)
-    if (lineRenderers[k]) lineRenderers[k]->sortingOrder = ROPE_SORTING_ORDERS[k];
-  joint = Require<TargetJoint2D>(*this, "");
-  GameObject* laser = Scene::Find("Laser");
-  laserCollider = laser ? laser->GetComponent<BoxCollider2D>() : nullptr;
-  if (!laserCollider) LOG_ERROR(LogCategory::Scene, "%s: Robot needs the scene's Laser with its collider", gameObject->Path().c_str());
-  sparkles = Require<ParticleEmitter>(*this, "Torso/Sparkles");
-  smoke = Require<ParticleEmitter>(*this, "Torso/Smoke");
-  embers = Require<ParticleEmitter>(*this, "Torso/Embers");
-  face = Require<SpriteRenderer>(*this, "Head/Face");
-  torsoInitialHeight = gameObject->localScale.y * (torso ? torso->localScale.y : 0) * ColliderHeight(torso.get());
+  for (size_t k = 0; k < lineRenderers.size(); ++k) lineRenderers[k]->sortingOrder = ROPE_SORTING_ORDERS[k];
+  torsoInitialHeight =
+      gameObject->localScale.y * torso->localScale.y * torso->GetComponent<BoxCollider2D>()->size.y;
   torsoCurrentHeight = torsoInitialHeight;
-  body = Require<Rigidbody2D>(*this, "");
   SetBurnEffects(false);
   // Optional: the robot also runs in a world of its own, without the run around it.
   soundManager = Scene::FindObjectOfType<SoundManager>();
   gameManager = RequireObjectOfType<GameHost>(*this, "GameManager");
-  if (!gameManager) return;
+  if (!gameManager) return;  // logged: a robot in a world of its own, as its tests run it
   for (int organ = 0; organ < 6; ++organ)
     SetOrganSprite(static_cast<Organ>(organ), gameManager->GetCurrentOrgans()[organ]);
 }
@@ -167,9 +165,9 @@ void Robot::SetOrganSprite(Organ organ, int colorIndex) {
     return;
   }
   int slot = organ == Organ::TORSO ? SET_TORSO : organ == Organ::HEAD ? SET_HEAD : SET_ARM;
-  if (spriteRenderers[index]) spriteRenderers[index]->sprite = set[slot];
-  if (blurEffect) blurEffect->SetSprite(index, set[slot]);
-  if (slot == SET_ARM && lineRenderers[index - 2]) lineRenderers[index - 2]->SetMainTexture(set[SET_ROPE]);
+  spriteRenderers[index]->sprite = set[slot];
+  blurEffect->SetSprite(index, set[slot]);
+  if (slot == SET_ARM) lineRenderers[index - 2]->SetMainTexture(set[SET_ROPE]);
 }
 
 void Robot::StartGame(bool started, GameMode mode) {
@@ -177,15 +175,13 @@ void Robot::StartGame(bool started, GameMode mode) {
   gameStarted = started;
   if (mode == GameMode::MULTIPLE_CHOICE || mode == GameMode::TRUE_FALSE) gameObject->SetPosition({0, 5, 0});
   if (mode == GameMode::TRUE_FALSE) {
-    if (animator) animator->enabled = false;
+    animator->enabled = false;
     for (const char* path : {"Platform-1", "Platform-1/BoxBackground", "Platform-2", "Platform-2/BoxBackground"})
-      if (GameObject* picture = gameObject->FindChild(path))
-        if (auto* sprite = picture->GetComponent<SpriteRenderer>()) sprite->enabled = false;
+      Require<SpriteRenderer>(*this, path)->enabled = false;
   }
-  if (mode == GameMode::CLASSIC && body) body->velocity = {0, -1.25f};
-  if (startHook) startHook->enabled = started && mode == GameMode::CLASSIC;
-  if (GameObject* roboCam = gameObject->FindChild("RoboCam"))
-    if (auto* camera = roboCam->GetComponent<Camera>()) camera->enabled = false;
+  if (mode == GameMode::CLASSIC) body->velocity = {0, -1.25f};
+  startHook->enabled = started && mode == GameMode::CLASSIC;
+  Require<Camera>(*this, "RoboCam")->enabled = false;
 }
 
 void Robot::UpdateOldOrganTransformations() { StartRoutine(SnapshotRoutine()); }
@@ -197,14 +193,11 @@ Routine Robot::SnapshotRoutine() {
   std::array<Vector3, 6> positions{};
   std::array<Vector3, 6> rotations{};
   for (size_t k = 0; k < organs.size(); ++k) {
-    if (!organs[k]) continue;
     positions[k] = organs[k]->Position();
     rotations[k] = {0, 0, organs[k]->Rotation()};
   }
-  const std::array<Vector3, 3> scales{torso ? torso->localScale : Vector3{1, 1, 1},
-                                      arms[2] ? arms[2]->localScale : Vector3{1, 1, 1},
-                                      arms[3] ? arms[3]->localScale : Vector3{1, 1, 1}};
-  Vector2 velocity = body ? body->velocity : Vector2{};
+  const std::array<Vector3, 3> scales{torso->localScale, arms[2]->localScale, arms[3]->localScale};
+  Vector2 velocity = body->velocity;
   if (std::hypot(velocity.x, velocity.y) > FAST_SNAPSHOT_SPEED) co_await WaitForSeconds{2 * Time::FixedDeltaTime()};
-  if (blurEffect) blurEffect->SetEffectTransformations(positions, rotations, scales);
+  blurEffect->SetEffectTransformations(positions, rotations, scales);
 }

@@ -109,11 +109,13 @@ class Robot : public Component {
   float slowTimeCofactorMultipleChoice = 0.57f;
   float slowTimeCofactorTrueFalse = 0.5f;
   bool gameStarted = false;
+  // The run this robot belongs to; logged as missing at the first frame. The robot's own tests run it in a
+  // world without one, so its calls up to the run check it.
   Ref<GameHost> gameManager;
   bool colliding = false;
   float oldDiffY = 0;  // the smallest torso height of the current laser contact
   Ref<Animator> animator;
-  Ref<SoundManager> soundManager;
+  Ref<SoundManager> soundManager;  // optional: the robot's own tests run it without sound
   GameMode gameMode = GameMode::CLASSIC;
   float shootTimer = 0;
   ObjectRef seatTransform;

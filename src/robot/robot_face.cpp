@@ -8,7 +8,6 @@
 
 void Robot::Update() {
   happyTimer = std::max(0.0f, happyTimer - Time::UnscaledDeltaTime());
-  if (!face) return;
   switch (CurrentMood()) {
     case Mood::CALM: face->sprite = faceCalm; break;
     case Mood::WORRIED: face->sprite = faceWorried; break;
@@ -26,7 +25,6 @@ Robot::Mood Robot::CurrentMood() const {
 
 // The laser's beam within reach of the torso's bottom, measured on the laser's own area.
 bool Robot::NearLaser() const {
-  if (!laserCollider || !torso) return false;
   const BoxCollider2D& laser = *laserCollider;
   float beamTop = laser.gameObject->TransformPoint({laser.offset.x, laser.offset.y + laser.size.y / 2, 0}).y;
   float torsoBottom = torso->Position().y - torsoCurrentHeight;

@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
 #include "platform/physics_components.h"
+#include "platform/require.h"
 #include "presentation/blur_effect.h"
 #include "presentation/floating_text.h"
 #include "presentation/leaderboard.h"
@@ -55,13 +56,13 @@ void Robot::BeginBurn(const BoxCollider2D& other) {
   burnBegun = true;
   switch (gameMode) {
     case GameMode::MULTIPLE_CHOICE:
-      if (animator) animator->enabled = false;
-      if (arms[0]) arms[0]->localRotation = MULTIPLE_CHOICE_ARM_SPREAD;
-      if (arms[1]) arms[1]->localRotation = -MULTIPLE_CHOICE_ARM_SPREAD;
+      animator->enabled = false;
+      arms[0]->localRotation = MULTIPLE_CHOICE_ARM_SPREAD;
+      arms[1]->localRotation = -MULTIPLE_CHOICE_ARM_SPREAD;
       break;
     case GameMode::TRUE_FALSE: CutPlatformConnection(); break;
     case GameMode::CLASSIC:
-      if (animator) animator->enabled = true;
+      animator->enabled = true;
       break;
   }
   if (other.gameObject->GetComponent<Laser>()) gameObject->localRotation = 0;
@@ -79,7 +80,7 @@ float Robot::BurnLine(const BoxCollider2D& other) const {
 
 void Robot::OnTriggerStay2D(BoxCollider2D& other) {
   // Stopped time (the offer made earlier in this very step, or a pause) burns nothing more.
-  if (!IsBurning(other) || immuneToLaser || Time::TimeScale() <= 0 || !torso) return;
+  if (!IsBurning(other) || immuneToLaser || Time::TimeScale() <= 0) return;
   if (!burnBegun) BeginBurn(other);
   float e = std::clamp(torso->Position().y - BurnLine(other), 0.0f, oldDiffY);
   oldDiffY = e;
@@ -132,7 +133,7 @@ void Robot::Regenerate() {
     regenActive = false;
     torsoCurrentHeight = torsoInitialHeight;
   }
-  if (torso) torso->localScale.y = HealthRatio();
+  torso->localScale.y = HealthRatio();
 }
 
 void Robot::FailureTest(float b) {
@@ -144,7 +145,7 @@ void Robot::FailureTest(float b) {
   }
   if (b >= LOSS_RATIO || immuneToLaser || !askedToContinue) return;
   shrinkLegs = true;
-  if (animator) animator->enabled = false;
+  animator->enabled = false;
   ScaleLegs(0, true);
   ScaleLegs(1, true);
   if (!headFlying) LoseHead();
@@ -152,26 +153,25 @@ void Robot::FailureTest(float b) {
 }
 
 void Robot::LoseHead() {
-  if (gameMode == GameMode::TRUE_FALSE && head) head->localRotation = 0;
+  if (gameMode == GameMode::TRUE_FALSE) head->localRotation = 0;
   if (soundManager) soundManager->StopLoopSound();
   headFlying = true;
   SlowTime(false);
-  if (blurEffect) blurEffect->gameObject->SetActive(false);
+  blurEffect->gameObject->SetActive(false);
   if (soundManager) soundManager->PlaySound(SoundType::HEAD_FLY);
   int high = gameManager ? gameManager->GetHighScore(gameMode) : 0;
   int score = gameManager ? gameManager->GetScore() : 0;
-  if (laserCollider)
-    if (auto* laser = laserCollider->gameObject->GetComponent<Laser>()) laser->enabled = false;
+  laserCollider->GetComponent<Laser>()->enabled = false;
   SetBurnEffects(false);
   for (QuestionPlatform* platform : Scene::FindObjectsOfType<QuestionPlatform>()) platform->RevealAnswer();
   if (high < score)
-    if (auto* leaderboard = Scene::FindObjectOfType<Leaderboard>()) leaderboard->ReportScore(static_cast<int>(gameMode), score);
+    RequireObjectOfType<Leaderboard>(*this, "Leaderboard")->ReportScore(static_cast<int>(gameMode), score);
   if (gameManager) gameManager->ShowRunEnd();
   Invoke("GameOver", GAME_OVER_DELAY);
 }
 
 void Robot::ManageHeadFly() {
-  if (!headFlying || !head) return;
+  if (!headFlying) return;
   // Under a root of its own rather than none, so the scene still owns the head and a reload removes it.
   if (head->Parent() == gameObject) head->SetParent(Engine::Current().CreateObject("FlyingHead"), true);
   float dt = Time::DeltaTime();
@@ -189,7 +189,7 @@ void Robot::Heal() {
   immuneToLaser = true;
   torsoCurrentHeight = torsoInitialHeight * HEAL_RATIO;
   // Picture and collider grow at once: grown later, the torso would reach down into the laser again.
-  if (torso) torso->localScale.y = HEAL_RATIO;
+  torso->localScale.y = HEAL_RATIO;
   // A contact that outlasts the immunity burns on from the healed torso, not from the old depth.
   oldDiffY = torsoCurrentHeight;
   gameObject->localRotation = 0;
@@ -200,19 +200,16 @@ void Robot::Heal() {
 void Robot::DisableImmunity() { immuneToLaser = false; }
 
 void Robot::SpawnFloatingText(std::string text) {
-  if (!floatingText || !head) return;
   GameObject* copy = Engine::Current().Instantiate(*floatingText, head->Position() + FLOATING_TEXT_LIFT, 0);
-  if (auto* label = copy->GetComponent<FloatingText>()) label->SetText(std::move(text));
+  RequireIn<FloatingText>(*this, *copy, "")->SetText(std::move(text));
 }
 
 void Robot::ClearSparkles() {
-  for (ParticleEmitter* emitter : {sparkles.get(), smoke.get(), embers.get()})
-    if (emitter) emitter->Clear();
+  for (ParticleEmitter* emitter : {sparkles.get(), smoke.get(), embers.get()}) emitter->Clear();
 }
 
 void Robot::SetBurnEffects(bool on) {
   for (ParticleEmitter* emitter : {sparkles.get(), smoke.get(), embers.get()}) {
-    if (!emitter) continue;
     if (on) {
       emitter->Play();
     } else {

@@ -69,7 +69,7 @@ void Robot::FixedUpdate() {
       LookAt(arms[k].get(), target.get(), HookOffset(k));
     }
   }
-  if (gameMode == GameMode::CLASSIC && joint) {
+  if (gameMode == GameMode::CLASSIC) {
     Vector3 at = target->Position();
     if (gameObject->Position().y > at.y + RIDE_CLEARANCE) joint->target = OnScreen({at.x, at.y + 0.5f * TargetSize().y});
   }
@@ -77,7 +77,7 @@ void Robot::FixedUpdate() {
 
 bool Robot::IsBelowView() const {
   Camera* camera = Camera::Main();
-  if (!camera || !head) return false;
+  if (!camera) return false;
   float viewBottom = camera->gameObject->Position().y - camera->orthographicSize;
   return head->Position().y < viewBottom - SCREEN_MARGIN;
 }
@@ -110,7 +110,7 @@ float Robot::WallHookX() const {
 }
 
 void Robot::WallStep() {
-  if (joint) joint->dampingRatio = leftSide ? Lerp(0.6f, 1.2f, Clamp01(std::fabs(dampingTimer))) : 1;
+  joint->dampingRatio = leftSide ? Lerp(0.6f, 1.2f, Clamp01(std::fabs(dampingTimer))) : 1;
   std::array<Vector3, 4> hooks{};
   float meanHeight = 0;
   for (int k = 0; k < 4; ++k) {
@@ -120,7 +120,7 @@ void Robot::WallStep() {
   float dt = Time::DeltaTime();
   trueFalseFallY += TRUE_FALSE_SPEED_Y * dt;
   Vector3 at = target->Position();
-  if (joint) joint->target = {at.x + WallHookX(), at.y + meanHeight - torsoInitialHeight};
+  joint->target = {at.x + WallHookX(), at.y + meanHeight - torsoInitialHeight};
   dampingTimer += dt * dampingCofactor;
   if (dampingTimer > 1 || dampingTimer < -1) dampingCofactor = -dampingCofactor;
   for (int k = 0; k < 4; ++k) SetLines(k, true, hooks[k]);
@@ -139,12 +139,12 @@ void Robot::ShotStep() {
   target = nullptr;
   if (torsoCurrentHeight / torsoInitialHeight > ANIMATION_RESUME_RATIO) {
     shootTimer = 0;
-    if (animator) animator->enabled = true;
+    animator->enabled = true;
   }
 }
 
 void Robot::PlayJumpSound() {
-  if (!soundManager) return;
+  if (!soundManager) return;  // a robot in a world of its own, as its tests run it, plays no sound
   if (slowMotionActive) soundManager->PlaySound(SoundType::JUMP_SLOW);
   else soundManager->PlayRandom(soundManager->jumps);
 }
@@ -155,21 +155,19 @@ void Robot::SetTarget(GameObject* shootTarget, bool side) {
     return;
   }
   PlayJumpSound();
-  if (startHook) startHook->enabled = false;  // the first hold takes the ropes off the hook for good
+  startHook->enabled = false;  // the first hold takes the ropes off the hook for good
   target = shootTarget;
   Vector3 at = shootTarget->Position();
-  if (joint) {
-    joint->enabled = true;
-    joint->target = OnScreen({at.x, at.y + JUMP_LIFT});
-    joint->frequency = JUMP_FREQUENCY;
-  }
+  joint->enabled = true;
+  joint->target = OnScreen({at.x, at.y + JUMP_LIFT});
+  joint->frequency = JUMP_FREQUENCY;
   targetBoxCollider = shootTarget->GetComponent<BoxCollider2D>();
   trueFalseFallY = 0;
   if (gameMode == GameMode::TRUE_FALSE) leftSide = side;
   targetScale = shootTarget->localScale;
   SetLines(2, false, {});
   SetLines(3, false, {});
-  if (animator) animator->enabled = false;
+  animator->enabled = false;
 }
 
 void Robot::ShootLaser(GameObject* shootTarget) {
@@ -181,7 +179,7 @@ void Robot::ShootLaser(GameObject* shootTarget) {
   target = shootTarget;
   targetScale = shootTarget->localScale;
   targetBoxCollider = shootTarget->GetComponent<BoxCollider2D>();
-  if (animator) animator->enabled = false;
+  animator->enabled = false;
   shootTimer = 0;
   randomLaserTargetX1 = Scene::Rng().Float(-0.28f, 0.28f);
   randomLaserTargetX2 = Scene::Rng().Float(randomLaserTargetX1 - 0.2f, randomLaserTargetX1 + 0.2f);
@@ -190,17 +188,17 @@ void Robot::ShootLaser(GameObject* shootTarget) {
 void Robot::CutPlatformConnection() {
   target = nullptr;
   fallingDueToPlatformCut = true;
-  if (animator) animator->enabled = true;
-  if (joint) joint->enabled = false;
-  if (body) body->velocity = {0, -CUT_FALL_SPEED};
+  animator->enabled = true;
+  joint->enabled = false;
+  body->velocity = {0, -CUT_FALL_SPEED};
   for (int k = 0; k < 4; ++k) SetLines(k, false, {});
-  if (animator) animator->SetInteger("GameMode", 0);
+  animator->SetInteger("GameMode", 0);
 }
 
 void Robot::SetLines(int armIndex, bool enabled, Vector3 additionalPos) {
-  if (armIndex < 0 || armIndex >= 4 || !lineRenderers[armIndex]) return;
+  if (armIndex < 0 || armIndex >= 4) return;
   LineRenderer& rope = *lineRenderers[armIndex];
-  if (!enabled || !target || !ropeSpawners[armIndex]) {
+  if (!enabled || !target) {
     rope.SetPosition(0, {});
     rope.SetPosition(1, {});
     return;
@@ -209,13 +207,12 @@ void Robot::SetLines(int armIndex, bool enabled, Vector3 additionalPos) {
   rope.SetPosition(1, target->Position() + additionalPos + ROPE_DEPTH);
 }
 
-bool Robot::OnStartHook() const { return startHook && startHook->enabled; }
+bool Robot::OnStartHook() const { return startHook->enabled; }
 
 // The ropes only: the robot's fall and swing stay those of a run without the hook. The hands hold it; ropes
 // from the feet would run up across its face.
 void Robot::HangFromStartHook() {
   for (int k = 0; k < 4; ++k) {
-    if (!lineRenderers[k] || !ropeSpawners[k]) continue;
     bool hand = k < 2;
     lineRenderers[k]->SetPosition(0, hand ? ropeSpawners[k]->Position() + ROPE_DEPTH : Vector3{});
     lineRenderers[k]->SetPosition(1, hand ? startHook->gameObject->Position() + START_HOOK_RING + ROPE_DEPTH : Vector3{});
@@ -232,7 +229,7 @@ void Robot::LookAt(GameObject* trans, GameObject* lookTarget, Vector3 additional
 
 void Robot::KeepBodyStraight() {
   float tilt = SignedAngle(gameObject->Rotation());
-  if ((tilt < -TILT_LIMIT || tilt > TILT_LIMIT) && body) body->angularVelocity = 0;
+  if (tilt < -TILT_LIMIT || tilt > TILT_LIMIT) body->angularVelocity = 0;
   float rate = 80;
   if (gameMode == GameMode::TRUE_FALSE) rate = fallingDueToPlatformCut ? 90 : (leftSide ? 80 : 121);
   gameObject->SetRotation(MoveTowardsAngle(gameObject->Rotation(), initialRotation, Time::DeltaTime() * rate));
@@ -240,30 +237,28 @@ void Robot::KeepBodyStraight() {
 
 void Robot::ManageLegs() {
   float b = HealthRatio();
-  if (sparkles) sparkles->gameObject->localPosition = {0, 0.1f - torsoCurrentHeight, 0};
+  sparkles->gameObject->localPosition = {0, 0.1f - torsoCurrentHeight, 0};
   regenActive = b < 1 && !colliding;
-  if (gameMode == GameMode::MULTIPLE_CHOICE && seatTransform && torso) {
+  if (gameMode == GameMode::MULTIPLE_CHOICE) {
     Vector3 under = torso->Position();
     seatTransform->SetPosition({under.x, under.y - torsoCurrentHeight - seatHalfHeight, under.z});
   }
   bool legsDrawn = b >= LEGS_FOLD_RATIO;
   shrinkLegs = !legsDrawn;
-  if (!legsDrawn && gameMode == GameMode::MULTIPLE_CHOICE && animator) animator->enabled = false;
+  if (!legsDrawn && gameMode == GameMode::MULTIPLE_CHOICE) animator->enabled = false;
   ScaleLegs(2, shrinkLegs);
   ScaleLegs(3, shrinkLegs);
   if (!legsDrawn) FailureTest(b);
-  for (int k = 2; k < 4; ++k)
-    if (lineRenderers[k]) lineRenderers[k]->enabled = legsDrawn;
+  for (int k = 2; k < 4; ++k) lineRenderers[k]->enabled = legsDrawn;
   if (regenActive) Regenerate();
   for (int k = 2; k < 4; ++k) {
-    if (!arms[k]) continue;
     Vector3 local = arms[k]->localPosition;
     arms[k]->localPosition = {local.x, legsInitialY + torsoInitialHeight - torsoCurrentHeight, local.z};
   }
 }
 
 void Robot::ScaleLegs(int armIndex, bool shrink) {
-  if (armIndex < 0 || armIndex >= 4 || !arms[armIndex]) return;
+  if (armIndex < 0 || armIndex >= 4) return;
   Vector3& scale = arms[armIndex]->localScale;
   scale.y += (shrink ? -LEG_SCALE_SPEED : LEG_SCALE_SPEED) * Time::DeltaTime();
   if (scale.y > 1) scale = {1, 1, 1};

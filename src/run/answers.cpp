@@ -7,15 +7,15 @@
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
+#include "presentation/floating_text.h"
 #include "presentation/sound_manager.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
-#include "presentation/floating_text.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 
 namespace {
 
@@ -50,18 +50,18 @@ void GameManager::PressNumber(std::string input) {
     LOG_WARNING(LogCategory::Run, "number key sent \"%s\", not a digit; ignored", input.c_str());
     return;
   }
-  if (answerText) answerText->text += input;
-  if (soundManager) soundManager->PlayNumberSound(input[0] - '0');
+  answerText->text += input;
+  soundManager->PlayNumberSound(input[0] - '0');
   CheckClassicAnswers();
 }
 
 void GameManager::ClickDeleteButton() {
-  if (answerText) answerText->text.clear();  // the whole number, not the last digit
+  answerText->text.clear();  // the whole number, not the last digit
   PlayClick();
 }
 
 void GameManager::CheckClassicAnswers() {
-  if (!answerText || answerText->text.empty() || HeadFlying()) return;
+  if (answerText->text.empty() || HeadFlying()) return;
   std::string& typed = answerText->text;
   if (typed.size() > MAX_TYPED_DIGITS) {
     typed.clear();
@@ -82,8 +82,8 @@ void GameManager::CheckClassicAnswers() {
     }
   }
   if (!box) return;
-  if (robot) robot->SetTarget(box->gameObject, false);
-  CelebrateRightAnswer(box->gameObject);
+  robot->SetTarget(box->gameObject, false);
+  CelebrateRightAnswer(*box->gameObject);
   PointsAward award = ScoreRightAnswer(*number == 0 ? 1 : box->points);
   box->ShowPoints(award.base, award.bonus);
   RecordAnswer(*box, answeringForPlayer ? std::nullopt : number, true, answeringForPlayer);
@@ -101,8 +101,7 @@ void GameManager::CheckMultipleChoiceAnswer(int choiceIndex) {
     } else if (choiceIndex < 0 || choiceIndex >= static_cast<int>(choiceButtonTexts.size())) {
       LOG_WARNING(LogCategory::Run, "no choice button %d", choiceIndex);
     } else {
-      Text* label = choiceButtonTexts[choiceIndex].get();
-      std::optional<int> value = label ? ReadNumber(label->text) : std::nullopt;
+      std::optional<int> value = ReadNumber(choiceButtonTexts[choiceIndex]->text);
       if (value && *value == onlyPlatform->answer) {
         RightMultipleChoiceAnswer(*value, false);
       } else {
@@ -121,15 +120,14 @@ void GameManager::RightMultipleChoiceAnswer(int value, bool forced) {
   } else {
     PointsAward award = ScoreRightAnswer(value == 0 ? 1 : onlyPlatform->points);
     pointsText = onlyPlatform->GetPointsWithCombo(award.base, award.bonus);  // before the next question
-    if (robot) CelebrateRightAnswer(ChildOf(robot->gameObject, "Seat/BoxBackground"));
+    CelebrateRightAnswer(*RequireChildOf(*this, *robot->gameObject, "Seat/BoxBackground"));
   }
   RecordAnswer(*onlyPlatform, forced ? std::nullopt : std::optional<int>(value), true, forced);
-  if (answerText) answerText->text.clear();
+  answerText->text.clear();
   Laser* laser = GetLaser();
-  if (robot) robot->ShootLaser(laser ? laser->gameObject : nullptr);
+  robot->ShootLaser(laser->gameObject);
   SpawnBox();
-  if (!forced && robot) robot->SpawnFloatingText(pointsText);
-  if (!laser) return;
+  if (!forced) robot->SpawnFloatingText(pointsText);
   if (forced) {
     laser->RescueMoveBy(LASER_DOWN_FORCED_CHOICE);
   } else {
@@ -142,17 +140,17 @@ void GameManager::WrongMultipleChoiceAnswer(std::optional<int> chosen) {
   RecordAnswer(*onlyPlatform, chosen, false, false);
   onlyPlatform->AskAgain();
   AskWeakFact(*onlyPlatform, WeakFactToAsk());
-  if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
+  GetLaser()->ChangeMoveDistanceBy(LASER_UP_WRONG_CHOICE);
   ResetCorreectAnswerSpree(true);
-  if (soundManager) soundManager->PlaySound(SoundType::WRONG);
+  soundManager->PlaySound(SoundType::WRONG);
 }
 
 void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
   if (HeadFlying()) return;
   if (correctedByExtraLife) {
     if (onlyPlatform) RecordAnswer(*onlyPlatform, std::nullopt, true, true);
-    if (robot) robot->SetTarget(platformTrue.get(), left);
-    if (Laser* laser = GetLaser()) laser->RescueMoveBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
+    robot->SetTarget(platformTrue.get(), left);
+    GetLaser()->RescueMoveBy(LASER_DOWN_TRUE_FALSE_CONTINUE);
     SpawnBox();
     return;
   }
@@ -168,47 +166,41 @@ void GameManager::CheckAnswerTrueFalse(bool left, bool correctedByExtraLife) {
 void GameManager::RightTrueFalseAnswer(bool left) {
   PointsAward award = ScoreRightAnswer(onlyPlatform->points);
   RecordAnswer(*onlyPlatform, left ? 1 : -1, true, false);
-  if (answerText) answerText->text.clear();
-  if (robot) robot->SetTarget(left ? platformTrue.get() : platformFalse.get(), left);
+  answerText->text.clear();
+  robot->SetTarget(left ? platformTrue.get() : platformFalse.get(), left);
   Laser* laser = GetLaser();
-  if (laser) {
-    CelebrateRightAnswer(ChildOf(laser->gameObject, "QuestionText"));
-    laser->SpawnFloatingText(onlyPlatform->GetPointsWithCombo(award.base, award.bonus));
-    laser->ChangeMoveDistanceBy(LASER_DOWN_RIGHT_TRUE_FALSE);
-  }
+  CelebrateRightAnswer(*RequireChildOf(*this, *laser->gameObject, "QuestionText"));
+  laser->SpawnFloatingText(onlyPlatform->GetPointsWithCombo(award.base, award.bonus));
+  laser->ChangeMoveDistanceBy(LASER_DOWN_RIGHT_TRUE_FALSE);
   SpawnBox();
 }
 
 void GameManager::WrongTrueFalseAnswer(bool left) {
-  if (Laser* laser = GetLaser()) ShowRightAnswer(laser->gameObject->Position() + ABOVE_LASER);
+  ShowRightAnswer(GetLaser()->gameObject->Position() + ABOVE_LASER);
   RecordAnswer(*onlyPlatform, left ? 1 : -1, false, false);
   onlyPlatform->AskAgain();
   AskWeakFact(*onlyPlatform, WeakFactToAsk());
   GameObject* chosen = left ? platformTrue.get() : platformFalse.get();
   // Its laser jolts and flickers as it comes; a calm screen only sees it come.
-  if (chosen && !OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION))
-    if (auto* animator = chosen->GetComponent<Animator>()) animator->SetTrigger("ComeLaser");
-  if (robot) robot->SetTarget(chosen, left);
-  if (Laser* laser = GetLaser()) laser->ChangeMoveDistanceBy(LASER_UP_WRONG_TRUE_FALSE);
+  if (!OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION))
+    RequireIn<Animator>(*this, *chosen, "")->SetTrigger("ComeLaser");
+  robot->SetTarget(chosen, left);
+  GetLaser()->ChangeMoveDistanceBy(LASER_UP_WRONG_TRUE_FALSE);
   ResetCorreectAnswerSpree(true);
-  if (soundManager) soundManager->PlaySound(SoundType::WRONG);
+  soundManager->PlaySound(SoundType::WRONG);
 }
 
 // A right answer is heard and seen where its question stood: a chime, and a flash on the box.
-void GameManager::CelebrateRightAnswer(GameObject* questionHolder) {
-  if (soundManager) soundManager->PlaySound(SoundType::CORRECT);
+void GameManager::CelebrateRightAnswer(const GameObject& questionHolder) {
+  soundManager->PlaySound(SoundType::CORRECT);
   if (OptionsView::IsOn(PlayerOptions::Option::REDUCED_MOTION)) return;  // no flash for a calm screen
-  if (auto* flash = ChildComponent<Animator>(questionHolder, "Flash")) flash->Play("Flash");
+  RequireIn<Animator>(*this, questionHolder, "Flash")->Play("Flash");
 }
 
 // Before the next question replaces it, the one just missed shows its solution for a moment.
 void GameManager::ShowRightAnswer(Vector3 where) {
-  if (!correctionText || !onlyPlatform) return;
   GameObject* copy = Engine::Current().Instantiate(*correctionText, where, 0);
-  if (auto* text = copy->GetComponent<FloatingText>()) text->SetText(onlyPlatform->SolvedQuestion());
+  RequireIn<FloatingText>(*this, *copy, "")->SetText(onlyPlatform->SolvedQuestion());
 }
 
-Vector3 GameManager::ChoiceQuestionSpot() const {
-  GameObject* head = robot ? robot->head.get() : nullptr;
-  return (head ? head->Position() : Vector3{}) + ABOVE_HEAD;
-}
+Vector3 GameManager::ChoiceQuestionSpot() const { return robot->head->Position() + ABOVE_HEAD; }

@@ -1,13 +1,13 @@
 // The run controller's side of losing: the red tint, the one continue offer per run and its help by mode.
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "progress/progress_record.h"
 #include "questions/question_platform.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 
 namespace {
 
@@ -17,14 +17,12 @@ constexpr float LOWEST_HEIGHT = -9999;
 
 }  // namespace
 
-void GameManager::SetRedMask(float ratio) {
-  if (redMask2) redMask2->color.a = ratio;
-}
+void GameManager::SetRedMask(float ratio) { redMask2->color.a = ratio; }
 
 void GameManager::AskToContinue() {
   ActivatePanel(groupContinue.get(), true);
   Time::SetTimeScale(0);
-  if (auto* button = ChildComponentOf<Button>(groupContinue.get(), "ContinueButton")) button->interactable = true;
+  RequireIn<Button>(*this, *groupContinue->gameObject, "ContinueButton")->interactable = true;
 }
 
 void GameManager::ClickContinueWithExtraLife() { ContinueWithExtraLifeSuccessful(); }
@@ -34,14 +32,12 @@ void GameManager::ContinueWithExtraLifeSuccessful() {
   ActivatePanel(groupContinue.get(), false);
   LOG_INFO(LogCategory::Run, "continue granted in %s", GameModeName(gameMode));
   if (ProgressRecord* record = Record()) record->RunContinued();
-  if (robot) robot->Cheer();
+  robot->Cheer();
   switch (gameMode) {
     case GameMode::TRUE_FALSE:
       CheckAnswerTrueFalse(false, true);
-      if (robot) {
-        robot->Heal();
-        robot->SetTarget(platformTrue.get(), true);
-      }
+      robot->Heal();
+      robot->SetTarget(platformTrue.get(), true);
       break;
     case GameMode::MULTIPLE_CHOICE:
       CheckMultipleChoiceAnswer(-1);
@@ -68,7 +64,7 @@ void GameManager::AnswerHighestBox() {
     LOG_INFO(LogCategory::Run, "continue: every box has passed the robot, so there is none to answer; the run goes on");
     return;
   }
-  if (answerText) answerText->text = std::to_string(highest->answer);
+  answerText->text = std::to_string(highest->answer);
   answeringForPlayer = true;
   CheckClassicAnswers();
   answeringForPlayer = false;
@@ -80,13 +76,13 @@ void GameManager::ShowRunEnd() {
   // Compared as the restart will compare it when it stores the score.
   bool record = currentScore > GetHighScore(gameMode);
   SetLabel(groupGame.get(), "EndCard/Score", Caption(12, currentScore));
-  if (auto* line = ChildComponentOf<Text>(groupGame.get(), "EndCard/Record")) line->enabled = record;
-  if (auto* trophy = ChildComponentOf<Image>(groupGame.get(), "EndCard/Trophy")) trophy->enabled = record;
+  RequireIn<Text>(*this, *endCard->gameObject, "Record")->enabled = record;
+  RequireIn<Image>(*this, *endCard->gameObject, "Trophy")->enabled = record;
   // Without a record a star fills the card's band, so it never looks as if something were missing.
-  if (auto* star = ChildComponentOf<Image>(groupGame.get(), "EndCard/Star")) star->enabled = !record;
+  RequireIn<Image>(*this, *endCard->gameObject, "Star")->enabled = !record;
   // The run's last question or typed number would hang below the card with nothing left to answer.
-  if (answerText) answerText->enabled = false;
-  if (endCard) endCard->alpha = 1;  // shown only: the pause button still takes its taps
+  answerText->enabled = false;
+  endCard->alpha = 1;  // shown only: the pause button still takes its taps
 }
 
 void GameManager::ClickDeclineToContinueWithExtraLife() {

@@ -38,6 +38,6 @@ class GameHost : public Component {
   virtual void DeletePlatformFromList(QuestionPlatform* platform) = 0;
   // A classic box fell past the robot unanswered: it goes into the record as a miss.
   virtual void RecordMissedQuestion(const QuestionPlatform& box) = 0;
-  // The language tables for the game's own texts; null only when the scene lacks them.
+  // The language tables for the game's own texts.
   virtual const XMLParser* GameTexts() const = 0;
 };

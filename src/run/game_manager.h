@@ -33,6 +33,7 @@ class Leaderboard;
 class ProgressRecord;
 class QuestionPlatform;
 class RawImage;
+class RectTransform;
 class Robot;
 class Slider;
 class SoundManager;
@@ -215,7 +216,19 @@ class GameManager : public GameHost {
   bool answeringForPlayer = false;  // while the continue answers a classic box
   // The player's missed and weakest facts, for a run with either weak-facts switch on; null otherwise.
   std::shared_ptr<WeakFacts> weakFacts;
+  ObjectRef continueKeys;           // the key caps beside the continue's Yes
+  Ref<Image> soundButton, musicButton;
+  std::array<ObjectRef, 2> serviceButtons;  // the leaderboard's and the achievements' buttons
+  // The game panel's "SpreeMeter" and the parts of it that show the spree.
+  struct SpreeMeterParts {
+    Ref<CanvasGroup> group;
+    Ref<RectTransform> fill;
+    ObjectRef flame;
+    Ref<Text> count;
+  } spreeMeter;
 
+  void RequireSceneFields();
+  void FindPanelParts();
   void HandleBackKey();
   void HandleKeys();
   void HandleKey(const std::string& key);
@@ -239,6 +252,7 @@ class GameManager : public GameHost {
   void AnswerHighestBox();
   // After the score counted the answer and before the box asks its next question.
   void RecordAnswer(const QuestionPlatform& box, std::optional<int> given, bool correct, bool helped);
+  // Null in an engine set up without the record, as most tests set theirs up.
   ProgressRecord* Record() const;
   // --- weak facts (run/weak_fact_questions.cpp) ---
   void StartWeakFacts();
@@ -247,7 +261,7 @@ class GameManager : public GameHost {
   // Puts `fact` (if any) on the box that was just given a question, and counts the question.
   void AskWeakFact(QuestionPlatform& box, const std::optional<Fact>& fact);
   void NoteMissedFact(const QuestionPlatform& box);
-  void CelebrateRightAnswer(GameObject* questionHolder);
+  void CelebrateRightAnswer(const GameObject& questionHolder);
   void ShowRightAnswer(Vector3 where);
   Vector3 ChoiceQuestionSpot() const;
   void UpdateSpreeMeter();
@@ -261,8 +275,7 @@ class GameManager : public GameHost {
   void UpdateSliderBackground();
   void UpdateLockImage();
   void SetCalculationButtonLook(int index);
-  void ToggleAudioSetting(const char* key, const char* buttonName, const Sprite& on, const Sprite& off, int player);
-  void SetButtonFace(const char* buttonName, const Sprite& face);
+  void ToggleAudioSetting(const char* key, Image& button, const Sprite& on, const Sprite& off, int player);
   void SetModePictures(bool seat);
   void StepOrganColor(int organIndex, int step);
   const std::string& Element(int index) const;

@@ -1,10 +1,13 @@
 // The run controller's frame: creation, first frame, frame and physics steps, panels, start, pause, restart.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/sprite_renderer.h"
 #include "platform/store.h"
 #include "platform/text.h"
@@ -16,7 +19,6 @@
 #include "robot/laser.h"
 #include "robot/robot.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -25,6 +27,9 @@ constexpr const char* CALCULATION_BUTTONS[] = {"Operations/Summation", "Operatio
                                                "Operations/Multiplication", "Operations/Division"};
 constexpr const char* CALCULATION_KEYS[] = {StoreKey::SUMMATION, StoreKey::SUBTRACTION, StoreKey::MULTIPLICATION,
                                             StoreKey::DIVISION};
+
+// The game service's buttons, which this platform has no service for.
+constexpr std::array<const char*, 2> SERVICE_BUTTONS{"LeaderboardButton", "AchievementButton"};
 
 constexpr Vector3 CLASSIC_ROBOT_START{0, 10.49f, 0};
 // How far a classic run lowers the HUD, in canvas pixels at the reference size (the UI generator's
@@ -55,70 +60,111 @@ constexpr bool HAS_KEYBOARD = false;
 constexpr bool HAS_KEYBOARD = true;
 #endif
 
+// Every picture at and below `root`, so a picture made of parts shows and hides as one.
+void SetPicturesDrawn(const GameObject* root, bool drawn) {
+  if (!root) return;  // a part already logged as missing
+  if (auto* picture = root->GetComponent<SpriteRenderer>()) picture->enabled = drawn;
+  for (const GameObject* child : root->Children()) SetPicturesDrawn(child, drawn);
+}
+
 float ScreenAspect() { return static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()); }
 
 }  // namespace
 
 void GameManager::Awake() {
+  RequireSceneFields();
   InitializeSettings();
   SetGameModeButton();
   SetMenuTexts();
   LoadCurrentOrgans();
+  FindPanelParts();
+}
+
+// The panels, templates and laser the scene file hands over. A GameManager comes only with a scene file, so
+// this runs while the scene loads, and a file without one of them is refused.
+void GameManager::RequireSceneFields() {
+  for (const auto& [panel, field] :
+       {std::pair{&groupPause, "groupPause"}, std::pair{&groupMenu, "groupMenu"},
+        std::pair{&groupCustomization, "groupCustomization"}, std::pair{&groupGame, "groupGame"},
+        std::pair{&groupContinue, "groupContinue"}})
+    RequireSet(*this, *panel, field);
+  for (const auto& [boxTemplate, field] :
+       {std::pair{&boxSummation, "boxSummation"}, std::pair{&boxSubtraction, "boxSubtraction"},
+        std::pair{&boxMultiplication, "boxMultiplication"}, std::pair{&boxDivision, "boxDivision"},
+        std::pair{&boxMultipleChoice, "boxMultipleChoice"}, std::pair{&boxTrueFalse, "boxTrueFalse"},
+        std::pair{&platformTrue, "platformTrue"}, std::pair{&platformFalse, "platformFalse"},
+        std::pair{&correctionText, "correctionText"}})
+    RequireSet(*this, *boxTemplate, field);
+  if (RequireSet(*this, laserSprite, "laserSprite")) {
+    RequireIn<Laser>(*this, *laserSprite->gameObject, "");
+    RequireIn<Animator>(*this, *laserSprite->gameObject, "");
+  }
+  // Taken at the first frame, when a copy brought over from the last scene has sent the new one away.
+  RequireObjectOfType<SoundManager>(*this, "SoundManager");
+}
+
+// The parts of the panels that the run and the menus write to, found once the scene is whole.
+void GameManager::FindPanelParts() {
+  GameObject& gamePanel = *groupGame->gameObject;
+  answerText = RequireIn<Text>(*this, gamePanel, "AnswerText");
+  firstBoxHint = RequireIn<Text>(*this, gamePanel, "ClassicMode/FirstBoxHint");
+  scoreText = RequireIn<Text>(*this, gamePanel, "Score");
+  difficultyText = RequireIn<Text>(*this, gamePanel, "Difficulty");
+  redMask2 = RequireIn<RawImage>(*this, gamePanel, "RedMask2");
+  endCard = RequireIn<CanvasGroup>(*this, gamePanel, "EndCard");
+  GameObject& meter = *RequireChildOf(*this, gamePanel, "SpreeMeter");
+  spreeMeter = {RequireIn<CanvasGroup>(*this, meter, ""),
+                RequireIn<RectTransform>(*this, meter, "Track/Fill"), RequireChildOf(*this, meter, "Flame"),
+                RequireIn<Text>(*this, meter, "Count")};
+  GameObject& menuPanel = *groupMenu->gameObject;
+  for (int k = 0; k < 4; ++k)
+    calculationButtons[k] = RequireIn<CanvasGroup>(*this, menuPanel, CALCULATION_BUTTONS[k]);
+  difficultySlider = RequireIn<Slider>(*this, menuPanel, "DifficultySlider");
+  sliderBG = RequireIn<Image>(*this, menuPanel, "DifficultySlider/Background2");
+  difficultyLockImage = RequireIn<Image>(*this, menuPanel, "DifficultySlider/LockButton");
+  soundButton = RequireIn<Image>(*this, menuPanel, "SoundButton");
+  musicButton = RequireIn<Image>(*this, menuPanel, "MusicButton");
+  for (size_t k = 0; k < serviceButtons.size(); ++k)
+    serviceButtons[k] = RequireFound(*this, SERVICE_BUTTONS[k]);
+  continueKeys = RequireChildOf(*this, *groupContinue->gameObject, "Keys");
+  canvasAnimator = RequireIn<Animator>(*this, *RequireFound(*this, "Canvas"), "");
+  mask = RequireFound(*this, "Mask");
+  leaderboard = RequireObjectOfType<Leaderboard>(*this, "Leaderboard");
 }
 
 void GameManager::Start() {
   RestoreTime();
   Time::SetTargetFrameRate(60);
-  leaderboard = Scene::FindObjectOfType<Leaderboard>();
   spawnPositions = {Vector3{5, 9.72f, 0}, Vector3{-5, 9.72f, 0}};
   questionPlatforms.clear();
-  robot = Scene::FindObjectOfType<Robot>();
-
-  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
-  answerText = ChildComponent<Text>(gamePanel, "AnswerText");
-  firstBoxHint = ChildComponent<Text>(gamePanel, "ClassicMode/FirstBoxHint");
-  scoreText = ChildComponent<Text>(gamePanel, "Score");
-  difficultyText = ChildComponent<Text>(gamePanel, "Difficulty");
   UpdateScoreText();
 
   Store& store = Engine::Current().GetStore();
-  GameObject* menuPanel = groupMenu ? groupMenu->gameObject : nullptr;
   for (int k = 0; k < 4; ++k) {
-    calculationButtons[k] = ChildComponent<CanvasGroup>(menuPanel, CALCULATION_BUTTONS[k]);
     calculationsEnabled[k] = store.GetInt(CALCULATION_KEYS[k]) == 1;
     SetCalculationButtonLook(k);
   }
 
-  difficultySlider = ChildComponent<Slider>(menuPanel, "DifficultySlider");
-  sliderBG = ChildComponent<Image>(menuPanel, "DifficultySlider/Background2");
-  if (difficultySlider) difficultySlider->SetValue(static_cast<float>(difficulty));
-  difficultyLockImage = ChildComponentOf<Image>(difficultySlider.get(), "LockButton");
+  difficultySlider->SetValue(static_cast<float>(difficulty));
   UpdateLockImage();
   UpdateSliderBackground();
 
-  redMask2 = ChildComponent<RawImage>(gamePanel, "RedMask2");
-  endCard = ChildComponent<CanvasGroup>(gamePanel, "EndCard");
   UpdateSpreeMeter();
   // The key caps beside the continue's Yes only where a keyboard is the usual thing to have.
-  if (GameObject* keys = groupContinue ? ChildOf(groupContinue->gameObject, "Keys") : nullptr)
-    keys->SetActive(HAS_KEYBOARD);
-  if (GameObject* canvas = Scene::Find("Canvas")) canvasAnimator = canvas->GetComponent<Animator>();
-  mask = Scene::Find("Mask");
+  continueKeys->SetActive(HAS_KEYBOARD);
 
   currentHint = 0;
-  if (dialogueText) dialogueText->text = hints[0];
+  dialogueText->text = hints[0];
   InvokeRepeating("ChangeHint", HINT_PERIOD, HINT_PERIOD);
 
   soundManager = Scene::FindObjectOfType<SoundManager>();
   bool soundsEnabled = store.GetInt(StoreKey::SOUNDS_ENABLED) == 1;
   bool musicEnabled = store.GetInt(StoreKey::MUSICS_ENABLED) == 1;
-  SetButtonFace("SoundButton", soundsEnabled ? soundOn : soundOff);
-  SetButtonFace("MusicButton", musicEnabled ? musicOn : musicOff);
-  if (soundManager) {
-    soundManager->Mute(0, soundsEnabled);
-    soundManager->Mute(1, musicEnabled);
-    soundManager->StopLoopSound();  // a burn cut short by the last reload must not go on sizzling
-  }
+  soundButton->sprite = soundsEnabled ? soundOn : soundOff;
+  musicButton->sprite = musicEnabled ? musicOn : musicOff;
+  soundManager->Mute(0, soundsEnabled);
+  soundManager->Mute(1, musicEnabled);
+  soundManager->StopLoopSound();  // a burn cut short by the last reload must not go on sizzling
 
   ActivatePanel(groupMenu.get(), true);
   ActivatePanel(groupPause.get(), false);
@@ -128,7 +174,7 @@ void GameManager::Start() {
   SetLaserDrawn(false);
   if (Camera* camera = Camera::Main()) camera->orthographicSize = CAMERA_SIZE;
   if (ScreenAspect() >= TALL_UI_ASPECT)
-    if (auto* scaler = Scene::FindObjectOfType<CanvasScaler>()) scaler->matchWidthOrHeight = TALL_UI_MATCH;
+    RequireObjectOfType<CanvasScaler>(*this, "CanvasScaler")->matchWidthOrHeight = TALL_UI_MATCH;
   DetectScoreAchievement();
   ManageAndroidStuff();
   Screen::KeepAwake(false);  // the menu may let the screen sleep
@@ -154,8 +200,8 @@ void GameManager::Update() {
 
 // Until the first right answer takes the robot off its starting hook, the empty answer field says what to do.
 void GameManager::ShowFirstBoxHint() {
-  bool waiting = gameStarted && gameMode == GameMode::CLASSIC && robot && robot->OnStartHook();
-  SetDrawn(firstBoxHint.get(), waiting && answerText && answerText->text.empty());
+  bool waiting = gameStarted && gameMode == GameMode::CLASSIC && robot->OnStartHook();
+  firstBoxHint->enabled = waiting && answerText->text.empty();
 }
 
 void GameManager::FixedUpdate() { spawnBoxTimer += Time::DeltaTime(); }
@@ -183,17 +229,16 @@ void GameManager::HandleTrueFalseTap() {
 }
 
 void GameManager::ActivatePanel(CanvasGroup* group, bool active) {
-  if (!group) return;
   group->alpha = active ? 1.0f : 0.0f;
   group->blocksRaycasts = active;
   group->interactable = active;
 }
 
-bool GameManager::IsContinueOffered() const { return groupContinue && groupContinue->interactable; }
+bool GameManager::IsContinueOffered() const { return groupContinue->interactable; }
 
-Laser* GameManager::GetLaser() const { return laserSprite ? laserSprite->GetComponent<Laser>() : nullptr; }
+Laser* GameManager::GetLaser() const { return laserSprite->GetComponent<Laser>(); }
 
-bool GameManager::HeadFlying() const { return robot && robot->isHeadFlying(); }
+bool GameManager::HeadFlying() const { return robot->isHeadFlying(); }
 
 void GameManager::RestoreTime() {
   Time::SetTimeScale(1);
@@ -211,19 +256,19 @@ void GameManager::ClickStart() {
   StartWeakFacts();  // before the run's own row: the last run is the one before this
   if (ProgressRecord* record = Record()) record->RunStarted(gameMode);
   Laser* laser = GetLaser();
-  if (laser) laser->enabled = true;
-  if (robot) robot->StartGame(true, gameMode);
+  laser->enabled = true;
+  robot->StartGame(true, gameMode);
   switch (gameMode) {
     case GameMode::CLASSIC:
-      if (robot) robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
+      robot->gameObject->SetPosition(CLASSIC_ROBOT_START);
       PlaceAnswerTextInClassicField();
       LowerHudForClassic();
-      if (firstBoxHint && parser) firstBoxHint->text = parser->GameText("FirstBoxHint");
+      firstBoxHint->text = parser->GameText("FirstBoxHint");
       break;
     case GameMode::TRUE_FALSE:
       StartSingleBoxRun(boxTrueFalse);
       MakeTrueFalsePlatforms();
-      if (robot) robot->SetTarget(platformTrue.get(), true);
+      robot->SetTarget(platformTrue.get(), true);
       if (ScreenAspect() > 2)
         if (Camera* camera = Camera::Main()) camera->orthographicSize = TALL_SCREEN_CAMERA_SIZE;
       break;
@@ -231,11 +276,9 @@ void GameManager::ClickStart() {
       StartSingleBoxRun(boxMultipleChoice);
       break;
   }
-  if (laser) {
-    laser->SetGameMode(gameMode, platformTrue.get(), platformFalse.get());
-    laser->PlaceEmitters();  // the true/false camera may have widened the view
-    if (auto* animator = laser->GetComponent<Animator>()) animator->Play("LaserStart");
-  }
+  laser->SetGameMode(gameMode, platformTrue.get(), platformFalse.get());
+  laser->PlaceEmitters();  // the true/false camera may have widened the view
+  laser->GetComponent<Animator>()->Play("LaserStart");
   gameStarted = true;
   Screen::KeepAwake(true);
   spawnBoxTimer = SPAWN_BOX_TIME / 2;  // the first classic box comes after about half a period
@@ -246,23 +289,19 @@ void GameManager::ClickStart() {
   ActivatePanel(groupContinue.get(), false);
   ActivatePanel(groupGame.get(), true);
   SetLaserDrawn(true);
-  if (difficultySlider) difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
+  difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
   UpdateDifficultyText();
-  if (canvasAnimator) canvasAnimator->SetTrigger("SwitchToGame");
+  canvasAnimator->SetTrigger("SwitchToGame");
   PlayClick();
 }
 
 void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
-  if (!boxTemplate) {
-    LOG_ERROR(LogCategory::Run, "no box template for %s", GameModeName(gameMode));
-    return;
-  }
   GameObject* box = Engine::Current().Instantiate(*boxTemplate, SINGLE_BOX_POSITION, 0);
-  onlyPlatform = box->GetComponent<QuestionPlatform>();
-  if (gameMode == GameMode::MULTIPLE_CHOICE && robot) {
-    if (auto* animator = robot->GetComponent<Animator>()) animator->SetInteger("GameMode", 1);
-    SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat"), true);
-    SetDrawn(ChildComponentOf<SpriteRenderer>(robot.get(), "Seat/BoxBackground"), true);
+  onlyPlatform = RequireIn<QuestionPlatform>(*this, *box, "");
+  if (gameMode == GameMode::MULTIPLE_CHOICE) {
+    robot->animator->SetInteger("GameMode", 1);
+    for (const char* path : {"Seat", "Seat/BoxBackground"})
+      RequireIn<SpriteRenderer>(*this, *robot->gameObject, path)->enabled = true;
   }
   SpawnBox();
 }
@@ -270,13 +309,9 @@ void GameManager::StartSingleBoxRun(const ObjectRef& boxTemplate) {
 // The slot lies in the classic part of the game panel, which fills the panel as the label's parent does, so its
 // rectangle is the label's as it stands.
 void GameManager::PlaceAnswerTextInClassicField() {
-  const GameObject* slot = groupGameClassic ? groupGameClassic->gameObject->FindChild("AnswerSlot") : nullptr;
-  const auto* from = slot ? slot->GetComponent<RectTransform>() : nullptr;
-  auto* to = answerText ? answerText->GetComponent<RectTransform>() : nullptr;
-  if (!from || !to) {
-    LOG_WARNING(LogCategory::Scene, "no classic answer slot; the typed number stays where the scene put it");
-    return;
-  }
+  const GameObject* slot = RequireChildOf(*this, *groupGameClassic->gameObject, "AnswerSlot");
+  const auto* from = RequireIn<RectTransform>(*this, *slot, "");
+  auto* to = RequireIn<RectTransform>(*this, *answerText->gameObject, "");
   to->anchorMin = from->anchorMin;
   to->anchorMax = from->anchorMax;
   to->pivot = from->pivot;
@@ -285,20 +320,11 @@ void GameManager::PlaceAnswerTextInClassicField() {
 }
 
 void GameManager::LowerHudForClassic() {
-  GameObject* gamePanel = groupGame ? groupGame->gameObject : nullptr;
-  for (const char* name : HUD_OBJECTS) {
-    if (GameObject* item = gamePanel ? gamePanel->FindChild(name) : nullptr)
-      item->localPosition.y -= CLASSIC_HUD_DROP;
-    else
-      LOG_WARNING(LogCategory::Scene, "no HUD object %s in the game panel", name);
-  }
+  for (const char* name : HUD_OBJECTS)
+    RequireChildOf(*this, *groupGame->gameObject, name)->localPosition.y -= CLASSIC_HUD_DROP;
 }
 
 void GameManager::MakeTrueFalsePlatforms() {
-  if (!platformTrue || !platformFalse) {
-    LOG_ERROR(LogCategory::Run, "the true/false platform templates are missing");
-    return;
-  }
   Engine& engine = Engine::Current();
   GameObject* left = engine.Instantiate(*platformTrue, {-TRUE_FALSE_PLATFORM_X, TRUE_FALSE_PLATFORM_Y, 0}, PLATFORM_ROTATION);
   GameObject* right = engine.Instantiate(*platformFalse, {TRUE_FALSE_PLATFORM_X, TRUE_FALSE_PLATFORM_Y, 0}, PLATFORM_ROTATION);
@@ -315,13 +341,13 @@ void GameManager::ClickPause() {
   ActivatePanel(groupCustomization.get(), false);
   ActivatePanel(groupPause.get(), paused);
   ActivatePanel(groupContinue.get(), false);
-  if (mask) mask->localScale.y = paused ? MASK_SCALE_PAUSED : MASK_SCALE_PLAYING;
-  if (robot) robot->ClearSparkles();
+  mask->localScale.y = paused ? MASK_SCALE_PAUSED : MASK_SCALE_PLAYING;
+  robot->ClearSparkles();
   ShowRunPictures(!paused);
   if (!paused)
     for (QuestionPlatform* box : Scene::FindObjectsOfType<QuestionPlatform>()) box->AskAgain();
   PlayClick();
-  if (soundManager) soundManager->StopLoopSound();
+  soundManager->StopLoopSound();
 }
 
 // The laser, the platform lasers and the laser's question hide while paused, so no question can be read.
@@ -329,16 +355,14 @@ void GameManager::ShowRunPictures(bool shown) {
   SetLaserDrawn(shown);
   if (gameMode == GameMode::TRUE_FALSE) {
     // Each wall beam with its glow.
-    SetPicturesDrawn(ChildOf(platformFalse.get(), "TrueFalseLaser/Sprite"), shown);
-    SetPicturesDrawn(ChildOf(platformTrue.get(), "TrueFalseLaser/Sprite"), shown);
+    for (const ObjectRef* platform : {&platformFalse, &platformTrue})
+      SetPicturesDrawn(RequireChildOf(*this, **platform, "TrueFalseLaser/Sprite"), shown);
   }
-  SetDrawn(ChildComponentOf<Text>(laserSprite.get(), "QuestionText"), shown);
+  RequireIn<Text>(*this, *laserSprite->gameObject, "QuestionText")->enabled = shown;
 }
 
 // The beam with its glow and emitters, all or nothing.
-void GameManager::SetLaserDrawn(bool drawn) {
-  if (laserSprite) SetPicturesDrawn(laserSprite->gameObject, drawn);
-}
+void GameManager::SetLaserDrawn(bool drawn) { SetPicturesDrawn(laserSprite->gameObject, drawn); }
 
 void GameManager::ClickRestart() {
   if (currentScore > GetHighScore(gameMode)) SetHighScore(gameMode, currentScore);
@@ -347,24 +371,24 @@ void GameManager::ClickRestart() {
   if (ProgressRecord* record = gameStarted ? Record() : nullptr) record->RunEnded(currentScore);
   ResetCorreectAnswerSpree(true);
   RestoreTime();
-  if (soundManager) soundManager->StopLoopSound();
+  soundManager->StopLoopSound();
   Engine::Current().LoadScene("Game");
 }
 
 void GameManager::ClickBackButton() {
   customizationOpen = false;
   Invoke("SetGameModeButton", BACK_TO_MENU_DELAY);
-  if (canvasAnimator) canvasAnimator->SetTrigger("SwitchMenu");
+  canvasAnimator->SetTrigger("SwitchMenu");
   SaveChosenOrgans();
   DetectColorfulAchievement();
   PlayClick();
 }
 
 void GameManager::ManageAndroidStuff() {
-  for (const char* name : {"LeaderboardButton", "AchievementButton"})
-    if (GameObject* button = Scene::Find(name)) button->SetActive(false);
+  for (const ObjectRef& button : serviceButtons) button->SetActive(false);
 }
 
 void GameManager::PlayClick() {
+  // Taken in the first frame just after the slider is set, so the slider's first change makes no click.
   if (soundManager) soundManager->PlaySound(SoundType::BUTTON_CLICK);
 }

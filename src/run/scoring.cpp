@@ -8,7 +8,6 @@
 #include "presentation/leaderboard.h"
 #include "presentation/sound_manager.h"
 #include "run/game_manager.h"
-#include "run/scene_lookup.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -55,22 +54,16 @@ GameManager::PointsAward GameManager::ScoreRightAnswer(int base) {
   return award;
 }
 
-void GameManager::UpdateScoreText() {
-  if (scoreText) scoreText->text = Caption(12, currentScore);
-}
+void GameManager::UpdateScoreText() { scoreText->text = Caption(12, currentScore); }
 
 // The meter fills and its flame grows with the spree, up to the cap, where the bonus stops growing.
 void GameManager::UpdateSpreeMeter() {
-  GameObject* meter = groupGame ? ChildOf(groupGame->gameObject, "SpreeMeter") : nullptr;
-  if (!meter) return;
   float filled = static_cast<float>(correctAnswerSpree) / MAX_NUMBER_OF_CORRECT_SPREE;
-  if (auto* fill = ChildComponent<RectTransform>(meter, "Track/Fill")) fill->anchorMax.x = filled;
-  if (GameObject* flame = ChildOf(meter, "Flame")) {
-    float scale = correctAnswerSpree > 0 ? Lerp(SPREE_FLAME_SMALLEST, 1, filled) : SPREE_FLAME_SMALLEST;
-    flame->localScale = {scale, scale, 1};
-  }
-  if (auto* count = ChildComponent<Text>(meter, "Count")) count->text = std::to_string(correctAnswerSpree);
-  if (auto* group = meter->GetComponent<CanvasGroup>()) group->alpha = correctAnswerSpree > 0 ? 1 : SPREE_METER_IDLE_ALPHA;
+  spreeMeter.fill->anchorMax.x = filled;
+  float scale = correctAnswerSpree > 0 ? Lerp(SPREE_FLAME_SMALLEST, 1, filled) : SPREE_FLAME_SMALLEST;
+  spreeMeter.flame->localScale = {scale, scale, 1};
+  spreeMeter.count->text = std::to_string(correctAnswerSpree);
+  spreeMeter.group->alpha = correctAnswerSpree > 0 ? 1 : SPREE_METER_IDLE_ALPHA;
 }
 
 void GameManager::IncreaseCorrectAnswerSpree() {
@@ -80,7 +73,7 @@ void GameManager::IncreaseCorrectAnswerSpree() {
   if (correctAnswerSpree >= MAX_NUMBER_OF_CORRECT_SPREE) correctAnswerSpree = MAX_NUMBER_OF_CORRECT_SPREE;
   if (correctAnswerSpree >= SPREE_PITCH_STEP && correctAnswerSpree % SPREE_PITCH_STEP == 0) {
     float pitch = 1 + correctAnswerSpree * MAX_SOUND_PITCH_INCREASE / MAX_NUMBER_OF_CORRECT_SPREE;
-    if (soundManager) soundManager->SetPitch(pitch);
+    soundManager->SetPitch(pitch);
     Time::SetTimeScale(pitch);
   }
   UpdateSpreeMeter();
@@ -92,17 +85,15 @@ void GameManager::ResetCorreectAnswerSpree(bool changePitch) {
   UpdateSpreeMeter();
   if (!changePitch) return;
   Time::SetTimeScale(1);
-  if (soundManager) soundManager->SetPitch(1);
+  soundManager->SetPitch(1);
 }
 
 void GameManager::DetectSpreeAchievement() {
-  if (!leaderboard) return;
   for (const Achievement& a : SPREE_ACHIEVEMENTS)
     if (correctAnswerSpreeForAchievements == a.count) leaderboard->ReportAchievementProgress(a.name, 1, 1);
 }
 
 void GameManager::DetectScoreAchievement() {
-  if (!leaderboard) return;
   int high = GetHighScore(gameMode);
   for (const Achievement& a : SCORE_ACHIEVEMENTS) {
     if (high < a.count) return;
@@ -111,7 +102,6 @@ void GameManager::DetectScoreAchievement() {
 }
 
 void GameManager::DetectColorfulAchievement() {
-  if (!leaderboard) return;
   for (size_t i = 0; i < currentOrganColors.size(); ++i)
     for (size_t j = i + 1; j < currentOrganColors.size(); ++j)
       if (currentOrganColors[i] == currentOrganColors[j]) return;

@@ -1,9 +1,11 @@
 // New questions: classic boxes on the timer, the single box's next question, and the difficulty ramp.
-#include <algorithm>
 #include <vector>
+
+#include <algorithm>
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/require.h"
 #include "platform/text.h"
 #include "questions/question_platform.h"
 #include "run/game_manager.h"
@@ -36,12 +38,8 @@ void GameManager::SpawnBox() {
   int side = Scene::Rng().Int(0, 2);  // drawn in every mode, used by classic boxes only
   QuestionPlatform* box = onlyPlatform.get();
   if (gameMode == GameMode::CLASSIC) {
-    GameObject* boxTemplate = BoxTemplate(calculation);
-    if (!boxTemplate) {
-      LOG_ERROR(LogCategory::Run, "no box template for operation %d", static_cast<int>(calculation));
-      return;
-    }
-    box = Engine::Current().Instantiate(*boxTemplate, spawnPositions[side], 0)->GetComponent<QuestionPlatform>();
+    GameObject* copy = Engine::Current().Instantiate(*BoxTemplate(calculation), spawnPositions[side], 0);
+    box = RequireIn<QuestionPlatform>(*this, *copy, "");
   }
   if (!box) {
     LOG_ERROR(LogCategory::Run, "no question box to ask in %s", GameModeName(gameMode));
@@ -57,9 +55,7 @@ void GameManager::IncreaseDifficulty() {
   UpdateDifficultyText();
 }
 
-void GameManager::UpdateDifficultyText() {
-  if (difficultyText) difficultyText->text = Caption(6, difficulty);
-}
+void GameManager::UpdateDifficultyText() { difficultyText->text = Caption(6, difficulty); }
 
 void GameManager::AddPlatformToList(QuestionPlatform* platform) {
   if (platform) questionPlatforms.emplace_back(platform);

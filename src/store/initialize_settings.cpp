@@ -3,16 +3,17 @@
 // tables are loaded.
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
+#include "platform/require.h"
 #include "platform/store.h"
 #include "run/game_manager.h"
 #include "store/settings_keys.h"
 
 void GameManager::InitializeSettings() {
-  parser = Scene::FindObjectOfType<XMLParser>();
+  parser = RequireObjectOfType<XMLParser>(*this, "XMLParser");
   Store& store = Engine::Current().GetStore();
   int languageDefault = static_cast<int>(XMLParser::learnLanguage(XMLParser::SystemLanguage()));
   WriteFirstRunDefaults(store, languageDefault);
   ResetOutOfRangeValues(store, languageDefault);
   ProtectHighScores(store);
-  if (parser) parser->ParseXML();
+  parser->ParseXML();
 }

@@ -111,6 +111,17 @@ TEST_F(OptionsViewTest, AGentleStartSlowsTheCreepForAMinuteAndShowsOnTheScore) {
   EXPECT_FLOAT_EQ(TheLaser().creepFactor, Time::GameTime() > OptionsView::GENTLE_START_SECONDS ? 1.0f : OptionsView::GENTLE_CREEP_FACTOR);
 }
 
+TEST_F(OptionsViewTest, TheGentleBadgeComesAndGoesWithItsSwitchWithoutARestart) {
+  Load();
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  const std::string row = "OptionsPanel/Row-" + std::to_string(static_cast<int>(Option::GENTLE_START));
+  for (bool shown : {true, false, true}) {
+    Press(row);
+    EXPECT_EQ(Scene::Find("Canvas/GamePanel/GentleStart") != nullptr, shown) << "switched " << (shown ? "on" : "off");
+  }
+}
+
 TEST_F(OptionsViewTest, WithEveryOptionOffTheBadgeIsHiddenAndTheSignsAreTheGamesOwn) {
   StartRun(GameMode::MULTIPLE_CHOICE, {{"Language", 1}, {"Summation", 0}, {"Subtraction", 0}, {"Division", 0}});
   EXPECT_EQ(Scene::Find("Canvas/GamePanel/GentleStart"), nullptr);

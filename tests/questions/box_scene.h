@@ -14,16 +14,12 @@
 
 namespace box_scene {
 
-// With `withManager` the scene also holds the real GameManager and language tables.
-inline std::string SceneText(bool withManager) {
-  std::string managerObjects = withManager ? R"(
-    {"name": "GameManager", "components": [{"type": "GameManager"}]},
-    {"name": "XMLParser", "components": [{"type": "XMLParser"}]},)"
-                                           : "";
+// The boxes alone, with the labels and the robot a box looks up; the real game scene stands in for a run.
+inline const char* SceneText() {
   return R"({
   "layers": ["Default", "Robot", "Box", "UI", "Ignore"],
   "include": ["scenes/game_boxes.json"],
-  "objects": [)" + managerObjects + R"(
+  "objects": [
     {"name": "Robot", "position": [0, 5, 0], "layer": "Robot"},
     {"name": "Canvas", "children": [{"name": "GamePanel", "children": [
       {"name": "AnswerText", "components": [{"type": "Text"}]},
@@ -36,6 +32,7 @@ inline std::string SceneText(bool withManager) {
   ]
 })";
 }
+constexpr const char* RUN_SCENE = R"({"include": ["scenes/game.json"]})";
 
 inline const char* TemplateName(CalculationType operation, GameMode mode) {
   if (mode == GameMode::MULTIPLE_CHOICE) return "BoxMultipleChoice";
@@ -84,11 +81,14 @@ inline int QuestionMarks(const std::string& label) {
 class BoxScene : public testing::Test {
  protected:
   void SetUp() override {
-    engine.LoadSceneFromText("Game", SceneText(WithManager()), "box test scene");
+    engine.LoadSceneFromText("Game", WithManager() ? RUN_SCENE : SceneText(), "box test scene");
+    const std::string choicePanel =
+        WithManager() ? "Canvas/GamePanel/MultipleChoiceMode" : "Canvas/GamePanel";
     for (int k = 0; k < 4; ++k)
-      choices[k] = Label("Canvas/GamePanel/Choice-" + std::to_string(k + 1) + "/Text");
+      choices[k] = Label(choicePanel + "/Choice-" + std::to_string(k + 1) + "/Text");
   }
 
+  // With the real game scene and its GameManager, which the boxes then belong to.
   virtual bool WithManager() const { return false; }
 
   Text* Label(const std::string& path) const {

@@ -38,6 +38,10 @@ class LaserTest : public RobotWorldTest {
     return steps * Time::FixedDeltaTime();
   }
   void PutLaserAt(float y) { laser->gameObject->SetPosition({0, y, 0}); }
+  // A wall platform of a true/false run, made from its template and stood up as the run does.
+  GameObject* WallPlatform(const char* name, float x) {
+    return Engine::Current().Instantiate(*engine.FindTemplate(name), {x, 5, 0}, 90);
+  }
   float LaserY() const { return laser->gameObject->Position().y; }
   float HeadY() const { return Part("Head").Position().y; }
 };
@@ -71,8 +75,8 @@ TEST_F(LaserTest, FastMovesLastTheirLengthOverTheModesSpeed) {
   for (FastMove move : {FastMove{GameMode::MULTIPLE_CHOICE, -0.5f, 0.1f}, FastMove{GameMode::MULTIPLE_CHOICE, 1.25f, 0.25f},
                         FastMove{GameMode::TRUE_FALSE, 1, 0.5f}, FastMove{GameMode::TRUE_FALSE, -3, 1.5f}}) {
     SCOPED_TRACE("move " + std::to_string(move.distance));
-    GameObject* left = Engine::Current().Instantiate(*engine.FindTemplate("PlatformTrue"), {-2.35f, 5, 0}, 90);
-    GameObject* right = Engine::Current().Instantiate(*engine.FindTemplate("PlatformFalse"), {2.35f, 5, 0}, 90);
+    GameObject* left = WallPlatform("PlatformTrue", -2.35f);
+    GameObject* right = WallPlatform("PlatformFalse", 2.35f);
     laser->SetGameMode(move.mode, left, right);
     float start = move.distance < 0 ? 5.5f : 4;  // clear of the floor and of the head
     PutLaserAt(start);
@@ -99,7 +103,8 @@ TEST_F(LaserTest, ANewMoveReplacesTheRestOfTheOneUnderWay) {
 // A continue's push in true/false: a wrong answer 0.2 s later adds its metre to what is left of the push
 // instead of wiping it out, and a later push replaces an earlier one as answers' moves do.
 TEST_F(LaserTest, AnAnswerDuringTheContinuesPushAddsToItRatherThanUndoingIt) {
-  laser->SetGameMode(GameMode::TRUE_FALSE, nullptr, nullptr);
+  laser->SetGameMode(GameMode::TRUE_FALSE, WallPlatform("PlatformTrue", -2.35f),
+                     WallPlatform("PlatformFalse", 2.35f));
   robot->gameObject->SetPosition({0, 12, 0});  // the head's ceiling far above
   PutLaserAt(8);
   laser->RescueMoveBy(-3);
@@ -135,8 +140,8 @@ TEST_F(LaserTest, TheFloorHoldsTheLaserAtTwoWhileADownwardMoveCountsOn) {
 TEST_F(LaserTest, AnUpwardMoveStopsJustBelowTheHead) {
   for (GameMode mode : {GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     SCOPED_TRACE(GameModeName(mode));
-    GameObject* left = Engine::Current().Instantiate(*engine.FindTemplate("PlatformTrue"), {-2.35f, 5, 0}, 90);
-    GameObject* right = Engine::Current().Instantiate(*engine.FindTemplate("PlatformFalse"), {2.35f, 5, 0}, 90);
+    GameObject* left = WallPlatform("PlatformTrue", -2.35f);
+    GameObject* right = WallPlatform("PlatformFalse", 2.35f);
     laser->SetGameMode(mode, left, right);
     PutLaserAt(HeadY() - 2);
     laser->ChangeMoveDistanceBy(5);
@@ -152,8 +157,8 @@ TEST_F(LaserTest, AnUpwardMoveStopsJustBelowTheHead) {
 }
 
 TEST_F(LaserTest, WallLasersKeepTheTrueOnesDistanceBelowTheLaser) {
-  GameObject* left = Engine::Current().Instantiate(*engine.FindTemplate("PlatformTrue"), {-2.35f, 5, 0}, 90);
-  GameObject* right = Engine::Current().Instantiate(*engine.FindTemplate("PlatformFalse"), {2.35f, 5, 0}, 90);
+  GameObject* left = WallPlatform("PlatformTrue", -2.35f);
+  GameObject* right = WallPlatform("PlatformFalse", 2.35f);
   GameObject* trueLaser = left->FindChild("TrueFalseLaser/Sprite");
   GameObject* falseLaser = right->FindChild("TrueFalseLaser/Sprite");
   falseLaser->SetPosition({falseLaser->Position().x, falseLaser->Position().y + 0.7f, 0});  // starts elsewhere

@@ -1,23 +1,19 @@
 // The real binary with the record: kills at random moments leave a sound file, and --report gives a CSV that
 // Python's csv module reads under the documented header.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/database.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
 #include "reports/csv_report.h"
+#include "shell/launch_and_kill.h"
 
 namespace {
 
@@ -33,28 +29,9 @@ class RecordLaunchTest : public testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  // Plays with the built-in player and kills the game after a random wait; true when the kill ended it.
-  bool PlayAndKill(int minMs, int maxMs) {
-    std::vector<std::string> all = {ZIBBIT_BINARY, "--headless", "--data-dir", dir, "--autoplay", "0.7"};
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const long waitUs = std::uniform_int_distribution<long>(minMs * 1000L, maxMs * 1000L)(random);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    if (pid < 0) return false;
-    const timespec pause{waitUs / 1000000, (waitUs % 1000000) * 1000};
-    nanosleep(&pause, nullptr);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  // Plays with the built-in player and kills the game after a random wait: empty when the kill ended it.
+  std::string PlayAndKill(int minMs, int maxMs) {
+    return launch_and_kill::LaunchAndKill(dir, {"--autoplay", "0.7"}, minMs, maxMs, random);
   }
 
   std::string IntegrityCheck() {
@@ -73,7 +50,7 @@ TEST_F(RecordLaunchTest, KillsDuringWritesNeverCorruptTheRecordNorTakeBackAnswer
   size_t before = 0;
   for (int launch = 0; launch < 12; ++launch) {
     SCOPED_TRACE("launch " + std::to_string(launch));
-    ASSERT_TRUE(PlayAndKill(300, 1500));
+    ASSERT_EQ(PlayAndKill(300, 1500), "");
     EXPECT_EQ(IntegrityCheck(), "ok");
     const size_t now = record_test::Answers(file).size();
     EXPECT_GE(now, before) << "a kill took back answers an earlier launch had written";

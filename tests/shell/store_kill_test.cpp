@@ -1,22 +1,17 @@
 // SIGKILL at random moments while the real binary saves every frame: the store is always whole and scores stay.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "shell/launch_and_kill.h"
 #include "store/settings_keys.h"
 
 namespace {
@@ -79,31 +74,10 @@ class StoreKillTest : public testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-  // Starts the game with these arguments, kills it after a random wait within [minMs, maxMs] and says how it
-  // ended: empty when the kill ended it, otherwise what happened instead.
+  // The game with these arguments over this test's folder, killed at a random moment: empty when the kill
+  // ended it.
   std::string LaunchAndKill(const std::vector<std::string>& args, int minMs, int maxMs) {
-    std::vector<std::string> all = {ZIBBIT_BINARY, "--headless", "--data-dir", dir};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const long waitUs = std::uniform_int_distribution<long>(minMs * 1000L, maxMs * 1000L)(random);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    if (pid < 0) return "fork failed";
-    const timespec pause{waitUs / 1000000, (waitUs % 1000000) * 1000};
-    nanosleep(&pause, nullptr);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return "";
-    return "the game ended by itself before the kill (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+    return launch_and_kill::LaunchAndKill(dir, args, minMs, maxMs, random);
   }
 
   void WriteStore(const Values& values) {
