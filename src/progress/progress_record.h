@@ -16,7 +16,7 @@ class Database;
 
 class ProgressRecord : public Subsystem {
  public:
-  static constexpr int SCHEMA_VERSION = 1;  // PRAGMA user_version of the file
+  static constexpr int SCHEMA_VERSION = 2;  // PRAGMA user_version of the file
   static constexpr int64_t DEFAULT_PLAYER = 1;  // everyone plays as this player until there is a chooser
   // Answers waiting while another program holds the file; past this the oldest are dropped (logged once).
   static constexpr size_t MAX_QUEUED_ANSWERS = 10000;
@@ -36,6 +36,10 @@ class ProgressRecord : public Subsystem {
   ~ProgressRecord() override;
 
   bool IsRecording() const;
+  // The player whose answers are recorded and shown.
+  int64_t PlayerId() const;
+  // The record's file, for readers beside the writer (the Progress view, the reports); "" when not recording.
+  std::string FilePath() const;
   void RunStarted(GameMode mode);
   void RunContinued();
   void RunEnded(int score);
@@ -60,6 +64,7 @@ class ProgressRecord : public Subsystem {
   struct Statements;
 
   bool CreateSchema();
+  bool UpgradeFromVersion1();
   void Queue(Entry entry);
   void WriteQueued();
   bool Write(const Entry& entry);

@@ -11,6 +11,7 @@
 #include "presentation/leaderboard.h"
 #include "presentation/question_reader.h"
 #include "presentation/sound_manager.h"
+#include "progress/progress_view.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -31,6 +32,7 @@ void RegisterAllComponents() {
   r.Add<GameManager>("GameManager");
   r.Add<StoreNotice>("StoreNotice");
   r.Add<OptionsView>("OptionsView");
+  r.Add<ProgressView>("ProgressView");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");
