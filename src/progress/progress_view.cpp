@@ -79,14 +79,6 @@ MasteryMap::Today Now() {
   return {static_cast<int64_t>(ms), static_cast<int64_t>(local.tm_gmtoff)};
 }
 
-// The day of the month of the day `daysAgo` before today, as the child's calendar shows it.
-std::string DayOfMonth(int daysAgo) {
-  const time_t when = time(nullptr) - static_cast<time_t>(daysAgo) * 86400;
-  tm local{};
-  localtime_r(&when, &local);
-  return std::to_string(local.tm_mday);
-}
-
 }  // namespace
 
 ProgressView::ProgressView() = default;
@@ -305,7 +297,6 @@ void ProgressView::ShowWeek() {
     if (auto* image = ChildComponent<Image>(gameObject, (path + "/Bar").c_str()))
       image->color = LookOf(day.answers ? MasteryState::MASTERED : MasteryState::NEVER_ASKED).color;
     if (texts) Write(path + "/Minutes", texts->GameTextFor("ProgressMinutes", std::lround(day.minutes)));
-    Write(path + "/Date", DayOfMonth(MasteryMap::TREND_DAYS - 1 - k));
   }
 }
 

@@ -17,7 +17,7 @@ class XMLParser;
 
 class ProgressView : public Component {
  public:
-  static constexpr int WEEK_BAR_HEIGHT = 150;  // canvas units of a day that was all right
+  static constexpr int WEEK_BAR_HEIGHT = 100;  // canvas units of a day that was all right
   static constexpr const char* REPORT_FILE = "zibbit-report.html";
 
   static void Reflect(TypeBuilder<ProgressView>& t) {
