@@ -1,9 +1,10 @@
-// The map's queries: each walks the answers of one operation once through an index, keeps only the newest few
-// answers of every cell, and leaves the counting of states to the mastery rules.
+// The map's queries: each walks the answers of one operation once through a covering index, keeps only the
+// newest few answers of every cell, and leaves the judging of states to the mastery rules.
 #include "progress/mastery_map.h"
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
 #include "platform/database.h"
 #include "progress/practice_time.h"
@@ -12,28 +13,10 @@ namespace {
 
 constexpr int64_t SECONDS_PER_DAY = 86400;
 
-// The newest answers of every fact of one operation, with each fact's totals; rows by fact, newest first.
-constexpr const char* FACT_ROWS =
-    "SELECT fact_left, fact_right, correct, answer_seconds, total, rights FROM ("
-    " SELECT fact_left, fact_right, correct, answer_seconds,"
-    "  ROW_NUMBER() OVER (PARTITION BY fact_left, fact_right ORDER BY id DESC) AS newest,"
-    "  COUNT(*) OVER (PARTITION BY fact_left, fact_right) AS total,"
-    "  SUM(correct) OVER (PARTITION BY fact_left, fact_right) AS rights"
-    " FROM answers WHERE player_id = ?1 AND operation = ?2 AND helped = 0)"
-    " WHERE newest <= ?3 ORDER BY fact_left, fact_right, newest";
-
-// The same for the families of sums and differences, by the size classes of their terms.
-constexpr const char* FAMILY_ROWS =
-    "SELECT left_class, right_class, correct, answer_seconds, total, rights FROM ("
-    " SELECT left_class, right_class, correct, answer_seconds,"
-    "  ROW_NUMBER() OVER (PARTITION BY left_class, right_class ORDER BY id DESC) AS newest,"
-    "  COUNT(*) OVER (PARTITION BY left_class, right_class) AS total,"
-    "  SUM(correct) OVER (PARTITION BY left_class, right_class) AS rights"
-    " FROM (SELECT id, correct, answer_seconds,"
-    "   CASE WHEN fact_left < 10 THEN 0 WHEN fact_left < 100 THEN 1 ELSE 2 END AS left_class,"
-    "   CASE WHEN fact_right < 10 THEN 0 WHEN fact_right < 100 THEN 1 ELSE 2 END AS right_class"
-    "  FROM answers WHERE player_id = ?1 AND operation = ?2 AND helped = 0))"
-    " WHERE newest <= ?3 ORDER BY left_class, right_class, newest";
+// The answers of one operation fact by fact, each fact's oldest first, read from the covering index alone.
+constexpr const char* OPERATION_ROWS =
+    "SELECT fact_left, fact_right, id, correct, answer_seconds FROM answers"
+    " WHERE player_id = ?1 AND operation = ?2 AND helped = 0 ORDER BY fact_left, fact_right, id";
 
 // The answers of the last days in the order they were given (the clock may have run backwards meanwhile).
 constexpr const char* DAY_ROWS =
@@ -78,30 +61,42 @@ TermRange CellTerms(CalculationType operation, int index) {
   }
 }
 
-// Rows of FACT_ROWS or FAMILY_ROWS gathered per cell: each cell's newest outcomes and its totals.
-template <typename OnCell>
-void ForEachCell(Database::Statement& rows, OnCell onCell) {
-  bool any = false;
-  int64_t left = 0, right = 0;
-  std::vector<FactOutcome> newest;
+// One fact's answers as they stream past: its totals and its newest few, newest first.
+struct FactTally {
   CellStats stats;
-  auto finish = [&]() {
-    if (any) onCell(left, right, newest, stats);
-    newest.clear();
-  };
-  while (rows.Step()) {
-    const int64_t rowLeft = rows.Int(0), rowRight = rows.Int(1);
-    if (!any || rowLeft != left || rowRight != right) {
-      finish();
-      any = true;
-      left = rowLeft, right = rowRight;
-      stats.answers = static_cast<int>(rows.Int(4));
-      stats.right = static_cast<int>(rows.Int(5));
-    }
-    newest.push_back({rows.Int(2) != 0, rows.Real(3)});
+  std::deque<FactOutcome> newest;
+  void Add(const FactOutcome& outcome) {
+    ++stats.answers;
+    if (outcome.correct) ++stats.right;
+    newest.push_front(outcome);
+    if (newest.size() > static_cast<size_t>(mastery::RECENT_ANSWERS)) newest.pop_back();
   }
-  finish();
-}
+};
+
+// A family's answers arrive fact by fact, not in the order they were given, so it keeps the candidates with the
+// highest ids (the newest) and trims them now and then.
+struct FamilyTally {
+  CellStats stats;
+  std::vector<std::pair<int64_t, FactOutcome>> newest;
+  void Add(int64_t id, const FactOutcome& outcome) {
+    ++stats.answers;
+    if (outcome.correct) ++stats.right;
+    newest.emplace_back(id, outcome);
+    if (newest.size() >= 4 * static_cast<size_t>(mastery::FAMILY_RECENT_ANSWERS)) Trim();
+  }
+  void Trim() {
+    const size_t keep = std::min(newest.size(), static_cast<size_t>(mastery::FAMILY_RECENT_ANSWERS));
+    std::partial_sort(newest.begin(), newest.begin() + static_cast<std::ptrdiff_t>(keep), newest.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    newest.resize(keep);
+  }
+  std::vector<FactOutcome> NewestFirst() {
+    Trim();
+    std::vector<FactOutcome> outcomes;
+    for (const auto& entry : newest) outcomes.push_back(entry.second);
+    return outcomes;
+  }
+};
 
 }  // namespace
 
@@ -124,8 +119,7 @@ MasteryMap MasteryMap::Load(Database& db, int64_t player, const Today& today) {
   for (CalculationType operation : ALL_OPERATIONS) {
     const int size = GridSize(operation);
     map.cells[Index(operation)].assign(static_cast<size_t>(size * size), CellStats{});
-    map.LoadFacts(db, player, operation);
-    if (!IsTable(operation)) map.LoadFamilies(db, player, operation);
+    map.LoadOperation(db, player, operation);
   }
   map.LoadDays(db, player, today);
   return map;
@@ -148,31 +142,43 @@ bool MasteryMap::HasAnswers() const {
   return std::any_of(summaries.begin(), summaries.end(), [](const Summary& s) { return s.factsSeen > 0; });
 }
 
-void MasteryMap::LoadFacts(Database& db, int64_t player, CalculationType operation) {
-  Database::Statement rows = db.Prepare(FACT_ROWS);
+// One pass over the operation's answers fills the summary, the times tables' cells and the families.
+void MasteryMap::LoadOperation(Database& db, int64_t player, CalculationType operation) {
+  Database::Statement rows = db.Prepare(OPERATION_ROWS);
   if (!rows) return;
-  rows.Bind(1, player).Bind(2, std::string(OperationRecordName(operation)))
-      .Bind(3, static_cast<int64_t>(mastery::RECENT_ANSWERS));
+  rows.Bind(1, player).Bind(2, std::string(OperationRecordName(operation)));
   Summary& summary = summaries[Index(operation)];
-  ForEachCell(rows, [&](int64_t left, int64_t right, const std::vector<FactOutcome>& newest, CellStats stats) {
-    stats.state = FactState(newest);
+  std::array<FamilyTally, SIZE_CLASSES * SIZE_CLASSES> families;
+  FactTally fact;
+  int64_t left = 0, right = 0;
+  auto finishFact = [&]() {
+    if (fact.stats.answers == 0) return;
+    fact.stats.state = FactState(std::vector<FactOutcome>(fact.newest.begin(), fact.newest.end()));
     ++summary.factsSeen;
-    if (stats.state == MasteryState::MASTERED) ++summary.factsMastered;
-    if (!IsTable(operation)) return;
-    if (CellStats* cell = MutableCell(operation, static_cast<int>(left) - 1, static_cast<int>(right) - 1))
-      *cell = stats;
-  });
-}
-
-void MasteryMap::LoadFamilies(Database& db, int64_t player, CalculationType operation) {
-  Database::Statement rows = db.Prepare(FAMILY_ROWS);
-  if (!rows) return;
-  rows.Bind(1, player).Bind(2, std::string(OperationRecordName(operation)))
-      .Bind(3, static_cast<int64_t>(mastery::FAMILY_RECENT_ANSWERS));
-  ForEachCell(rows, [&](int64_t left, int64_t right, const std::vector<FactOutcome>& newest, CellStats stats) {
-    stats.state = FamilyState(newest);
-    if (CellStats* cell = MutableCell(operation, static_cast<int>(left), static_cast<int>(right))) *cell = stats;
-  });
+    if (fact.stats.state == MasteryState::MASTERED) ++summary.factsMastered;
+    if (IsTable(operation))
+      if (CellStats* cell = MutableCell(operation, static_cast<int>(left) - 1, static_cast<int>(right) - 1))
+        *cell = fact.stats;
+    fact = FactTally();
+  };
+  while (rows.Step()) {
+    const int64_t rowLeft = rows.Int(0), rowRight = rows.Int(1);
+    if (rowLeft != left || rowRight != right) finishFact();
+    left = rowLeft, right = rowRight;
+    const FactOutcome outcome{rows.Int(3) != 0, rows.Real(4)};
+    fact.Add(outcome);
+    if (!IsTable(operation))
+      families[static_cast<size_t>(SizeClass(static_cast<int>(left)) * SIZE_CLASSES +
+                                   SizeClass(static_cast<int>(right)))].Add(rows.Int(2), outcome);
+  }
+  finishFact();
+  if (IsTable(operation)) return;
+  for (int row = 0; row < SIZE_CLASSES; ++row)
+    for (int column = 0; column < SIZE_CLASSES; ++column) {
+      FamilyTally& family = families[static_cast<size_t>(row * SIZE_CLASSES + column)];
+      family.stats.state = FamilyState(family.NewestFirst());
+      *MutableCell(operation, row, column) = family.stats;
+    }
 }
 
 // Each answer counts on the day its clock gave it, and one stamped later than now (a clock set back since)

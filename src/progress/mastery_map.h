@@ -70,8 +70,7 @@ class MasteryMap {
 
  private:
   static int Index(CalculationType operation) { return static_cast<int>(operation); }
-  void LoadFacts(Database& db, int64_t player, CalculationType operation);
-  void LoadFamilies(Database& db, int64_t player, CalculationType operation);
+  void LoadOperation(Database& db, int64_t player, CalculationType operation);
   void LoadDays(Database& db, int64_t player, const Today& today);
   CellStats* MutableCell(CalculationType operation, int row, int column);
 

@@ -51,7 +51,7 @@ CREATE INDEX answers_by_player ON answers(player_id, operation);
 )";
 
 // Version 2: the fact each answer practises (a division as the product it undoes), so the mastery map counts
-// answers per fact with an index instead of working the fact out of every row.
+// answers per fact from an index that holds all it reads, instead of working the fact out of every row.
 constexpr const char* FACT_COLUMNS = R"(
 ALTER TABLE answers ADD COLUMN fact_left INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE answers ADD COLUMN fact_right INTEGER NOT NULL DEFAULT 0;
@@ -60,8 +60,9 @@ UPDATE answers SET
   fact_right = CASE operation WHEN 'division' THEN result ELSE right_operand END;
 )";
 constexpr const char* FACT_INDEXES = R"(
-CREATE INDEX answers_by_fact ON answers(player_id, operation, fact_left, fact_right, id);
-CREATE INDEX answers_by_time ON answers(player_id, answered_at);
+CREATE INDEX answers_by_fact
+  ON answers(player_id, operation, fact_left, fact_right, id, helped, correct, answer_seconds);
+CREATE INDEX answers_by_time ON answers(player_id, answered_at, helped, correct, answer_seconds, operation);
 )";
 
 int64_t WallClockMs() {

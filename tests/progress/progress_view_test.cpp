@@ -130,6 +130,23 @@ TEST_F(ProgressViewTest, TheBackKeyClosesItAndReopeningReadsTheNewAnswers) {
   EXPECT_EQ(Label("Day-6/Minutes"), "0 min");
 }
 
+TEST_F(ProgressViewTest, TheKeyboardOpensItAndItsCellsTakeTheFocus) {
+  Answer(CalculationType::MULTIPLICATION, 2, 2, 4, false);
+  Load();
+  UiSystem& ui = *engine.GetSubsystem<UiSystem>();
+  for (int k = 0; k < 20 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "ProgressButton"); ++k) Key("Tab");
+  ASSERT_NE(ui.FocusedWidget(), nullptr);
+  ASSERT_EQ(ui.FocusedWidget()->name, "ProgressButton");
+  Key("Return");
+  RunFor(SLIDE_TIME);
+  EXPECT_TRUE(View().IsOpen());
+  for (int k = 0; k < 40 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "Cell-1-1"); ++k) Key("Tab");
+  ASSERT_NE(ui.FocusedWidget(), nullptr);
+  EXPECT_EQ(ui.FocusedWidget()->name, "Cell-1-1");
+  Key("Return");
+  EXPECT_EQ(Label("History"), "2 × 2 = 4 — answered 1, right 0, usually in 2.0 s");
+}
+
 TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysWhere) {
   const std::string home = folder + "/home";
   fs::create_directories(home + "/Schoolwork");
