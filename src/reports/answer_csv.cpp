@@ -38,8 +38,9 @@ bool ParseOperation(const std::string& text, CalculationType& out) {
   return false;
 }
 
-// Terms of the game's questions stay well inside this; anything bigger is not one of its answers.
-constexpr long long LARGEST_TERM = 1'000'000;
+// Terms of the game's questions stay well inside this (a product at the top difficulty is 47 x 47); anything
+// bigger is not one of its answers.
+constexpr long long LARGEST_TERM = 10'000;
 
 bool ParseTerm(const std::string& text, int& out) {
   long long value = 0;

@@ -20,6 +20,9 @@ constexpr int64_t MS_PER_DAY = 86400000;
 constexpr int FAMILIES = 12;
 constexpr size_t WEAKEST_SHOWN = 10;
 constexpr int WEAKEST_MIN_ANSWERS = 3;  // a fact asked less often says too little to list
+// The game asks a few thousand different facts at most; a file that holds more is no record of its play, and
+// the facts past this are counted for their child but not for the class's list.
+constexpr size_t MAX_CLASS_FACTS = 100'000;
 constexpr const char* SIGNS[MasteryMap::OPERATIONS] = {"+", "−", "×", "÷"};
 constexpr const char* SIZE_WORDS[MasteryMap::SIZE_CLASSES] = {"ProgressOneDigit", "ProgressTwoDigits",
                                                               "ProgressThreeDigits"};
@@ -86,9 +89,12 @@ bool ReadChild(const std::string& file, const MasteryMap::Today& today, ChildRow
     if (newest.size() > static_cast<size_t>(mastery::FAMILY_RECENT_ANSWERS)) newest.pop_back();
     ++child.answers[static_cast<size_t>(family)];
     if (answer.correct) ++child.right[static_cast<size_t>(family)];
-    FactCounts& counts = facts[{static_cast<int>(fact.operation), fact.left, fact.right}];
-    ++counts.answers;
-    if (answer.correct) ++counts.right;
+    const FactKey key{static_cast<int>(fact.operation), fact.left, fact.right};
+    auto found = facts.find(key);
+    if (found == facts.end() && facts.size() < MAX_CLASS_FACTS) found = facts.emplace(key, FactCounts{}).first;
+    if (found == facts.end()) continue;
+    ++found->second.answers;
+    if (answer.correct) ++found->second.right;
   }
   for (const AnswerCsv::Skipped& row : csv.SkippedRows())
     outcome.skipped.push_back(name + ": line " + std::to_string(row.line) + ": " + row.why);
