@@ -112,6 +112,10 @@ const char* OperationRecordName(CalculationType operation) {
 
 int MasteryMap::GridSize(CalculationType operation) { return IsTable(operation) ? TABLE_SIZE : SIZE_CLASSES; }
 
+bool MasteryMap::CanBeAsked(CalculationType operation, int row, int column) {
+  return operation != CalculationType::SUBTRACTION || column <= row;
+}
+
 int MasteryMap::SizeClass(int term) { return term < 10 ? 0 : term < 100 ? 1 : 2; }
 
 MasteryMap MasteryMap::Load(Database& db, int64_t player, const Today& today) {

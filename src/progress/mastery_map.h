@@ -60,6 +60,8 @@ class MasteryMap {
   static int GridSize(CalculationType operation);
   // The size class of a term of a sum or a difference: 0 one digit, 1 two digits, 2 three or more.
   static int SizeClass(int term);
+  // False for a cell no question can fall in: a difference never takes away a longer number than it starts from.
+  static bool CanBeAsked(CalculationType operation, int row, int column);
   // The cell at (row, column), both from 0; an empty cell outside the grid.
   const CellStats& Cell(CalculationType operation, int row, int column) const;
   const Summary& OperationSummary(CalculationType operation) const { return summaries[Index(operation)]; }

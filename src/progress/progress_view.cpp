@@ -249,8 +249,11 @@ void ProgressView::ShowGrid() {
   if (GameObject* families = ChildOf(gameObject, "Families")) families->SetActive(!IsTable(shown));
   const int size = MasteryMap::GridSize(shown);
   for (int row = 0; row < size; ++row)
-    for (int column = 0; column < size; ++column)
-      ShowCell(ChildOf(gameObject, CellName(row, column).c_str()), map.Cell(shown, row, column));
+    for (int column = 0; column < size; ++column) {
+      GameObject* cell = ChildOf(gameObject, CellName(row, column).c_str());
+      if (cell) cell->SetActive(MasteryMap::CanBeAsked(shown, row, column));
+      ShowCell(cell, map.Cell(shown, row, column));
+    }
 }
 
 void ProgressView::ShowCell(GameObject* cell, const CellStats& stats) {

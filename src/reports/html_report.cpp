@@ -91,7 +91,9 @@ std::string MapTable(const MasteryMap& map, const XMLParser& words, CalculationT
   for (int row = 0; row < size; ++row) {
     out += "<tr><th>" + head(row) + "</th>";
     for (int column = 0; column < size; ++column)
-      out += html::StateCell(map.Cell(operation, row, column).state, CellTitle(words, operation, row, column));
+      out += MasteryMap::CanBeAsked(operation, row, column)
+                 ? html::StateCell(map.Cell(operation, row, column).state, CellTitle(words, operation, row, column))
+                 : "<td></td>";
     out += "</tr>";
   }
   return out + "</table>";

@@ -114,6 +114,12 @@ TEST_F(ProgressViewTest, SumsShowAsFamiliesBySizeOfTheirTerms) {
   EXPECT_EQ(Label("Families/Cell-0-0/Text"), "●");
   Press("ProgressPanel/Families/Cell-1-0");
   EXPECT_EQ(Label("History"), "2 digits + 1 digit — answered 1, right 0, usually in 2.0 s");
+  EXPECT_TRUE(ChildOf(View().gameObject, "Families/Cell-0-1")->ActiveInHierarchy());
+  Press("ProgressPanel/Tab-1");
+  EXPECT_EQ(Label("Families/ColumnHead-1"), "− 2 digits");
+  EXPECT_FALSE(ChildOf(View().gameObject, "Families/Cell-0-1")->ActiveInHierarchy())
+      << "no difference takes a two-digit number from a one-digit one";
+  EXPECT_TRUE(ChildOf(View().gameObject, "Families/Cell-1-0")->ActiveInHierarchy());
 }
 
 TEST_F(ProgressViewTest, TheBackKeyClosesItAndReopeningReadsTheNewAnswers) {

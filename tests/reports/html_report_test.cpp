@@ -63,7 +63,9 @@ TEST_F(HtmlReportTest, ThePageHoldsEveryCellWithItsStateAndTheSummary) {
   // Two 12 x 12 grids and two 3 x 3 ones, every cell marked.
   EXPECT_EQ(Count(html, "<td class=\"mastered\""), 1u);
   EXPECT_EQ(Count(html, "<td class=\"not-yet\""), 1u);
-  EXPECT_EQ(Count(html, "<td class=\"never\""), 2u * 144 + 2 * 9 - 2);
+  // Every cell but the three no difference can fall in.
+  EXPECT_EQ(Count(html, "<td class=\"never\""), 2u * 144 + 9 + 6 - 2);
+  EXPECT_EQ(Count(html, "<td></td>"), 3u);
   EXPECT_NE(html.find("Practised: 1 fact · Known well: 1"), std::string::npos);
   EXPECT_NE(html.find("right in at least 3 of the last 4 answers, each within 5 seconds"), std::string::npos);
   EXPECT_NE(html.find("<polyline"), std::string::npos);
