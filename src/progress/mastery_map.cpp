@@ -37,15 +37,6 @@ constexpr std::array<CalculationType, MasteryMap::OPERATIONS> ALL_OPERATIONS = {
     CalculationType::SUMMATION, CalculationType::SUBTRACTION, CalculationType::MULTIPLICATION,
     CalculationType::DIVISION};
 
-bool IsTable(CalculationType operation) {
-  return operation == CalculationType::MULTIPLICATION || operation == CalculationType::DIVISION;
-}
-
-int64_t DayNumber(int64_t ms, int64_t utcOffsetSeconds) {
-  const int64_t seconds = ms / 1000 + utcOffsetSeconds - (ms % 1000 < 0 ? 1 : 0);
-  return seconds / SECONDS_PER_DAY - (seconds % SECONDS_PER_DAY < 0 ? 1 : 0);
-}
-
 // The terms a cell covers, inclusive, for the history's query.
 struct TermRange {
   int64_t low = 0;
@@ -53,7 +44,7 @@ struct TermRange {
 };
 
 TermRange CellTerms(CalculationType operation, int index) {
-  if (IsTable(operation)) return {index + 1, index + 1};
+  if (MasteryMap::IsTable(operation)) return {index + 1, index + 1};
   switch (index) {
     case 0: return {INT_MIN, 9};
     case 1: return {10, 99};
@@ -73,8 +64,8 @@ struct FactTally {
   }
 };
 
-// A family's answers arrive fact by fact, not in the order they were given, so it keeps the candidates with the
-// highest ids (the newest) and trims them now and then.
+// A family's answers arrive fact by fact, not in the order they were given, so it keeps the candidates with
+// the highest ids (the newest) and trims them now and then.
 struct FamilyTally {
   CellStats stats;
   std::vector<std::pair<int64_t, FactOutcome>> newest;
@@ -108,6 +99,15 @@ const char* OperationRecordName(CalculationType operation) {
     case CalculationType::DIVISION: break;
   }
   return "division";
+}
+
+int64_t MasteryMap::Today::DayOf(int64_t ms) const {
+  const int64_t seconds = ms / 1000 + utcOffsetSeconds - (ms % 1000 < 0 ? 1 : 0);
+  return seconds / SECONDS_PER_DAY - (seconds % SECONDS_PER_DAY < 0 ? 1 : 0);
+}
+
+bool MasteryMap::IsTable(CalculationType operation) {
+  return operation == CalculationType::MULTIPLICATION || operation == CalculationType::DIVISION;
 }
 
 int MasteryMap::GridSize(CalculationType operation) { return IsTable(operation) ? TABLE_SIZE : SIZE_CLASSES; }
@@ -173,7 +173,8 @@ void MasteryMap::LoadOperation(Database& db, int64_t player, CalculationType ope
     fact.Add(outcome);
     if (!IsTable(operation))
       families[static_cast<size_t>(SizeClass(static_cast<int>(left)) * SIZE_CLASSES +
-                                   SizeClass(static_cast<int>(right)))].Add(rows.Int(2), outcome);
+                                   SizeClass(static_cast<int>(right)))]
+          .Add(rows.Int(2), outcome);
   }
   finishFact();
   if (IsTable(operation)) return;
@@ -190,8 +191,9 @@ void MasteryMap::LoadOperation(Database& db, int64_t player, CalculationType ope
 void MasteryMap::LoadDays(Database& db, int64_t player, const Today& today) {
   Database::Statement rows = db.Prepare(DAY_ROWS);
   if (!rows) return;
-  const int64_t todayNumber = DayNumber(today.nowMs, today.utcOffsetSeconds);
-  const int64_t firstDayMs = ((todayNumber - (TREND_DAYS - 1)) * SECONDS_PER_DAY - today.utcOffsetSeconds) * 1000;
+  const int64_t todayNumber = today.DayOf(today.nowMs);
+  const int64_t firstDayMs =
+      ((todayNumber - (TREND_DAYS - 1)) * SECONDS_PER_DAY - today.utcOffsetSeconds) * 1000;
   rows.Bind(1, player).Bind(2, firstDayMs);
   PracticeTime practiceTime;
   while (rows.Step()) {
@@ -201,8 +203,7 @@ void MasteryMap::LoadDays(Database& db, int64_t player, const Today& today) {
     const int64_t at = rows.Int(1);
     const double seconds = practiceTime.Add(at, rows.Real(2));
     if (operation == ALL_OPERATIONS.end()) continue;
-    const int64_t day = std::min<int64_t>(DayNumber(at, today.utcOffsetSeconds) - todayNumber + TREND_DAYS - 1,
-                                          TREND_DAYS - 1);
+    const int64_t day = std::min<int64_t>(today.DayOf(at) - todayNumber + TREND_DAYS - 1, TREND_DAYS - 1);
     if (day < 0) continue;
     DayPractice& practice = summaries[Index(*operation)].days[static_cast<size_t>(day)];
     ++practice.answers;
@@ -211,20 +212,31 @@ void MasteryMap::LoadDays(Database& db, int64_t player, const Today& today) {
   }
 }
 
-CellHistory MasteryMap::History(Database& db, int64_t player, CalculationType operation, int row, int column) {
+CellHistory MasteryMap::History(Database& db, int64_t player, CalculationType operation, int row,
+                                int column) {
   CellHistory history;
   const TermRange left = CellTerms(operation, row), right = CellTerms(operation, column);
   const std::string name = OperationRecordName(operation);
   Database::Statement counts = db.Prepare(HISTORY_COUNTS);
   if (!counts) return history;
-  counts.Bind(1, player).Bind(2, name).Bind(3, left.low).Bind(4, left.high).Bind(5, right.low).Bind(6, right.high);
+  counts.Bind(1, player)
+      .Bind(2, name)
+      .Bind(3, left.low)
+      .Bind(4, left.high)
+      .Bind(5, right.low)
+      .Bind(6, right.high);
   if (!counts.Step()) return history;
   history.answers = static_cast<int>(counts.Int(0));
   history.right = static_cast<int>(counts.Int(1));
   if (history.answers == 0) return history;
   Database::Statement median = db.Prepare(HISTORY_MEDIAN);
   if (!median) return history;
-  median.Bind(1, player).Bind(2, name).Bind(3, left.low).Bind(4, left.high).Bind(5, right.low).Bind(6, right.high)
+  median.Bind(1, player)
+      .Bind(2, name)
+      .Bind(3, left.low)
+      .Bind(4, left.high)
+      .Bind(5, right.low)
+      .Bind(6, right.high)
       .Bind(7, static_cast<int64_t>((history.answers - 1) / 2));
   if (median.Step()) history.medianSeconds = median.Real(0);
   return history;

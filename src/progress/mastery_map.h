@@ -51,16 +51,21 @@ class MasteryMap {
   struct Today {
     int64_t nowMs = 0;
     int64_t utcOffsetSeconds = 0;
+    // The local day (days since 1970) of a wall-clock time.
+    int64_t DayOf(int64_t ms) const;
   };
 
   // The map of `player` from an open record; an unreadable record gives an empty map (logged).
   static MasteryMap Load(Database& db, int64_t player, const Today& today);
 
+  // True for products and divisions, whose grid is the times tables; sums and differences have families.
+  static bool IsTable(CalculationType operation);
   // Rows and columns of an operation's grid.
   static int GridSize(CalculationType operation);
   // The size class of a term of a sum or a difference: 0 one digit, 1 two digits, 2 three or more.
   static int SizeClass(int term);
-  // False for a cell no question can fall in: a difference never takes away a longer number than it starts from.
+  // False for a cell no question can fall in: a difference never takes away a longer number than it starts
+  // from.
   static bool CanBeAsked(CalculationType operation, int row, int column);
   // The cell at (row, column), both from 0; an empty cell outside the grid.
   const CellStats& Cell(CalculationType operation, int row, int column) const;

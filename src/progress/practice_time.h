@@ -10,7 +10,8 @@ class PracticeTime {
   // Consecutive answers further apart than this are not one stretch of practice.
   static constexpr double MAX_GAP_SECONDS = 120;
 
-  // The seconds of practice this answer adds: answered at `atMs` (wall clock), `answerSeconds` after its question.
+  // The seconds of practice this answer adds: answered at `atMs` (wall clock), `answerSeconds` after its
+  // question.
   double Add(int64_t atMs, double answerSeconds);
 
  private:

@@ -28,8 +28,6 @@ namespace {
 constexpr LogCategory LOG = LogCategory::Progress;
 constexpr Color TAB_CHOSEN{1.0f, 0.62f, 0.11f, 1.0f};  // the menu's orange
 constexpr Color TAB_OTHER{1, 1, 1, 1};
-constexpr const char* SIZE_WORDS[MasteryMap::SIZE_CLASSES] = {"ProgressOneDigit", "ProgressTwoDigits",
-                                                              "ProgressThreeDigits"};
 constexpr MasteryState LEGEND[] = {MasteryState::MASTERED, MasteryState::PRACTISING, MasteryState::NOT_YET,
                                    MasteryState::NEVER_ASKED};
 
@@ -45,20 +43,6 @@ void SlideCanvas() {
     if (auto* animator = canvas->GetComponent<Animator>()) animator->SetTrigger("SwitchProgress");
 }
 
-bool IsTable(CalculationType operation) {
-  return operation == CalculationType::MULTIPLICATION || operation == CalculationType::DIVISION;
-}
-
-const char* Sign(CalculationType operation) {
-  switch (operation) {
-    case CalculationType::SUMMATION: return " + ";
-    case CalculationType::SUBTRACTION: return " − ";
-    case CalculationType::MULTIPLICATION: return " × ";
-    case CalculationType::DIVISION: break;
-  }
-  return " ÷ ";
-}
-
 void Replace(std::string& text, const std::string& field, const std::string& value) {
   for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
     text.replace(at, field.size(), value);
@@ -72,11 +56,29 @@ std::string Seconds(double seconds) {
 
 MasteryMap::Today Now() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now().time_since_epoch()).count();
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
   const time_t seconds = static_cast<time_t>(ms / 1000);
   tm local{};
   localtime_r(&seconds, &local);
   return {static_cast<int64_t>(ms), static_cast<int64_t>(local.tm_gmtoff)};
+}
+
+// Words that cheer on whatever the week holds: that the child grows, what is known, or how to begin.
+const char* CheerKey(const MasteryMap::Summary& summary) {
+  int firstDay = -1, lastDay = -1;
+  for (int k = 0; k < MasteryMap::TREND_DAYS; ++k) {
+    if (summary.days[static_cast<size_t>(k)].answers == 0) continue;
+    if (firstDay < 0) firstDay = k;
+    lastDay = k;
+  }
+  auto share = [&](int k) {
+    const DayPractice& day = summary.days[static_cast<size_t>(k)];
+    return static_cast<double>(day.right) / day.answers;
+  };
+  if (lastDay > firstDay && share(lastDay) > share(firstDay)) return "ProgressCheerBetter";
+  if (summary.factsMastered > 0) return "ProgressCheerKnown";
+  return summary.factsSeen > 0 ? "ProgressCheerKeepGoing" : "ProgressCheerStart";
 }
 
 }  // namespace
@@ -93,7 +95,8 @@ void ProgressView::Start() {
 
 void ProgressView::Update() {
   // The language can change on the menu at any time; the words follow.
-  if (const XMLParser* texts = parser.get(); texts && static_cast<int>(texts->loadedLanguage) != shownLanguage)
+  if (const XMLParser* texts = parser.get();
+      texts && static_cast<int>(texts->loadedLanguage) != shownLanguage)
     ShowAll();
   if (open && Engine::Current().GetInput().BackKeyDown()) ClickProgressBackButton();
 }
@@ -219,18 +222,19 @@ void ProgressView::WriteTexts() {
     const std::string legend = "Legend-" + std::to_string(k);
     Write(legend + "/Text", texts->GameText(look.textKey));
     Write(legend + "/Swatch/Text", look.symbol);
-    if (auto* swatch = ChildComponent<Image>(gameObject, (legend + "/Swatch").c_str())) swatch->color = look.color;
+    if (auto* swatch = ChildComponent<Image>(gameObject, (legend + "/Swatch").c_str()))
+      swatch->color = look.color;
   }
-  const char* sign = Sign(shown);
+  const std::string sign = OperationSign(shown);
   for (int k = 0; k < MasteryMap::SIZE_CLASSES; ++k) {
-    Write("Families/RowHead-" + std::to_string(k), texts->GameText(SIZE_WORDS[k]));
-    Write("Families/ColumnHead-" + std::to_string(k), sign + 1 + texts->GameText(SIZE_WORDS[k]));
+    Write("Families/RowHead-" + std::to_string(k), texts->GameText(SizeClassTextKey(k)));
+    Write("Families/ColumnHead-" + std::to_string(k), sign + " " + texts->GameText(SizeClassTextKey(k)));
   }
   for (int k = 0; k < MasteryMap::TABLE_SIZE; ++k) {
     Write("Table/RowHead-" + std::to_string(k), std::to_string(k + 1));
     Write("Table/ColumnHead-" + std::to_string(k), std::to_string(k + 1));
   }
-  Write("Table/Corner", std::string(sign).substr(1, std::string(sign).size() - 2));
+  Write("Table/Corner", sign);
 }
 
 void ProgressView::ShowTabs() {
@@ -240,13 +244,14 @@ void ProgressView::ShowTabs() {
 }
 
 std::string ProgressView::CellName(int row, int column) const {
-  return std::string(IsTable(shown) ? "Table" : "Families") + "/Cell-" + std::to_string(row) + "-" +
-         std::to_string(column);
+  return std::string(MasteryMap::IsTable(shown) ? "Table" : "Families") + "/Cell-" + std::to_string(row) +
+         "-" + std::to_string(column);
 }
 
 void ProgressView::ShowGrid() {
-  if (GameObject* table = ChildOf(gameObject, "Table")) table->SetActive(IsTable(shown));
-  if (GameObject* families = ChildOf(gameObject, "Families")) families->SetActive(!IsTable(shown));
+  if (GameObject* table = ChildOf(gameObject, "Table")) table->SetActive(MasteryMap::IsTable(shown));
+  if (GameObject* families = ChildOf(gameObject, "Families"))
+    families->SetActive(!MasteryMap::IsTable(shown));
   const int size = MasteryMap::GridSize(shown);
   for (int row = 0; row < size; ++row)
     for (int column = 0; column < size; ++column) {
@@ -270,22 +275,7 @@ void ProgressView::ShowSummary() {
   const MasteryMap::Summary& summary = map.OperationSummary(shown);
   Write("Seen", texts->GameTextFor("ProgressSeen", summary.factsSeen));
   Write("Mastered", texts->GameTextFor("ProgressMastered", summary.factsMastered));
-  // Words that cheer on whatever the week holds: what is known, that it grows, or how to begin.
-  const auto& days = summary.days;
-  int firstActive = -1, lastActive = -1;
-  for (int k = 0; k < MasteryMap::TREND_DAYS; ++k)
-    if (days[static_cast<size_t>(k)].answers > 0) (firstActive < 0 ? firstActive : lastActive) = k;
-  auto share = [&](int k) {
-    const DayPractice& day = days[static_cast<size_t>(k)];
-    return static_cast<double>(day.right) / day.answers;
-  };
-  const char* cheer = "ProgressCheerStart";
-  if (summary.factsSeen > 0) cheer = "ProgressCheerKeepGoing";
-  if (lastActive > firstActive && firstActive >= 0 && share(lastActive) > share(firstActive))
-    cheer = "ProgressCheerBetter";
-  else if (summary.factsMastered > 0)
-    cheer = "ProgressCheerKnown";
-  Write("Cheer", texts->GameText(cheer));
+  Write("Cheer", texts->GameText(CheerKey(summary)));
 }
 
 void ProgressView::ShowWeek() {
@@ -311,15 +301,7 @@ void ProgressView::ShowHistory() {
     return;
   }
   const int row = selected / size, column = selected % size;
-  std::string fact;
-  if (shown == CalculationType::DIVISION)
-    fact = std::to_string((row + 1) * (column + 1)) + Sign(shown) + std::to_string(row + 1) + " = " +
-           std::to_string(column + 1);
-  else if (IsTable(shown))
-    fact = std::to_string(row + 1) + Sign(shown) + std::to_string(column + 1) + " = " +
-           std::to_string((row + 1) * (column + 1));
-  else
-    fact = texts->GameText(SIZE_WORDS[row]) + Sign(shown) + texts->GameText(SIZE_WORDS[column]);
+  const std::string fact = CellCaption(*texts, shown, row, column);
   const CellHistory cell = reader ? MasteryMap::History(*reader, player, shown, row, column) : CellHistory{};
   std::string line = texts->GameText(cell.answers ? "ProgressHistory" : "ProgressHistoryNone");
   Replace(line, "{fact}", fact);

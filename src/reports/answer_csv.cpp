@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* COLUMN_NAMES[] = {"answered_at", "operation", "left_operand", "right_operand",
-                                        "result", "correct", "helped", "answer_seconds"};
+                                        "result",      "correct",   "helped",       "answer_seconds"};
 
 bool ParseInt(const std::string& text, long long& out) {
   if (text.empty()) return false;
@@ -116,8 +116,10 @@ bool AnswerCsv::ReadLine(std::string& text) {
   bool tooLong = false;
   for (int c = file.get(); c != EOF; c = file.get()) {
     if (c == '\n') break;
-    if (text.size() < MAX_LINE_BYTES) text += static_cast<char>(c);
-    else tooLong = true;
+    if (text.size() < MAX_LINE_BYTES)
+      text += static_cast<char>(c);
+    else
+      tooLong = true;
   }
   if (text.empty() && file.eof() && !tooLong) return false;
   ++line;
@@ -134,7 +136,8 @@ bool AnswerCsv::Next(CsvAnswer& answer) {
       return false;
     }
     std::string why;
-    if (text.find('\0') != std::string::npos) why = "the line is too long or not text";
+    if (text.find('\0') != std::string::npos)
+      why = "the line is too long or not text";
     else if (const std::vector<std::string> fields = SplitCsvLine(text); fields.size() != fieldCount)
       why = "it has " + std::to_string(fields.size()) + " fields, not " + std::to_string(fieldCount);
     else if (Parse(fields, answer, why))
@@ -145,9 +148,13 @@ bool AnswerCsv::Next(CsvAnswer& answer) {
 }
 
 bool AnswerCsv::Parse(const std::vector<std::string>& fields, CsvAnswer& answer, std::string& why) const {
-  auto field = [&](Column column) -> const std::string& { return fields[static_cast<size_t>(columns[column])]; };
-  if (!ParseIsoTime(field(ANSWERED_AT), answer.answeredAtMs)) why = "answered_at is not a time";
-  else if (!ParseOperation(field(OPERATION), answer.operation)) why = "the operation is not one of the game's";
+  auto field = [&](Column column) -> const std::string& {
+    return fields[static_cast<size_t>(columns[column])];
+  };
+  if (!ParseIsoTime(field(ANSWERED_AT), answer.answeredAtMs))
+    why = "answered_at is not a time";
+  else if (!ParseOperation(field(OPERATION), answer.operation))
+    why = "the operation is not one of the game's";
   else if (!ParseTerm(field(LEFT), answer.left) || !ParseTerm(field(RIGHT), answer.right) ||
            !ParseTerm(field(RESULT), answer.result))
     why = "a term is not a whole number the game asks";

@@ -1,6 +1,6 @@
 // AnswerCsv: reads back a file that `--report FILE.csv` wrote, row by row and defensively, for the class
-// report. Columns are found by their header names, so a file with more or reordered columns still reads; a row
-// that cannot be one of the game's answers is skipped with its line number and why.
+// report. Columns are found by their header names, so a file with more or reordered columns still reads; a
+// row that cannot be one of the game's answers is skipped with its line number and why.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ struct CsvAnswer {
 
 class AnswerCsv {
  public:
-  static constexpr size_t MAX_LINE_BYTES = 4096;         // a longer line is no row of ours
-  static constexpr long MAX_ROWS = 5'000'000;            // a bigger file is read this far and said so
+  static constexpr size_t MAX_LINE_BYTES = 4096;  // a longer line is no row of ours
+  static constexpr long MAX_ROWS = 5'000'000;     // a bigger file is read this far and said so
 
   struct Skipped {
     long line = 0;

@@ -10,6 +10,7 @@
 
 #include "menus/xml_parser.h"
 #include "progress/fact.h"
+#include "progress/mastery_look.h"
 #include "progress/practice_time.h"
 #include "reports/answer_csv.h"
 #include "reports/html_page.h"
@@ -23,9 +24,6 @@ constexpr int WEAKEST_MIN_ANSWERS = 3;  // a fact asked less often says too litt
 // The game asks a few thousand different facts at most; a file that holds more is no record of its play, and
 // the facts past this are counted for their child but not for the class's list.
 constexpr size_t MAX_CLASS_FACTS = 100'000;
-constexpr const char* SIGNS[MasteryMap::OPERATIONS] = {"+", "−", "×", "÷"};
-constexpr const char* SIZE_WORDS[MasteryMap::SIZE_CLASSES] = {"ProgressOneDigit", "ProgressTwoDigits",
-                                                              "ProgressThreeDigits"};
 constexpr const char* TABLE_GROUPS[3] = {"1–4", "5–8", "9–12"};
 
 // The columns: sums and differences by the size of the larger term, products and divisions by their table.
@@ -38,8 +36,9 @@ int FamilyOf(const CsvAnswer& answer, const Fact& fact) {
 
 std::string FamilyName(const XMLParser& words, int family) {
   const int operation = family / 3, group = family % 3;
-  if (operation < 2) return std::string(SIGNS[operation]) + " " + words.GameText(SIZE_WORDS[group]);
-  return std::string(SIGNS[operation]) + " " + TABLE_GROUPS[group];
+  const std::string sign = OperationSign(static_cast<CalculationType>(operation));
+  if (operation < 2) return sign + " " + words.GameText(SizeClassTextKey(group));
+  return sign + " " + TABLE_GROUPS[group];
 }
 
 struct ChildRow {
@@ -91,7 +90,8 @@ bool ReadChild(const std::string& file, const MasteryMap::Today& today, ChildRow
     if (answer.correct) ++child.right[static_cast<size_t>(family)];
     const FactKey key{static_cast<int>(fact.operation), fact.left, fact.right};
     auto found = facts.find(key);
-    if (found == facts.end() && facts.size() < MAX_CLASS_FACTS) found = facts.emplace(key, FactCounts{}).first;
+    if (found == facts.end() && facts.size() < MAX_CLASS_FACTS)
+      found = facts.emplace(key, FactCounts{}).first;
     if (found == facts.end()) continue;
     ++found->second.answers;
     if (answer.correct) ++found->second.right;
@@ -102,27 +102,24 @@ bool ReadChild(const std::string& file, const MasteryMap::Today& today, ChildRow
     outcome.skipped.push_back(name + ": " + std::to_string(csv.SkippedCount() - csv.SkippedRows().size()) +
                               " more rows like these");
   if (csv.Truncated())
-    outcome.skipped.push_back(name + ": only its first " + std::to_string(AnswerCsv::MAX_ROWS) + " rows were read");
+    outcome.skipped.push_back(name + ": only its first " + std::to_string(AnswerCsv::MAX_ROWS) +
+                              " rows were read");
   outcome.skippedRows += csv.SkippedCount();
   return used > 0 || csv.SkippedCount() == 0;
 }
 
 std::string FactText(const FactKey& key) {
-  const FactEquation equation = EquationOf({static_cast<CalculationType>(key.operation), key.left, key.right});
-  return std::to_string(equation.left) + " " + SIGNS[key.operation] + " " + std::to_string(equation.right) + " = " +
-         std::to_string(equation.result);
-}
-
-std::string Number(double value) {
-  char text[32];
-  snprintf(text, sizeof text, "%.0f", value);
-  return text;
+  const FactEquation equation =
+      EquationOf({static_cast<CalculationType>(key.operation), key.left, key.right});
+  return std::to_string(equation.left) + " " + OperationSign(static_cast<CalculationType>(key.operation)) +
+         " " + std::to_string(equation.right) + " = " + std::to_string(equation.result);
 }
 
 std::string ChildrenTable(const std::vector<ChildRow>& children, const XMLParser& words) {
-  std::string out = "<table class=\"class\"><tr><th class=\"name\">" + html::Escape(words.GameText("ClassChild")) +
-                    "</th>";
-  for (int family = 0; family < FAMILIES; ++family) out += "<th>" + html::Escape(FamilyName(words, family)) + "</th>";
+  std::string out =
+      "<table class=\"class\"><tr><th class=\"name\">" + html::Escape(words.GameText("ClassChild")) + "</th>";
+  for (int family = 0; family < FAMILIES; ++family)
+    out += "<th>" + html::Escape(FamilyName(words, family)) + "</th>";
   out += "<th>" + html::Escape(words.GameText("ClassMinutes")) + "</th><th>" +
          html::Escape(words.GameText("ClassWeekMinutes")) + "</th></tr>";
   for (const ChildRow& child : children) {
@@ -130,10 +127,11 @@ std::string ChildrenTable(const std::vector<ChildRow>& children, const XMLParser
     for (size_t family = 0; family < FAMILIES; ++family) {
       const std::vector<FactOutcome> newest(child.newest[family].begin(), child.newest[family].end());
       const int answers = child.answers[family];
-      const std::string share = answers ? Number(100.0 * child.right[family] / answers) + "%" : "";
+      const std::string share = answers ? html::Number(100.0 * child.right[family] / answers) + "%" : "";
       out += html::StateCell(FamilyState(newest), FamilyName(words, static_cast<int>(family)), share);
     }
-    out += "<td>" + Number(child.minutes) + "</td><td>" + Number(child.weekMinutes) + "</td></tr>";
+    out +=
+        "<td>" + html::Number(child.minutes) + "</td><td>" + html::Number(child.weekMinutes) + "</td></tr>";
   }
   return out + "</table>";
 }
@@ -141,7 +139,8 @@ std::string ChildrenTable(const std::vector<ChildRow>& children, const XMLParser
 std::string WeakestFacts(const std::map<FactKey, FactCounts>& facts, const XMLParser& words) {
   std::vector<std::pair<FactKey, FactCounts>> asked;
   for (const auto& entry : facts)
-    if (entry.second.answers >= WEAKEST_MIN_ANSWERS && entry.second.right < entry.second.answers) asked.push_back(entry);
+    if (entry.second.answers >= WEAKEST_MIN_ANSWERS && entry.second.right < entry.second.answers)
+      asked.push_back(entry);
   std::sort(asked.begin(), asked.end(), [](const auto& a, const auto& b) {
     const double shareA = static_cast<double>(a.second.right) / a.second.answers;
     const double shareB = static_cast<double>(b.second.right) / b.second.answers;
@@ -149,12 +148,13 @@ std::string WeakestFacts(const std::map<FactKey, FactCounts>& facts, const XMLPa
     return a.second.answers > b.second.answers;
   });
   if (asked.empty()) return "<p>" + html::Escape(words.GameText("ClassNoWeakFacts")) + "</p>";
-  std::string out = "<table class=\"weakest\"><tr><th></th><th>" + html::Escape(words.GameText("ReportRight")) +
-                    "</th><th>" + html::Escape(words.GameText("ReportAnswers")) + "</th></tr>";
+  std::string out = "<table class=\"weakest\"><tr><th></th><th>" +
+                    html::Escape(words.GameText("ReportRight")) + "</th><th>" +
+                    html::Escape(words.GameText("ReportAnswers")) + "</th></tr>";
   for (size_t k = 0; k < std::min(asked.size(), WEAKEST_SHOWN); ++k) {
     const auto& [key, counts] = asked[k];
-    out += "<tr><td>" + FactText(key) + "</td><td>" + Number(100.0 * counts.right / counts.answers) + "%</td><td>" +
-           std::to_string(counts.answers) + "</td></tr>";
+    out += "<tr><td>" + FactText(key) + "</td><td>" + html::Number(100.0 * counts.right / counts.answers) +
+           "%</td><td>" + std::to_string(counts.answers) + "</td></tr>";
   }
   return out + "</table>";
 }
@@ -178,8 +178,9 @@ std::vector<std::string> ClassReportFiles(const std::vector<std::string>& inputs
   return files;
 }
 
-bool WriteClassReport(const std::vector<std::string>& files, const std::string& htmlPath, const XMLParser& words,
-                      const MasteryMap::Today& today, ClassReportOutcome& outcome, std::string& error) {
+bool WriteClassReport(const std::vector<std::string>& files, const std::string& htmlPath,
+                      const XMLParser& words, const MasteryMap::Today& today, ClassReportOutcome& outcome,
+                      std::string& error) {
   std::vector<ChildRow> children;
   std::map<FactKey, FactCounts> facts;
   for (const std::string& file : files) {
@@ -191,9 +192,9 @@ bool WriteClassReport(const std::vector<std::string>& files, const std::string& 
     error = "none of the files held a child's answers";
     return false;
   }
-  std::string body = "<h1>" + html::Escape(words.GameText("ClassReportTitle")) + "</h1>" + html::Legend(words) +
-                     ChildrenTable(children, words) + "<h2>" + html::Escape(words.GameText("ClassWeakest")) +
-                     "</h2>" + WeakestFacts(facts, words);
+  std::string body = "<h1>" + html::Escape(words.GameText("ClassReportTitle")) + "</h1>" +
+                     html::Legend(words) + ChildrenTable(children, words) + "<h2>" +
+                     html::Escape(words.GameText("ClassWeakest")) + "</h2>" + WeakestFacts(facts, words);
   if (!outcome.skipped.empty()) {
     body += "<h2>" + html::Escape(words.GameText("ClassSkipped")) + "</h2><ul class=\"skipped\">";
     for (const std::string& line : outcome.skipped) body += "<li>" + html::Escape(line) + "</li>";

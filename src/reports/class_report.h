@@ -11,9 +11,9 @@
 class XMLParser;
 
 struct ClassReportOutcome {
-  int children = 0;                      // files that gave a row
-  std::vector<std::string> skipped;      // "file: line 12: why" or "file: why", as the page names them
-  long skippedRows = 0;                  // all rows left out, named or not
+  int children = 0;                  // files that gave a row
+  std::vector<std::string> skipped;  // "file: line 12: why" or "file: why", as the page names them
+  long skippedRows = 0;              // all rows left out, named or not
 };
 
 // The CSV files among `inputs`: each a file, or a folder whose *.csv files are taken in name order.
@@ -21,5 +21,6 @@ std::vector<std::string> ClassReportFiles(const std::vector<std::string>& inputs
 
 // Writes the class page for the answer files `files` to `htmlPath`; false (with `error`) when no file gave a
 // child's row or the page cannot be written. What was skipped is in `outcome` either way.
-bool WriteClassReport(const std::vector<std::string>& files, const std::string& htmlPath, const XMLParser& words,
-                      const MasteryMap::Today& today, ClassReportOutcome& outcome, std::string& error);
+bool WriteClassReport(const std::vector<std::string>& files, const std::string& htmlPath,
+                      const XMLParser& words, const MasteryMap::Today& today, ClassReportOutcome& outcome,
+                      std::string& error);

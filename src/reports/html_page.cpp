@@ -21,16 +21,11 @@ const char* StateClass(MasteryState state) {
   return "never";
 }
 
-void Fill(std::string& text, const std::string& field, const std::string& value) {
-  const size_t at = text.find(field);
-  if (at != std::string::npos) text.replace(at, field.size(), value);
-}
-
 // The states' colours as the game draws them, as style rules for their cells.
 std::string StateStyles() {
   std::string styles;
-  for (MasteryState state : {MasteryState::MASTERED, MasteryState::PRACTISING, MasteryState::NOT_YET,
-                             MasteryState::NEVER_ASKED}) {
+  for (MasteryState state :
+       {MasteryState::MASTERED, MasteryState::PRACTISING, MasteryState::NOT_YET, MasteryState::NEVER_ASKED}) {
     const char* ink = state == MasteryState::MASTERED ? "#ffffff" : "#2b2d42";
     styles += "  ." + std::string(StateClass(state)) + " { background: " + HexColour(LookOf(state).color) +
               "; color: " + ink + "; }\n";
@@ -49,6 +44,17 @@ const char* LanguageTag(XMLParser::Language language) {
 }  // namespace
 
 namespace html {
+
+void Fill(std::string& text, const std::string& field, const std::string& value) {
+  const size_t at = text.find(field);
+  if (at != std::string::npos) text.replace(at, field.size(), value);
+}
+
+std::string Number(double value, const char* format) {
+  char text[32];
+  snprintf(text, sizeof text, format, value);
+  return text;
+}
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -88,8 +94,8 @@ std::string StateCell(MasteryState state, const std::string& title, const std::s
 
 std::string Legend(const XMLParser& words) {
   std::string legend = "<ul class=\"legend\">";
-  for (MasteryState state : {MasteryState::MASTERED, MasteryState::PRACTISING, MasteryState::NOT_YET,
-                             MasteryState::NEVER_ASKED}) {
+  for (MasteryState state :
+       {MasteryState::MASTERED, MasteryState::PRACTISING, MasteryState::NOT_YET, MasteryState::NEVER_ASKED}) {
     const MasteryLook& look = LookOf(state);
     legend += "<li><span class=\"" + std::string(StateClass(state)) + "\">" + look.symbol + "</span> " +
               Escape(words.GameText(look.textKey)) + "</li>";

@@ -19,6 +19,10 @@ bool Page(const XMLParser& words, const std::string& title, const std::string& b
 std::string StateCell(MasteryState state, const std::string& title = "", const std::string& note = "");
 // The four states with their symbols and words.
 std::string Legend(const XMLParser& words);
+// `text` with the first `field` ("{date}") replaced by `value`.
+void Fill(std::string& text, const std::string& field, const std::string& value);
+// A number as the pages print it (whole by default).
+std::string Number(double value, const char* format = "%.0f");
 // Writes `text` to `path`; false (with `error`) when it cannot.
 bool WriteFile(const std::string& path, const std::string& text, std::string& error);
 }  // namespace html

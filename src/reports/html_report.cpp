@@ -17,9 +17,6 @@ constexpr int64_t SECONDS_PER_DAY = 86400;
 constexpr size_t PLOT_DAYS = 60;  // the newest days with answers the plot shows
 constexpr const char* OPERATION_WORDS[MasteryMap::OPERATIONS] = {"ReportAddition", "ReportSubtraction",
                                                                  "ReportMultiplication", "ReportDivision"};
-constexpr const char* SIZE_WORDS[MasteryMap::SIZE_CLASSES] = {"ProgressOneDigit", "ProgressTwoDigits",
-                                                              "ProgressThreeDigits"};
-constexpr const char* SIGNS[MasteryMap::OPERATIONS] = {"+", "−", "×", "÷"};
 
 // Answers per local day over the whole record, oldest day first.
 constexpr const char* DAILY =
@@ -33,25 +30,14 @@ struct Daily {
   double seconds = 0;
 };
 
-std::string Number(double value, const char* format = "%.0f") {
-  char text[32];
-  snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 std::string Words(const XMLParser& words, const char* key) { return html::Escape(words.GameText(key)); }
-
-void Fill(std::string& text, const std::string& field, const std::string& value) {
-  const size_t at = text.find(field);
-  if (at != std::string::npos) text.replace(at, field.size(), value);
-}
 
 // The rule of a fact known well, in words, with the numbers the game judges by.
 std::string MasteredRule(const XMLParser& words) {
   std::string rule = words.GameText("ReportMasteredRule");
-  Fill(rule, "{right}", std::to_string(mastery::RIGHT_NEEDED));
-  Fill(rule, "{recent}", std::to_string(mastery::RECENT_ANSWERS));
-  Fill(rule, "{seconds}", Number(mastery::QUICK_SECONDS, "%g"));
+  html::Fill(rule, "{right}", std::to_string(mastery::RIGHT_NEEDED));
+  html::Fill(rule, "{recent}", std::to_string(mastery::RECENT_ANSWERS));
+  html::Fill(rule, "{seconds}", html::Number(mastery::QUICK_SECONDS, "%g"));
   return html::Escape(rule);
 }
 
@@ -64,35 +50,20 @@ std::string DateOf(int64_t day) {
   return text;
 }
 
-int64_t TodayNumber(const MasteryMap::Today& today) {
-  return (today.nowMs / 1000 + today.utcOffsetSeconds) / SECONDS_PER_DAY;
-}
-
-bool IsTable(CalculationType operation) {
-  return operation == CalculationType::MULTIPLICATION || operation == CalculationType::DIVISION;
-}
-
-std::string CellTitle(const XMLParser& words, CalculationType operation, int row, int column) {
-  const std::string sign = SIGNS[static_cast<int>(operation)];
-  if (operation == CalculationType::DIVISION)
-    return std::to_string((row + 1) * (column + 1)) + " " + sign + " " + std::to_string(row + 1);
-  if (IsTable(operation)) return std::to_string(row + 1) + " " + sign + " " + std::to_string(column + 1);
-  return words.GameText(SIZE_WORDS[row]) + " " + sign + " " + words.GameText(SIZE_WORDS[column]);
-}
-
 std::string MapTable(const MasteryMap& map, const XMLParser& words, CalculationType operation) {
   const int size = MasteryMap::GridSize(operation);
-  const bool table = IsTable(operation);
-  auto head = [&](int k) { return table ? std::to_string(k + 1) : Words(words, SIZE_WORDS[k]); };
+  const bool table = MasteryMap::IsTable(operation);
+  auto head = [&](int k) { return table ? std::to_string(k + 1) : Words(words, SizeClassTextKey(k)); };
   std::string out = std::string("<table class=\"map") + (table ? "" : " families") + "\"><tr><th>" +
-                    SIGNS[static_cast<int>(operation)] + "</th>";
+                    OperationSign(operation) + "</th>";
   for (int column = 0; column < size; ++column) out += "<th>" + head(column) + "</th>";
   out += "</tr>";
   for (int row = 0; row < size; ++row) {
     out += "<tr><th>" + head(row) + "</th>";
     for (int column = 0; column < size; ++column)
       out += MasteryMap::CanBeAsked(operation, row, column)
-                 ? html::StateCell(map.Cell(operation, row, column).state, CellTitle(words, operation, row, column))
+                 ? html::StateCell(map.Cell(operation, row, column).state,
+                                   CellCaption(words, operation, row, column))
                  : "<td></td>";
     out += "</tr>";
   }
@@ -108,8 +79,9 @@ std::string WeekTable(const MasteryMap::Summary& summary, const XMLParser& words
     const DayPractice& day = summary.days[static_cast<size_t>(k)];
     dates += "<td>" + DateOf(today - (MasteryMap::TREND_DAYS - 1 - k)).substr(5) + "</td>";
     answers += "<td>" + std::to_string(day.answers) + "</td>";
-    right += "<td>" + (day.answers ? Number(100.0 * day.right / day.answers) + "%" : std::string("–")) + "</td>";
-    minutes += "<td>" + Number(day.minutes) + "</td>";
+    right += "<td>" + (day.answers ? html::Number(100.0 * day.right / day.answers) + "%" : std::string("–")) +
+             "</td>";
+    minutes += "<td>" + html::Number(day.minutes) + "</td>";
   }
   return "<table class=\"week\">" + dates + "</tr>" + answers + "</tr>" + right + "</tr>" + minutes +
          "</tr></table>";
@@ -142,36 +114,44 @@ std::string Plot(const std::vector<Daily>& days, const XMLParser& words) {
   double slowest = 10;
   for (const Daily& day : days) slowest = std::max(slowest, std::ceil(day.seconds / 5) * 5);
   const double step = days.size() > 1 ? (W - LEFT - RIGHT) / static_cast<double>(days.size() - 1) : 0;
-  auto x = [&](size_t k) { return LEFT + step * static_cast<double>(k) + (days.size() > 1 ? 0 : (W - LEFT - RIGHT) / 2); };
+  auto x = [&](size_t k) {
+    return LEFT + step * static_cast<double>(k) + (days.size() > 1 ? 0 : (W - LEFT - RIGHT) / 2);
+  };
   auto y = [&](double fraction) { return TOP + (1 - fraction) * (H - TOP - BOTTOM); };
   std::string right, time;
   for (size_t k = 0; k < days.size(); ++k) {
     const double share = static_cast<double>(days[k].right) / days[k].answers;
-    right += Number(x(k), "%.1f") + "," + Number(y(share), "%.1f") + " ";
-    time += Number(x(k), "%.1f") + "," + Number(y(days[k].seconds / slowest), "%.1f") + " ";
+    right += html::Number(x(k), "%.1f") + "," + html::Number(y(share), "%.1f") + " ";
+    time += html::Number(x(k), "%.1f") + "," + html::Number(y(days[k].seconds / slowest), "%.1f") + " ";
   }
-  std::string svg = "<svg class=\"plot\" viewBox=\"0 0 700 260\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\">";
+  std::string svg =
+      "<svg class=\"plot\" viewBox=\"0 0 700 260\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\">";
   for (int tick = 0; tick <= 4; ++tick) {
     const double at = y(tick / 4.0);
-    svg += "<line x1=\"50\" x2=\"650\" y1=\"" + Number(at, "%.1f") + "\" y2=\"" + Number(at, "%.1f") +
-           "\" stroke=\"#d8dee6\"/><text x=\"44\" y=\"" + Number(at + 4, "%.1f") +
-           "\" font-size=\"11\" text-anchor=\"end\">" + std::to_string(tick * 25) + "%</text><text x=\"656\" y=\"" +
-           Number(at + 4, "%.1f") + "\" font-size=\"11\">" + Number(slowest * tick / 4) + " s</text>";
+    svg += "<line x1=\"50\" x2=\"650\" y1=\"" + html::Number(at, "%.1f") + "\" y2=\"" +
+           html::Number(at, "%.1f") + "\" stroke=\"#d8dee6\"/><text x=\"44\" y=\"" +
+           html::Number(at + 4, "%.1f") + "\" font-size=\"11\" text-anchor=\"end\">" +
+           std::to_string(tick * 25) + "%</text><text x=\"656\" y=\"" + html::Number(at + 4, "%.1f") +
+           "\" font-size=\"11\">" + html::Number(slowest * tick / 4) + " s</text>";
   }
   const std::string blue = HexColour(LookOf(MasteryState::MASTERED).color);
   const std::string orange = HexColour(LookOf(MasteryState::NOT_YET).color);
   svg += "<polyline fill=\"none\" stroke=\"" + blue + "\" stroke-width=\"3\" points=\"" + right + "\"/>";
-  svg += "<polyline fill=\"none\" stroke=\"" + orange + "\" stroke-width=\"3\" stroke-dasharray=\"8 5\" points=\"" +
-         time + "\"/>";
+  svg += "<polyline fill=\"none\" stroke=\"" + orange +
+         "\" stroke-width=\"3\" stroke-dasharray=\"8 5\" points=\"" + time + "\"/>";
   if (!days.empty()) {
     svg += "<text x=\"50\" y=\"240\" font-size=\"11\">" + DateOf(days.front().day) + "</text>";
-    svg += "<text x=\"650\" y=\"240\" font-size=\"11\" text-anchor=\"end\">" + DateOf(days.back().day) + "</text>";
+    svg += "<text x=\"650\" y=\"240\" font-size=\"11\" text-anchor=\"end\">" + DateOf(days.back().day) +
+           "</text>";
   }
-  svg += "<line x1=\"60\" x2=\"90\" y1=\"256\" y2=\"256\" stroke=\"" + blue + "\" stroke-width=\"3\"/><text x=\"96\" "
-         "y=\"259\" font-size=\"11\">" + Words(words, "ReportRightShare") + "</text>";
-  svg += "<line x1=\"330\" x2=\"360\" y1=\"256\" y2=\"256\" stroke=\"" + orange + "\" stroke-width=\"3\" "
-         "stroke-dasharray=\"8 5\"/><text x=\"366\" y=\"259\" font-size=\"11\">" + Words(words, "ReportAnswerTime") +
-         "</text>";
+  svg += "<line x1=\"60\" x2=\"90\" y1=\"256\" y2=\"256\" stroke=\"" + blue +
+         "\" stroke-width=\"3\"/><text x=\"96\" "
+         "y=\"259\" font-size=\"11\">" +
+         Words(words, "ReportRightShare") + "</text>";
+  svg += "<line x1=\"330\" x2=\"360\" y1=\"256\" y2=\"256\" stroke=\"" + orange +
+         "\" stroke-width=\"3\" "
+         "stroke-dasharray=\"8 5\"/><text x=\"366\" y=\"259\" font-size=\"11\">" +
+         Words(words, "ReportAnswerTime") + "</text>";
   return svg + "</svg>";
 }
 
@@ -185,15 +165,16 @@ bool WriteHtmlReport(const std::string& databasePath, int64_t player, const std:
     return false;
   }
   const MasteryMap map = MasteryMap::Load(db, player, today);
-  const int64_t todayNumber = TodayNumber(today);
+  const int64_t todayNumber = today.DayOf(today.nowMs);
   std::string made = words.GameText("ReportMadeOn");
-  Fill(made, "{date}", DateOf(todayNumber));
-  std::string body = "<h1>" + Words(words, "ReportTitle") + "</h1><p class=\"made\">" + html::Escape(made) + "</p>" +
-                     html::Legend(words) + "<p class=\"rule\">" + MasteredRule(words) + "</p>";
+  html::Fill(made, "{date}", DateOf(todayNumber));
+  std::string body = "<h1>" + Words(words, "ReportTitle") + "</h1><p class=\"made\">" + html::Escape(made) +
+                     "</p>" + html::Legend(words) + "<p class=\"rule\">" + MasteredRule(words) + "</p>";
   for (int k = 0; k < MasteryMap::OPERATIONS; ++k)
     body += OperationSection(map, words, static_cast<CalculationType>(k), todayNumber);
   body += "<section class=\"over-time\"><h2>" + Words(words, "ReportOverTime") + "</h2>" +
           Plot(DailyAnswers(db, player, today), words) + "</section>";
   std::string page;
-  return html::Page(words, words.GameText("ReportTitle"), body, page, error) && html::WriteFile(htmlPath, page, error);
+  return html::Page(words, words.GameText("ReportTitle"), body, page, error) &&
+         html::WriteFile(htmlPath, page, error);
 }

@@ -1,13 +1,14 @@
 // The mastery map on small records written answer by answer: each cell's state from its newest answers, the
-// families of sums and differences, the summary's counts and the last seven days, also after the clock ran back.
-#include <gtest/gtest.h>
+// families of sums and differences, the summary's counts and the week, also after the clock ran back.
+#include "progress/mastery_map.h"
 
 #include <cstdlib>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "platform/database.h"
 #include "progress/fact.h"
-#include "progress/mastery_map.h"
 #include "progress/progress_record.h"
 
 namespace {
@@ -83,9 +84,11 @@ TEST_F(MasteryMapTest, ACellTakesItsStateFromItsNewestAnswersRightAndQuick) {
       {"right but slow", {{true, 6}, {true, 7}, {true, 8}, {true, 9}}, MasteryState::PRACTISING},
       {"two right of four", {{true, 2}, {false, 2}, {true, 2}, {false, 2}}, MasteryState::PRACTISING},
       {"mostly wrong", {{false, 2}, {false, 2}, {true, 2}}, MasteryState::NOT_YET},
-      {"old mistakes forgotten", {{false, 2}, {false, 2}, {false, 2}, {true, 2}, {true, 2}, {true, 2}},
+      {"old mistakes forgotten",
+       {{false, 2}, {false, 2}, {false, 2}, {true, 2}, {true, 2}, {true, 2}},
        MasteryState::MASTERED},
-      {"known once, slipped since", {{true, 2}, {true, 2}, {true, 2}, {false, 2}, {false, 2}},
+      {"known once, slipped since",
+       {{true, 2}, {true, 2}, {true, 2}, {false, 2}, {false, 2}},
        MasteryState::PRACTISING},
       {"one quick right is a start", {{true, 1}}, MasteryState::PRACTISING},
   };
@@ -94,7 +97,8 @@ TEST_F(MasteryMapTest, ACellTakesItsStateFromItsNewestAnswersRightAndQuick) {
     for (const Outcome& outcome : cases[k].oldestFirst) Product(7, 8, outcome.correct, outcome.seconds);
     const MasteryMap map = MasteryMap::Load(db, player, {NOON_MS, 0});
     EXPECT_EQ(map.Cell(PRODUCT, 6, 7).state, cases[k].expected) << cases[k].name;
-    EXPECT_EQ(map.Cell(PRODUCT, 6, 7).answers, static_cast<int>(cases[k].oldestFirst.size())) << cases[k].name;
+    EXPECT_EQ(map.Cell(PRODUCT, 6, 7).answers, static_cast<int>(cases[k].oldestFirst.size()))
+        << cases[k].name;
     EXPECT_EQ(map.Cell(PRODUCT, 7, 6).state, MasteryState::NEVER_ASKED) << "8 x 7 is a cell of its own";
   }
 }
@@ -148,8 +152,8 @@ TEST_F(MasteryMapTest, AFamilyIsKnownFromNineQuickRightOfItsTwelveNewestAnswers)
 TEST_F(MasteryMapTest, TheSummaryCountsFactsSeenAndMasteredAndIgnoresHelpedAnswers) {
   for (int k = 0; k < 3; ++k) Product(3, 4, true);
   for (int k = 0; k < 3; ++k) Product(6, 7, true, 8);  // right but slow
-  Product(14, 3, true);                                 // beyond the grid still counts as seen
-  Answer(PRODUCT, 9, 9, 81, true, 2, NOON_MS, true);    // answered by the continue, not by the child
+  Product(14, 3, true);                                // beyond the grid still counts as seen
+  Answer(PRODUCT, 9, 9, 81, true, 2, NOON_MS, true);   // answered by the continue, not by the child
   for (int k = 0; k < 4; ++k) Answer(SUM, 21, 5, 26, true);
   const MasteryMap map = Map();
   EXPECT_EQ(map.OperationSummary(PRODUCT).factsSeen, 3);
@@ -167,8 +171,8 @@ TEST_F(MasteryMapTest, TheWeekCountsEachDayAndAClockThatRanBackLosesNothingAndAd
   Answer(PRODUCT, 2, 3, 6, false, 3, NOON_MS - 8 * DAY_MS);  // before the week
   Answer(PRODUCT, 2, 3, 6, true, 3, NOON_MS - 2 * DAY_MS);
   Answer(PRODUCT, 2, 4, 8, true, 3, NOON_MS - 2 * DAY_MS + 30000);  // 30 s later
-  Answer(PRODUCT, 2, 5, 10, true, 3, NOON_MS + 5 * DAY_MS);          // the clock was ahead, then set back
-  Answer(PRODUCT, 2, 6, 12, false, 4, NOON_MS - 1000);                // one second before now
+  Answer(PRODUCT, 2, 5, 10, true, 3, NOON_MS + 5 * DAY_MS);         // the clock was ahead, then set back
+  Answer(PRODUCT, 2, 6, 12, false, 4, NOON_MS - 1000);              // one second before now
   const MasteryMap map = Map();
   const auto& days = map.OperationSummary(PRODUCT).days;
   EXPECT_EQ(days[4].answers, 2) << "two days ago";

@@ -1,12 +1,12 @@
-// The Progress view in the real game scene over a small record: what each cell shows, a tapped cell's history,
-// the families of sums, the back key, the map read afresh on each opening, and the report the button saves.
+// The Progress view in the real game scene over a small record: what each cell shows, a tapped cell's
+// history, the families of sums, the back key, the map read afresh on each opening, and the report the button
+// saves.
 #include "progress/progress_view.h"
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdlib.h>
 
 #include "options/colour_safe_palette.h"
 #include "platform/database.h"
@@ -140,7 +140,8 @@ TEST_F(ProgressViewTest, TheKeyboardOpensItAndItsCellsTakeTheFocus) {
   Answer(CalculationType::MULTIPLICATION, 2, 2, 4, false);
   Load();
   UiSystem& ui = *engine.GetSubsystem<UiSystem>();
-  for (int k = 0; k < 20 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "ProgressButton"); ++k) Key("Tab");
+  for (int k = 0; k < 20 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "ProgressButton"); ++k)
+    Key("Tab");
   ASSERT_NE(ui.FocusedWidget(), nullptr);
   ASSERT_EQ(ui.FocusedWidget()->name, "ProgressButton");
   Key("Return");

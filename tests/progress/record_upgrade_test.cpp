@@ -1,8 +1,8 @@
-// A record written by the first version of the game is upgraded in place: every row stays, each answer gains its
-// fact, and the map reads it.
-#include <gtest/gtest.h>
-
+// A record written by the first version of the game is upgraded in place: every row stays, each answer gains
+// its fact, and the map reads it.
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "platform/database.h"
 #include "progress/mastery_map.h"
@@ -50,7 +50,8 @@ TEST(RecordUpgradeTest, AVersion1RecordKeepsEveryRowAndGainsItsFacts) {
     ASSERT_TRUE(facts.Step());
     EXPECT_EQ(facts.Int(0), 6);
     EXPECT_EQ(facts.Int(1), 7);
-    Database::Statement index = db.Prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = 'answers_by_fact'");
+    Database::Statement index =
+        db.Prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = 'answers_by_fact'");
     ASSERT_TRUE(index.Step());
     EXPECT_EQ(index.Int(0), 1);
     const MasteryMap map = MasteryMap::Load(db, ProgressRecord::DEFAULT_PLAYER, {0, 0});

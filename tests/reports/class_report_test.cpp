@@ -2,12 +2,12 @@
 // rows named by file and line, the class's weakest facts first; and files that are no answers file at all.
 #include "reports/class_report.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "menus/xml_parser.h"
 #include "progress/progress_record.h"
@@ -67,7 +67,7 @@ TEST_F(ClassReportTest, ThreeChildrenOneDamagedFileItsBadRowsNamed) {
   const std::string anna = Export("anna", 3), ben = Export("ben", 1), cleo = Export("cleo", 4);
   {
     std::ofstream damaged(ben, std::ios::app);
-    damaged << "garbage\n";                                                                          // line 5
+    damaged << "garbage\n";                                                                         // line 5
     damaged << "9,1,1,2026-01-01T10:00:00.000Z,classic,cube,2,3,6,result,,5,6,6,1,0,2.000\n";       // line 6
     damaged << "10,1,1,yesterday,classic,addition,2,3,5,result,,5,5,5,1,0,2.000\n";                 // line 7
     damaged << std::string(5000, '7') << "\n";                                                      // line 8
@@ -78,13 +78,13 @@ TEST_F(ClassReportTest, ThreeChildrenOneDamagedFileItsBadRowsNamed) {
   ASSERT_TRUE(written);
   EXPECT_EQ(outcome.children, 3);
   EXPECT_EQ(outcome.skippedRows, 4);
-  const std::vector<std::string> named = {"ben.csv: line 5: it has 1 fields, not 17",
-                                          "ben.csv: line 6: the operation is not one of the game's",
-                                          "ben.csv: line 7: answered_at is not a time",
-                                          "ben.csv: line 8: the line is too long or not text"};
+  const std::vector<std::string> named = {
+      "ben.csv: line 5: it has 1 fields, not 17", "ben.csv: line 6: the operation is not one of the game's",
+      "ben.csv: line 7: answered_at is not a time", "ben.csv: line 8: the line is too long or not text"};
   EXPECT_EQ(outcome.skipped, named);
   for (const std::string& line : named) EXPECT_NE(html.find(line), std::string::npos) << line;
-  for (const char* child : {">anna<", ">ben<", ">cleo<"}) EXPECT_NE(html.find(child), std::string::npos) << child;
+  for (const char* child : {">anna<", ">ben<", ">cleo<"})
+    EXPECT_NE(html.find(child), std::string::npos) << child;
   // Everyone missed 7 x 8 every time: the weakest fact, first in its table; 2 x 3 was always right.
   const size_t weakest = html.find("<table class=\"weakest\">");
   ASSERT_NE(weakest, std::string::npos);
@@ -108,7 +108,8 @@ TEST_F(ClassReportTest, FilesOfOtherProgramsAreLeftOutByNameAndAFolderIsReadInNa
   ASSERT_EQ(outcome.skipped.size(), 2u);
   EXPECT_NE(outcome.skipped[0].find("empty.csv: "), std::string::npos) << outcome.skipped[0];
   EXPECT_NE(outcome.skipped[1].find("shopping.csv: "), std::string::npos);
-  EXPECT_NE(outcome.skipped[1].find("not a file of Zibbit's answers"), std::string::npos) << outcome.skipped[1];
+  EXPECT_NE(outcome.skipped[1].find("not a file of Zibbit's answers"), std::string::npos)
+      << outcome.skipped[1];
   EXPECT_NE(html.find("shopping.csv"), std::string::npos);
   outcome = {};
   Page({dir + "/class/shopping.csv", dir + "/missing.csv"}, written);
@@ -117,13 +118,15 @@ TEST_F(ClassReportTest, FilesOfOtherProgramsAreLeftOutByNameAndAFolderIsReadInNa
 }
 
 TEST(AnswerCsvTest, QuotedFieldsAndTimes) {
-  EXPECT_EQ(SplitCsvLine("a,\"b,c\",\"say \"\"hi\"\"\",\r"), (std::vector<std::string>{"a", "b,c", "say \"hi\"", ""}));
+  EXPECT_EQ(SplitCsvLine("a,\"b,c\",\"say \"\"hi\"\"\",\r"),
+            (std::vector<std::string>{"a", "b,c", "say \"hi\"", ""}));
   int64_t ms = 0;
   ASSERT_TRUE(ParseIsoTime("2026-01-01T12:00:00.250Z", ms));
   EXPECT_EQ(ms, NOON_MS + 250);
   ASSERT_TRUE(ParseIsoTime("2026-01-01T12:00:00Z", ms));
   EXPECT_EQ(ms, NOON_MS);
-  for (const char* bad : {"", "2026-13-01T00:00:00Z", "noon", "2026-01-01"}) EXPECT_FALSE(ParseIsoTime(bad, ms)) << bad;
+  for (const char* bad : {"", "2026-13-01T00:00:00Z", "noon", "2026-01-01"})
+    EXPECT_FALSE(ParseIsoTime(bad, ms)) << bad;
 }
 
 }  // namespace

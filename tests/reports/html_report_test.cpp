@@ -2,11 +2,11 @@
 // week are filled, the words follow the language, and nothing is fetched from elsewhere.
 #include "reports/html_report.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "menus/xml_parser.h"
 #include "progress/progress_record.h"
@@ -37,8 +37,8 @@ class HtmlReportTest : public testing::Test {
     XMLParser words;
     words.LoadLanguage(language);
     const std::string page = dir + "/report.html";
-    written = WriteHtmlReport(dir + "/" + ProgressRecord::FILE_NAME, ProgressRecord::DEFAULT_PLAYER, page, words,
-                              {NOON_MS, 0}, error);
+    written = WriteHtmlReport(dir + "/" + ProgressRecord::FILE_NAME, ProgressRecord::DEFAULT_PLAYER, page,
+                              words, {NOON_MS, 0}, error);
     std::ifstream file(page);
     std::stringstream text;
     text << file.rdbuf();
@@ -58,7 +58,7 @@ TEST_F(HtmlReportTest, ThePageHoldsEveryCellWithItsStateAndTheSummary) {
   std::string error;
   const std::string html = Report(0, written, error);
   ASSERT_TRUE(written) << error;
-  EXPECT_NE(html.find("<td class=\"mastered\" title=\"7 × 8\">✓</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"mastered\" title=\"7 × 8 = 56\">✓</td>"), std::string::npos);
   EXPECT_NE(html.find("<td class=\"not-yet\" title=\"2 digits + 1 digit\">○</td>"), std::string::npos);
   // Two 12 x 12 grids and two 3 x 3 ones, every cell marked.
   EXPECT_EQ(Count(html, "<td class=\"mastered\""), 1u);
@@ -91,8 +91,8 @@ TEST_F(HtmlReportTest, AMissingRecordOrAnUnwritableFileIsAClearFailure) {
   EXPECT_FALSE(WriteHtmlReport(dir + "/none.sqlite", 1, dir + "/r.html", words, {NOON_MS, 0}, error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
   error.clear();
-  EXPECT_FALSE(WriteHtmlReport(dir + "/" + ProgressRecord::FILE_NAME, 1, dir + "/no/such/folder/r.html", words,
-                               {NOON_MS, 0}, error));
+  EXPECT_FALSE(WriteHtmlReport(dir + "/" + ProgressRecord::FILE_NAME, 1, dir + "/no/such/folder/r.html",
+                               words, {NOON_MS, 0}, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
