@@ -99,11 +99,14 @@ void ProgressView::Update() {
       texts && static_cast<int>(texts->loadedLanguage) != shownLanguage)
     ShowAll();
   if (open && Engine::Current().GetInput().BackKeyDown()) ClickProgressBackButton();
+  // Hundreds of cells off screen would still be drawn every menu frame: once slid away the panel is hidden.
+  if (!open && hideIn > 0 && (hideIn -= Time::UnscaledDeltaTime()) <= 0) SetShown(group.get(), false);
 }
 
 void ProgressView::ClickProgressButton() {
   if (open) return;
   open = true;
+  hideIn = 0;
   Reload();
   SetShown(group.get(), true);
   SlideCanvas();
@@ -115,6 +118,7 @@ void ProgressView::ClickProgressBackButton() {
   open = false;
   reader.reset();
   if (CanvasGroup* panel = group.get()) panel->interactable = panel->blocksRaycasts = false;
+  hideIn = SLIDE_SECONDS;
   SlideCanvas();
   PlayClick();
 }

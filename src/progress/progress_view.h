@@ -19,6 +19,7 @@ class ProgressView : public Component {
  public:
   static constexpr int WEEK_BAR_HEIGHT = 100;  // canvas units of a day that was all right
   static constexpr const char* REPORT_FILE = "zibbit-report.html";
+  static constexpr float SLIDE_SECONDS = 0.4f;  // the canvas slide, after which a closed panel is not drawn
 
   static void Reflect(TypeBuilder<ProgressView>& t) {
     t.Method("ClickProgressButton", &ProgressView::ClickProgressButton)
@@ -75,4 +76,5 @@ class ProgressView : public Component {
   std::string reportPath;
   int shownLanguage = -1;
   bool open = false;
+  float hideIn = 0;  // unscaled seconds until the closed panel, slid away, stops being drawn
 };

@@ -130,6 +130,8 @@ TEST_F(ProgressViewTest, TheBackKeyClosesItAndReopeningReadsTheNewAnswers) {
   Key("Escape");
   RunFor(SLIDE_TIME);
   EXPECT_FALSE(View().IsOpen());
+  Frames(2);
+  EXPECT_EQ(View().GetComponent<CanvasGroup>()->alpha, 0.0f) << "slid away, the panel is no longer drawn";
   for (int k = 0; k < 3; ++k) Answer(CalculationType::MULTIPLICATION, 2, 3, 6, true);
   Open();
   EXPECT_EQ(Label("Table/Cell-1-2/Text"), "✓");
