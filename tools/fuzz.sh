@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 RUN_SECONDS=${1:-30}
 BUILD=${ZIBBIT_FUZZ_DIR:-$ROOT/build-fuzz}
-TARGETS=(store language scene script picture)
+TARGETS=(store language scene script picture answers)
 # Needed only here: clang and its libFuzzer runtime; the normal build's packages come from install-deps.sh.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

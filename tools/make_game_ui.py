@@ -229,6 +229,7 @@ def menu_panel():
                       (272, -100)),
         larger_target(options_button(), (448, -100)),
         larger_target(players_button(), (624, -100)),
+        larger_target(progress_button(), (96, -280)),
         larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
                              TOP_RIGHT, children=[icon("icon_language", 84, (-124, 5)),
                                                   label("Text", (44, 5), (250, 100), 40, bold=True)]),
@@ -469,6 +470,114 @@ def lock_panel():
     ])
     panel_node["components"].append({"type": "ParentsLock"})
     return panel_node
+
+
+# ---------------------------------------------------------------- progress
+
+# The mastery map: the times tables (and their divisions) as a 12 x 12 grid under a row and a column of
+# numbers, sums and differences as a 3 x 3 grid by the sizes of their terms. A cell's colour and symbol are
+# the game's to set; every cell takes a tap and shows its history.
+MAP_CELL = 66
+MAP_STEP = 70
+MAP_TOP = -420  # the numbers' row
+FAMILY_CELL = (250, 170)
+FAMILY_STEP = (260, 180)
+WEEK_BAR_BOTTOM = -1755
+PROGRESS_TARGET = "Canvas/ProgressPanel"
+OPERATION_ICONS = ["icon_plus", "icon_minus", "icon_times", "icon_divide"]
+
+
+def progress_button():
+    binding = {"type": "Button", "target": PROGRESS_TARGET, "method": "ClickProgressButton"}
+    image = {"type": "Image", "sprite": "button_round", "color": WHITE, "raycastTarget": True}
+    return node("ProgressButton", (108, -270), [rect(TOP_LEFT, (150, 150)), image, binding],
+                [icon("icon_progress", 90, (0, 4))])
+
+
+def map_cell(name, pos, size, index, font):
+    binding = {"type": "Button", "target": PROGRESS_TARGET, "method": "ClickProgressCell", "argument": index}
+    image = {"type": "Image", "sprite": "map_cell", "color": WHITE, "raycastTarget": True}
+    return node(name, pos, [rect(TOP, size), image, binding], [label("Text", (0, 0), size, font, bold=True)])
+
+
+def table_grid():
+    head = MAP_CELL
+    x = lambda column: (column - 5) * MAP_STEP  # column -1 holds the row numbers
+    y = lambda row: MAP_TOP - (row + 1) * MAP_STEP
+    children = [label("Corner", (x(-1), MAP_TOP), (head, head), 44, TOP, bold=True)]
+    children += [label(f"ColumnHead-{k}", (x(k), MAP_TOP), (head, head), 40, TOP, bold=True) for k in range(12)]
+    children += [label(f"RowHead-{k}", (x(-1), y(k)), (head, head), 40, TOP, bold=True) for k in range(12)]
+    children += [map_cell(f"Cell-{r}-{c}", (x(c), y(r)), (MAP_CELL, MAP_CELL), r * 12 + c, 40)
+                 for r in range(12) for c in range(12)]
+    return node("Table", (0, 0), [stretch()], children)
+
+
+def family_grid():
+    head_width = 220
+    x = lambda column: -390 if column < 0 else -125 + column * FAMILY_STEP[0]
+    y = lambda row: MAP_TOP - 60 - row * FAMILY_STEP[1] - FAMILY_CELL[1] / 2
+    children = [label(f"ColumnHead-{k}", (x(k), MAP_TOP), (FAMILY_CELL[0], 90), 40, TOP, bold=True)
+                for k in range(3)]
+    children += [label(f"RowHead-{k}", (x(-1), y(k)), (head_width, FAMILY_CELL[1]), 40, TOP, bold=True)
+                 for k in range(3)]
+    children += [map_cell(f"Cell-{r}-{c}", (x(c), y(r)), FAMILY_CELL, r * 3 + c, 90)
+                 for r in range(3) for c in range(3)]
+    return node("Families", (0, 0), [stretch()], children)
+
+
+def operation_tab(index):
+    x = (index - 1.5) * 170
+    return button(f"Tab-{index}", (x, -300), (150, 130), "ClickProgressOperation", "button_square", TOP,
+                  argument=index, target=PROGRESS_TARGET,
+                  children=[picture("Icon", (0, 4), (90, 90), OPERATION_ICONS[index])])
+
+
+def legend_item(index):
+    x, y = (index % 2 - 0.5) * 480, -1485 - (index // 2) * 65
+    swatch = node("Swatch", (-190, 0), [rect(CENTRE, (56, 56)),
+                                        {"type": "Image", "sprite": "map_cell", "color": WHITE,
+                                         "raycastTarget": False}],
+                  [label("Text", (0, 0), (56, 56), 40, bold=True)])
+    return node(f"Legend-{index}", (x, y), [rect(TOP, (470, 60))],
+                [swatch, label("Text", (40, 0), (370, 60), 40)])
+
+
+def week_day(index):
+    x = (index - 3) * 130
+    bar = node("Bar", (0, 0), [rect(CENTRE, (70, 8), pivot=(0.5, 0)),
+                               {"type": "Image", "sprite": "week_bar", "color": WHITE, "raycastTarget": False}])
+    return node(f"Day-{index}", (x, WEEK_BAR_BOTTOM), [rect(TOP, (120, 10))],
+                [bar, label("Minutes", (0, -30), (126, 44), 40)])
+
+
+def progress_panel():
+    """Starts one canvas width to the right and slides in over the menu like the Options panel."""
+    back = {"type": "Button", "target": PROGRESS_TARGET, "method": "ClickProgressBackButton"}
+    back_button = node("BackButton", (108, -108), [rect(TOP_LEFT, (150, 150)),
+                                                   {"type": "Image", "sprite": "button_round", "color": WHITE,
+                                                    "raycastTarget": True}, back],
+                       [icon("icon_back", 90, (0, 4))])
+    report = button("ReportButton", (-330, 58), (360, 100), "ClickProgressReport", "button_pill_small", BOTTOM,
+                    target=PROGRESS_TARGET, color=ORANGE,
+                    children=[label("Text", (0, 5), (320, 80), 40, bold=True)])
+    return node("ProgressPanel", (0, 0), [rect((1, 0), (0, 0), (2, 1)), group(0, False), {"type": "ProgressView"}], [
+        node("Back", (0, 0), [stretch(), {"type": "Image", "sprite": "background", "color": WHITE,
+                                          "raycastTarget": True}]),
+        back_button,
+        label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
+        label("Cheer", (0, -205), (960, 70), 44, TOP, bold=True),
+        *[operation_tab(k) for k in range(4)],
+        table_grid(),
+        family_grid(),
+        label("History", (0, -1345), (980, 80), 40, TOP),
+        label("Seen", (-245, -1415), (470, 70), 44, TOP, bold=True),
+        label("Mastered", (245, -1415), (470, 70), 44, TOP, bold=True),
+        *[legend_item(k) for k in range(4)],
+        label("WeekTitle", (0, -1615), (960, 60), 40, TOP, bold=True),
+        *[week_day(k) for k in range(7)],
+        report,
+        label("ReportNotice", (190, 58), (640, 110), 40, BOTTOM),
+    ])
 
 
 # ---------------------------------------------------------------- game
@@ -741,6 +850,10 @@ def canvas_controller():
                                                         slide_across("OptionsPanel", right, home)]},
             "FromOptions": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", left, home),
                                                           slide_across("OptionsPanel", home, right)]},
+            "ToProgress": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", home, left),
+                                                         slide_across("ProgressPanel", right, home)]},
+            "FromProgress": {"duration": SLIDE, "tracks": [slide_across("MenuPanel", left, home),
+                                                           slide_across("ProgressPanel", home, right)]},
         },
         "transitions": [
             {"from": "Menu", "to": "ToCustomization", "trigger": "SwitchMenu"},
@@ -752,6 +865,13 @@ def canvas_controller():
             {"from": "FromOptions", "to": "ToOptions", "trigger": "SwitchOptions"},
             {"from": "ToOptions", "to": "FromOptions", "trigger": "SwitchOptions"},
             {"from": "FromOptions", "to": "ToCustomization", "trigger": "SwitchMenu"},
+            {"from": "Menu", "to": "ToProgress", "trigger": "SwitchProgress"},
+            {"from": "ToMenu", "to": "ToProgress", "trigger": "SwitchProgress"},
+            {"from": "FromOptions", "to": "ToProgress", "trigger": "SwitchProgress"},
+            {"from": "FromProgress", "to": "ToProgress", "trigger": "SwitchProgress"},
+            {"from": "ToProgress", "to": "FromProgress", "trigger": "SwitchProgress"},
+            {"from": "FromProgress", "to": "ToCustomization", "trigger": "SwitchMenu"},
+            {"from": "FromProgress", "to": "ToOptions", "trigger": "SwitchOptions"},
         ],
     }
 
@@ -764,8 +884,8 @@ def scene():
                         "keepReferenceHeight": True},
                        {"type": "Animator", "controller": canvas_controller()}],
         # Drawn in this order: the game view first, so the menus and dialogs lie on top of it.
-        "children": [game_panel(), menu_panel(), customization_panel(), options_panel(), players_panel(),
-                     pause_panel(), continue_panel(), lock_panel()],
+        "children": [game_panel(), menu_panel(), customization_panel(), options_panel(), progress_panel(),
+                     players_panel(), pause_panel(), continue_panel(), lock_panel()],
     }
     # Only its vertical scale is set by the game (570 playing, 5700 paused); it masks nothing yet.
     mask = {"name": "Mask", "scale": [1, 570, 1], "layer": "UI"}

@@ -108,8 +108,9 @@ int XMLParser::LanguageFromCode(const std::string& code) {
   return -1;
 }
 
-void XMLParser::ParseXML() {
-  int language = Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE);
+void XMLParser::ParseXML() { LoadLanguage(Engine::Current().GetStore().GetInt(StoreKey::LANGUAGE)); }
+
+void XMLParser::LoadLanguage(int language) {
   if (language < 0 || language >= NUMBER_OF_LANGUAGES) {
     LOG_WARNING(LogCategory::Language, "stored language %d is not one of the eleven, using English", language);
     language = 0;

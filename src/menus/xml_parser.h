@@ -32,6 +32,9 @@ class XMLParser : public Component {
 
   // Loads the tables for the stored "Language"; missing entries come from English, with a log line.
   void ParseXML();
+  // The same for one language (its index), also where there is no engine, as for a report made from the
+  // command line.
+  void LoadLanguage(int language);
 
   const Names& GetLanguageNames() const { return languageNames; }
   const std::array<std::string, NUMBER_OF_MENU_ELEMENTS>& GetMenuElements() const { return menuElements; }

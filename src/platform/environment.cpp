@@ -2,6 +2,8 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <SDL2/SDL.h>
 
@@ -34,4 +36,40 @@ std::string PreferredLocale() {
     SDL_free(locales);
   }
   return result;
+}
+
+namespace {
+
+// The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file ("$HOME/Documents" or an absolute path), or "".
+std::string DocumentsFromUserDirs(const std::string& home) {
+  const char* configHome = getenv("XDG_CONFIG_HOME");
+  const std::string config = configHome && *configHome ? configHome : home + "/.config";
+  std::ifstream file(config + "/user-dirs.dirs");
+  const std::string key = "XDG_DOCUMENTS_DIR=";
+  for (std::string line; std::getline(file, line);) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return "";
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+std::string UserDocumentsFolder(const std::string& fallback) {
+  const char* home = getenv("HOME");
+  if (home && *home) {
+    const std::string named = DocumentsFromUserDirs(home);
+    if (IsFolder(named)) return named;
+    const std::string plain = std::string(home) + "/Documents";
+    if (IsFolder(plain)) return plain;
+  }
+  return fallback;
 }

@@ -21,3 +21,7 @@ std::string UserDataFolder();
 
 // The device's preferred language as a locale string such as "pt_BR" (LANGUAGE and LANG on Linux), or "".
 std::string PreferredLocale();
+
+// Where a report for grown-ups is saved: the user's documents folder as XDG names it (XDG_DOCUMENTS_DIR in
+// ~/.config/user-dirs.dirs), else ~/Documents when it exists, else `fallback` (the game's data folder).
+std::string UserDocumentsFolder(const std::string& fallback);

@@ -20,6 +20,16 @@ EM_JS(void, WebPersistDataFolder, (), {
 EM_JS(void, WebKeepScreenAwake, (bool awake), {
   if (Module.zibbitKeepAwake) Module.zibbitKeepAwake(!!awake);
 });
+EM_JS(void, WebDownloadFile, (const char* path, const char* name, const char* type), {
+  const bytes = FS.readFile(UTF8ToString(path));
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], {type: UTF8ToString(type)}));
+  link.download = UTF8ToString(name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+});
 
 extern "C" {
 

@@ -7,5 +7,7 @@
 extern "C" void WebPersistDataFolder();  // JavaScript, in web_page.cpp
 // Holds the page's screen wake lock (and tells the page a run is on) or lets it go.
 extern "C" void WebKeepScreenAwake(bool awake);  // JavaScript, in web_page.cpp
+// Hands a file of the page's memory to the browser as a download named `name`.
+extern "C" void WebDownloadFile(const char* path, const char* name, const char* type);  // JavaScript
 
 #endif

@@ -7,12 +7,14 @@
 
 #include "platform/database.h"
 #include "platform/log.h"
+#include "progress/fact.h"
+#include "progress/mastery_map.h"
 
 namespace {
 
 constexpr LogCategory LOG = LogCategory::Progress;
 
-// Version 1. Times are wall-clock milliseconds since 1970; answer_seconds is game time.
+// Version 1 (version 2 adds FACT_COLUMNS and FACT_INDEXES). Times are wall-clock milliseconds since 1970; answer_seconds is game time.
 constexpr const char* SCHEMA = R"(
 CREATE TABLE players (
   id INTEGER PRIMARY KEY,
@@ -48,6 +50,21 @@ CREATE TABLE answers (
   answer_seconds REAL NOT NULL
 );
 CREATE INDEX answers_by_player ON answers(player_id, operation);
+)";
+
+// Version 2: the fact each answer practises (a division as the product it undoes), so the mastery map counts
+// answers per fact from an index that holds all it reads, instead of working the fact out of every row.
+constexpr const char* FACT_COLUMNS = R"(
+ALTER TABLE answers ADD COLUMN fact_left INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE answers ADD COLUMN fact_right INTEGER NOT NULL DEFAULT 0;
+UPDATE answers SET
+  fact_left = CASE operation WHEN 'division' THEN right_operand ELSE left_operand END,
+  fact_right = CASE operation WHEN 'division' THEN result ELSE right_operand END;
+)";
+constexpr const char* FACT_INDEXES = R"(
+CREATE INDEX answers_by_fact
+  ON answers(player_id, operation, fact_left, fact_right, id, helped, correct, answer_seconds);
+CREATE INDEX answers_by_time ON answers(player_id, answered_at, helped, correct, answer_seconds, operation);
 )";
 
 int64_t WallClockMs() {
@@ -125,8 +142,8 @@ ProgressRecord::ProgressRecord(const std::string& dataDir) {
   statements->scoreRun = db.Prepare("UPDATE runs SET score = ? WHERE id = ?");
   statements->insertAnswer = db.Prepare(
       "INSERT INTO answers(player_id, run_id, answered_at, mode, operation, left_operand, right_operand, result,"
-      " hidden_term, shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds)"
-      " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      " hidden_term, shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds,"
+      " fact_left, fact_right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   LOG_INFO(LOG, "recording answers in %s", path.c_str());
 }
 
@@ -135,16 +152,33 @@ ProgressRecord::~ProgressRecord() { WriteQueued(); }
 
 bool ProgressRecord::IsRecording() const { return database != nullptr; }
 
+std::string ProgressRecord::FilePath() const { return database ? database->Path() : std::string(); }
+
 bool ProgressRecord::CreateSchema() {
   Database& db = *database;
-  if (db.UserVersion() == SCHEMA_VERSION) return true;
+  const int version = db.UserVersion();
+  if (version == SCHEMA_VERSION) return true;
+  if (version == 1) return UpgradeFromVersion1();
   // A new file: the tables, the default player and the version, all or nothing.
   if (!db.Begin()) return false;
   const std::string player =
       "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", '" + DEFAULT_PLAYER_NAME + "', " +
       std::to_string(WallClockMs()) + ");";
-  if (db.Execute(SCHEMA) && db.Execute(player.c_str()) && db.SetUserVersion(SCHEMA_VERSION) && db.Commit())
+  if (db.Execute(SCHEMA) && db.Execute(FACT_COLUMNS) && db.Execute(FACT_INDEXES) && db.Execute(player.c_str()) &&
+      db.SetUserVersion(SCHEMA_VERSION) && db.Commit())
     return true;
+  db.Rollback();
+  return false;
+}
+
+// Every row stays; each answer gains its fact. All or nothing, so a failed upgrade leaves version 1 as it was.
+bool ProgressRecord::UpgradeFromVersion1() {
+  Database& db = *database;
+  if (!db.Begin()) return false;
+  if (db.Execute(FACT_COLUMNS) && db.Execute(FACT_INDEXES) && db.SetUserVersion(SCHEMA_VERSION) && db.Commit()) {
+    LOG_INFO(LOG, "the record of answers was brought up to version %d", SCHEMA_VERSION);
+    return true;
+  }
   db.Rollback();
   return false;
 }
@@ -246,11 +280,12 @@ bool ProgressRecord::WriteAnswer(const Answer& answer, int64_t answeredBy) {
   std::optional<int64_t> shown;
   if (q.mode == GameMode::TRUE_FALSE) shown = q.shownResult;
   std::optional<int64_t> run = currentRun;
+  const Fact fact = FactOf(q.operation, q.left, q.right, q.result);
   const bool inserted = s.insertAnswer.Bind(1, answeredBy)
                             .Bind(2, run)
                             .Bind(3, answer.answeredAt)
                             .Bind(4, std::string(ModeName(q.mode)))
-                            .Bind(5, std::string(OperationName(q.operation)))
+                            .Bind(5, std::string(OperationRecordName(q.operation)))
                             .Bind(6, static_cast<int64_t>(q.left))
                             .Bind(7, static_cast<int64_t>(q.right))
                             .Bind(8, static_cast<int64_t>(q.result))
@@ -262,6 +297,8 @@ bool ProgressRecord::WriteAnswer(const Answer& answer, int64_t answeredBy) {
                             .Bind(14, static_cast<int64_t>(answer.correct))
                             .Bind(15, static_cast<int64_t>(answer.helped))
                             .Bind(16, answer.answerSeconds)
+                            .Bind(17, static_cast<int64_t>(fact.left))
+                            .Bind(18, static_cast<int64_t>(fact.right))
                             .Run();
   // The run's score as it stands, so a launch that ends mid-run still leaves it.
   if (!inserted || !run) return inserted;

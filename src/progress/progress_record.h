@@ -18,7 +18,7 @@
 
 class ProgressRecord : public Subsystem {
  public:
-  static constexpr int SCHEMA_VERSION = 1;  // PRAGMA user_version of the file
+  static constexpr int SCHEMA_VERSION = 2;  // PRAGMA user_version of the file
   static constexpr int64_t DEFAULT_PLAYER = 1;  // who plays until a child is chosen; never removed
   static constexpr const char* DEFAULT_PLAYER_NAME = "Player";  // the default player's, until renamed
   static constexpr int MAX_PLAYERS = 8;
@@ -68,6 +68,8 @@ class ProgressRecord : public Subsystem {
   std::vector<Fact> FactsMissedInLastRun();
   // Every fact the player has answered, in no particular order.
   std::vector<FactHistory> FactHistories();
+  // The record's file, for readers beside the writer (the Progress view, the reports); "" when not recording.
+  std::string FilePath() const;
   void RunStarted(GameMode mode);
   void RunContinued();
   void RunEnded(int score);
@@ -93,6 +95,7 @@ class ProgressRecord : public Subsystem {
   struct Statements;
 
   bool CreateSchema();
+  bool UpgradeFromVersion1();
   void Queue(Entry entry);
   void WriteQueued();
   bool Write(const Entry& entry);

@@ -16,7 +16,9 @@
 #include "platform/store.h"
 #include "presentation/question_reader.h"
 #include "progress/progress_record.h"
+#include "reports/class_report.h"
 #include "reports/csv_report.h"
+#include "reports/html_report.h"
 #include "run/game_manager.h"
 #include "shell/auto_player.h"
 #include "shell/command_line.h"
@@ -127,12 +129,51 @@ int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
   return engine.ExitCode();
 }
 
-int WriteReport(const std::string& dataDir, const std::string& csvPath) {
+// The words of a report: the language the game was last played in, from its store.
+void LoadReportWords(const std::string& dataDir, XMLParser& words) {
+  Store store(dataDir + "/" + STORE_FILE);
+  words.LoadLanguage(store.HasKey(StoreKey::LANGUAGE) ? store.GetInt(StoreKey::LANGUAGE) : 0);
+}
+
+MasteryMap::Today ReportDay() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<int64_t>(now) * 1000, static_cast<int64_t>(local.tm_gmtoff)};
+}
+
+int WriteReport(const std::string& dataDir, const std::string& path) {
   std::string error;
-  if (!WriteCsvReport(dataDir + "/" + ProgressRecord::FILE_NAME, csvPath, error)) {
+  const std::string record = dataDir + "/" + ProgressRecord::FILE_NAME;
+  bool written = false;
+  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csv") == 0) {
+    written = WriteCsvReport(record, path, error);
+  } else {
+    XMLParser words;
+    LoadReportWords(dataDir, words);
+    written = WriteHtmlReport(record, ProgressRecord::DEFAULT_PLAYER, path, words, ReportDay(), error);
+  }
+  if (!written) {
     fprintf(stderr, "zibbit: %s\n", error.c_str());
     return 1;
   }
+  return 0;
+}
+
+// The class page, with every file or row it left out told on stderr as well.
+int WriteClassPage(const std::string& dataDir, const CommandLine& cl) {
+  XMLParser words;
+  LoadReportWords(dataDir, words);
+  ClassReportOutcome outcome;
+  std::string error;
+  const bool written =
+      WriteClassReport(ClassReportFiles(cl.classInputs), cl.classReport, words, ReportDay(), outcome, error);
+  for (const std::string& skipped : outcome.skipped) fprintf(stderr, "zibbit: left out: %s\n", skipped.c_str());
+  if (!written) {
+    fprintf(stderr, "zibbit: %s\n", error.c_str());
+    return 1;
+  }
+  printf("%s: %d children, %ld rows left out\n", cl.classReport.c_str(), outcome.children, outcome.skippedRows);
   return 0;
 }
 
@@ -161,6 +202,7 @@ int RunApp(int argc, const char* const* argv) {
   Log::SetFile(dataDir + "/" + LOG_FILE);
 
   if (!cl.report.empty()) return WriteReport(dataDir, cl.report);
+  if (!cl.classReport.empty()) return WriteClassPage(dataDir, cl);
 
   ScriptDriver script;
   if (!cl.script.empty() && !script.Load(cl.script, error)) {

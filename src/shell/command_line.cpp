@@ -27,6 +27,10 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -44,8 +48,11 @@ const char* UsageText() {
          "  --frames N            stop after N frames\n"
          "  --screenshot FILE     write the last frame (of --frames N) as PNG\n"
          "  --dump FILE           write the game's state as JSON when done\n"
-         "  --report FILE.csv     write every recorded answer as CSV (see README.md) and quit;\n"
-         "                        only .csv reports exist so far\n"
+         "  --report FILE.csv     write every recorded answer as CSV (see README.md) and quit\n"
+         "  --report FILE.html    write the report for grown-ups (mastery map, week, plot) and quit\n"
+         "  --class-report OUT.html CSV_OR_FOLDER...\n"
+         "                        merge children's exported CSV files (or folders of them) into one page for\n"
+         "                        a teacher and quit; it names every row it left out\n"
          "  --verbose             debug log lines too\n"
          "  --read-aloud          read every question aloud in the game's language\n"
          "  --help, --version\n"
@@ -99,10 +106,13 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
     } else if (flag == "--dump") {
       if (!value(out.dump) || out.dump.empty()) return "--dump needs a file";
     } else if (flag == "--report") {
-      const std::string csv = ".csv";
-      if (!value(out.report) || out.report.size() <= csv.size() ||
-          out.report.compare(out.report.size() - csv.size(), csv.size(), csv) != 0)
-        return "--report needs a file ending in .csv";
+      if (!value(out.report) || !(EndsWith(out.report, ".csv") || EndsWith(out.report, ".html")))
+        return "--report needs a file ending in .csv or .html";
+    } else if (flag == "--class-report") {
+      if (!value(out.classReport) || !EndsWith(out.classReport, ".html"))
+        return "--class-report needs a page ending in .html, then the children's CSV files or folders";
+      while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) out.classInputs.push_back(argv[++i]);
+      if (out.classInputs.empty()) return "--class-report needs the children's CSV files or folders after the page";
     } else {
       return "unknown option " + flag;
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct CommandLine {
   bool headless = false;
@@ -17,7 +18,9 @@ struct CommandLine {
   long frames = -1;      // negative: run until quit
   std::string screenshot;
   std::string dump;
-  std::string report;  // a .csv file: write the record of answers there and quit
+  std::string report;  // a .csv or .html file: write the record of answers or the report there and quit
+  std::string classReport;               // a .html page: merge classInputs into it and quit
+  std::vector<std::string> classInputs;  // children's CSV files or folders of them
   bool help = false;
   bool version = false;
   bool verbose = false;

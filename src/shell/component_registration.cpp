@@ -14,6 +14,7 @@
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
 #include "progress/player_chooser.h"
+#include "progress/progress_view.h"
 #include "questions/question_platform.h"
 #include "robot/laser.h"
 #include "robot/robot.h"
@@ -37,6 +38,7 @@ void RegisterAllComponents() {
   r.Add<LargerLayout>("LargerLayout");
   r.Add<PlayerChooser>("PlayerChooser");
   r.Add<ParentsLock>("ParentsLock");
+  r.Add<ProgressView>("ProgressView");
   r.Add<AutoPlayer>("AutoPlayer");
   r.Add<Robot>("Robot");
   r.Add<Laser>("Laser");

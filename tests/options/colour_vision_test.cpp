@@ -1,6 +1,6 @@
-// Right, wrong and the four operations stay apart for children with the common colour-vision deficiencies:
-// each colour as drawn, seen through a simulation of protanopia, deuteranopia and tritanopia (Machado, Oliveira
-// and Fernandes 2009, full severity, on linear sRGB), compared as CIELAB distances.
+// Right, wrong, the four operations and the mastery map's states stay apart for children with the common
+// colour-vision deficiencies: each colour as drawn, seen through a simulation of protanopia, deuteranopia and
+// tritanopia (Machado, Oliveira and Fernandes 2009, full severity, on linear sRGB), compared as CIELAB distances.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,6 +33,9 @@ constexpr std::array<Vision, 4> VISIONS{{
 // by the sign on every box, so they need only be clearly different.
 constexpr double RIGHT_WRONG_MIN_DELTA_E = 40;
 constexpr double OPERATIONS_MIN_DELTA_E = 8;
+// The mastery map's four states each carry their own symbol too, so like the operations they need to be clearly
+// different rather than far apart.
+constexpr double MASTERY_MIN_DELTA_E = 15;
 
 double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
@@ -87,6 +90,17 @@ TEST(ColourVisionTest, TheFourOperationBoxesStayApartForEveryVision) {
       for (size_t b = a + 1; b < boxes.size(); ++b) {
         const double distance = DeltaE(SeenAs(BoxColour(boxes[a]), vision.matrix), SeenAs(BoxColour(boxes[b]), vision.matrix));
         EXPECT_GE(distance, OPERATIONS_MIN_DELTA_E) << vision.name << ": " << boxes[a] << " and " << boxes[b];
+      }
+}
+
+TEST(ColourVisionTest, TheMasteryMapsFourStatesStayApartForEveryVision) {
+  const std::array<Color, 4> states{ColourSafePalette::MASTERED, ColourSafePalette::PRACTISING,
+                                    ColourSafePalette::NOT_YET, ColourSafePalette::NEVER_ASKED};
+  for (const Vision& vision : VISIONS)
+    for (size_t a = 0; a < states.size(); ++a)
+      for (size_t b = a + 1; b < states.size(); ++b) {
+        const double distance = DeltaE(SeenAs(Rgb(states[a]), vision.matrix), SeenAs(Rgb(states[b]), vision.matrix));
+        EXPECT_GE(distance, MASTERY_MIN_DELTA_E) << vision.name << ": states " << a << " and " << b;
       }
 }
 

@@ -105,7 +105,7 @@ TEST_F(RecordFileTest, AFolderThatIsNotThereGivesNoRecordAndNoFailure) {
 TEST_F(RecordFileTest, AnswersWaitWhileAnotherProgramHoldsTheFileAndAreWrittenAfter) {
   ProgressRecord record(dir);
   Database other;
-  ASSERT_TRUE(other.Open(file, 1));
+  ASSERT_TRUE(other.Open(file, ProgressRecord::SCHEMA_VERSION));
   ASSERT_TRUE(other.Begin());
   record.AnswerJudged(Question(), 56, true, false, 2, 56);
   record.EndFrame();

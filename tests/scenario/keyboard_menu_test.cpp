@@ -48,6 +48,7 @@ TEST_F(KeyboardMenuTest, TheMenusRingHoldsEveryWidgetInReadingOrder) {
   // Lines from the top: a widget whose middle lies beside the line's first one is read with it.
   EXPECT_THAT(Ring(),
               ElementsAre("SoundButton", "MusicButton", "OptionsButton", "PlayersButton", "LanguageButton",  //
+                          "ProgressButton",                                                           //
                           "GameModes/ClassicModeButton", "Operations/Summation",                      //
                           "Operations/Subtraction",                                                   //
                           "GameModes/MultipleChoiceButton", "Operations/Multiplication",              //

@@ -90,11 +90,26 @@ TEST_F(RecordLaunchTest, TheCsvReportLoadsInPythonWithTheDocumentedHeader) {
   EXPECT_EQ(rows, answers);
 }
 
-TEST_F(RecordLaunchTest, AReportNeedsACsvFileAndARecord) {
+TEST_F(RecordLaunchTest, AReportNeedsACsvOrHtmlFileAndARecord) {
   const std::string bin = ZIBBIT_BINARY;
-  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --report " + dir + "/r.html >/dev/null 2>&1").c_str())), 2);
-  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --data-dir " + dir + " --report " + dir + "/r.csv >/dev/null 2>&1").c_str())), 1)
-      << "no record yet: a clear failure, not an empty report";
+  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --report " + dir + "/r.txt >/dev/null 2>&1").c_str())), 2);
+  for (const char* page : {"/r.csv", "/r.html"})
+    EXPECT_EQ(WEXITSTATUS(std::system((bin + " --data-dir " + dir + " --report " + dir + page + " >/dev/null 2>&1").c_str())), 1)
+        << page << ": no record yet: a clear failure, not an empty report";
+}
+
+TEST_F(RecordLaunchTest, TheHtmlReportOfAPlayedRecordHoldsTheMapAndNothingFromElsewhere) {
+  const std::string bin = ZIBBIT_BINARY;
+  const std::string page = dir + "/report.html";
+  ASSERT_EQ(std::system((bin + " --headless --seed 5 --autoplay 0.6 --frames 3000 --data-dir " + dir +
+                         " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((bin + " --data-dir " + dir + " --report " + page + " >/dev/null 2>&1").c_str()), 0);
+  std::ifstream file(page);
+  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("<table class=\"map\">"), std::string::npos);
+  EXPECT_NE(html.find("<polyline"), std::string::npos) << "the plot over time";
+  for (const char* outside : {"<script", "src=", "href=", "url(", "@import"})
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
 }  // namespace

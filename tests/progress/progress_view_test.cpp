@@ -1,0 +1,182 @@
+// The Progress view in the real game scene over a small record: what each cell shows, a tapped cell's
+// history, the families of sums, the back key, the map read afresh on each opening, and the report the button
+// saves.
+#include "progress/progress_view.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdlib.h>
+
+#include "options/colour_safe_palette.h"
+#include "platform/database.h"
+#include "progress/fact.h"
+#include "progress/mastery_map.h"
+#include "progress/progress_record.h"
+#include "scenario/game_scene.h"
+
+namespace game_scene {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgressViewTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zibbit-progress-view-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    engine.AddSubsystem(std::make_unique<ProgressRecord>(folder));
+    ASSERT_TRUE(writer.Open(folder + "/" + ProgressRecord::FILE_NAME, ProgressRecord::SCHEMA_VERSION));
+  }
+  void TearDown() override {
+    writer.Close();
+    fs::remove_all(folder);
+  }
+
+  // One answer, as the record keeps it, given now.
+  void Answer(CalculationType op, int left, int right, int result, bool correct, double seconds = 2) {
+    const Fact fact = FactOf(op, left, right, result);
+    Database::Statement insert = writer.Prepare(
+        "INSERT INTO answers(player_id, answered_at, mode, operation, left_operand, right_operand, result,"
+        " hidden_term, difficulty, expected_answer, correct, helped, answer_seconds, fact_left, fact_right)"
+        " VALUES(1, strftime('%s', 'now') * 1000, 'classic', ?, ?, ?, ?, 'result', 5, ?, ?, 0, ?, ?, ?)");
+    ASSERT_TRUE(insert.Bind(1, std::string(OperationRecordName(op)))
+                    .Bind(2, static_cast<int64_t>(left))
+                    .Bind(3, static_cast<int64_t>(right))
+                    .Bind(4, static_cast<int64_t>(result))
+                    .Bind(5, static_cast<int64_t>(result))
+                    .Bind(6, static_cast<int64_t>(correct))
+                    .Bind(7, seconds)
+                    .Bind(8, static_cast<int64_t>(fact.left))
+                    .Bind(9, static_cast<int64_t>(fact.right))
+                    .Run());
+  }
+  void Open() {
+    Press("MenuPanel/ProgressButton");
+    RunFor(SLIDE_TIME);
+  }
+  GameObject* Panel(const std::string& path) { return Scene::Find("Canvas/ProgressPanel/" + path); }
+  std::string Label(const std::string& path) {
+    GameObject* object = Panel(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<Text>()->text : "";
+  }
+  Color CellColour(const std::string& path) { return Panel(path)->GetComponent<Image>()->color; }
+  ProgressView& View() { return *Scene::FindObjectOfType<ProgressView>(); }
+
+  std::string folder;
+  Database writer;
+};
+
+TEST_F(ProgressViewTest, EachCellShowsItsStateBySymbolAndColourAndATapShowsItsHistory) {
+  for (int k = 0; k < 3; ++k) Answer(CalculationType::MULTIPLICATION, 7, 8, 56, true, 2 + k);
+  for (int k = 0; k < 2; ++k) Answer(CalculationType::MULTIPLICATION, 3, 4, 12, false);
+  Answer(CalculationType::MULTIPLICATION, 6, 6, 36, true, 9);
+  Load();
+  Open();
+  ASSERT_TRUE(View().IsOpen());
+  struct Expected {
+    const char* cell;
+    const char* symbol;
+    Color colour;
+  };
+  for (const Expected& e : {Expected{"Table/Cell-6-7", "✓", ColourSafePalette::MASTERED},
+                            Expected{"Table/Cell-2-3", "○", ColourSafePalette::NOT_YET},
+                            Expected{"Table/Cell-5-5", "●", ColourSafePalette::PRACTISING},
+                            Expected{"Table/Cell-7-6", "·", ColourSafePalette::NEVER_ASKED}}) {
+    EXPECT_EQ(Label(std::string(e.cell) + "/Text"), e.symbol) << e.cell;
+    EXPECT_EQ(CellColour(e.cell), e.colour) << e.cell;
+  }
+  EXPECT_EQ(Label("Seen"), "Practised: 3 facts");
+  EXPECT_EQ(Label("Mastered"), "Known well: 1");
+  Press("ProgressPanel/Table/Cell-6-7");
+  EXPECT_EQ(Label("History"), "7 × 8 = 56 — answered 3, right 3, usually in 3.0 s");
+  Press("ProgressPanel/Tab-3");
+  EXPECT_EQ(Label("Seen"), "Practised: 0 facts");
+  EXPECT_EQ(Label("Table/Cell-6-7/Text"), "·") << "the division map has its own cells";
+}
+
+TEST_F(ProgressViewTest, SumsShowAsFamiliesBySizeOfTheirTerms) {
+  Answer(CalculationType::SUMMATION, 23, 4, 27, false);
+  Answer(CalculationType::SUMMATION, 3, 4, 7, true);
+  Load();
+  Open();
+  Press("ProgressPanel/Tab-0");
+  ASSERT_NE(View().gameObject->FindChild("Table"), nullptr);
+  EXPECT_FALSE(View().gameObject->FindChild("Table")->ActiveInHierarchy()) << "the times-table grid is hidden";
+  ASSERT_NE(Panel("Families"), nullptr);
+  EXPECT_TRUE(Panel("Families")->ActiveInHierarchy());
+  EXPECT_EQ(Label("Families/RowHead-1"), "2 digits");
+  EXPECT_EQ(Label("Families/ColumnHead-0"), "+ 1 digit");
+  EXPECT_EQ(Label("Families/Cell-1-0/Text"), "○");
+  EXPECT_EQ(Label("Families/Cell-0-0/Text"), "●");
+  Press("ProgressPanel/Families/Cell-1-0");
+  EXPECT_EQ(Label("History"), "2 digits + 1 digit — answered 1, right 0, usually in 2.0 s");
+  EXPECT_TRUE(View().gameObject->FindChild("Families/Cell-0-1")->ActiveInHierarchy());
+  Press("ProgressPanel/Tab-1");
+  EXPECT_EQ(Label("Families/ColumnHead-1"), "− 2 digits");
+  EXPECT_FALSE(View().gameObject->FindChild("Families/Cell-0-1")->ActiveInHierarchy())
+      << "no difference takes a two-digit number from a one-digit one";
+  EXPECT_TRUE(View().gameObject->FindChild("Families/Cell-1-0")->ActiveInHierarchy());
+}
+
+TEST_F(ProgressViewTest, TheBackKeyClosesItAndReopeningReadsTheNewAnswers) {
+  Load();
+  Open();
+  EXPECT_EQ(Label("Table/Cell-1-2/Text"), "·");
+  EXPECT_EQ(Label("Cheer"), "Play a game and your map fills up!");
+  Key("Escape");
+  RunFor(SLIDE_TIME);
+  EXPECT_FALSE(View().IsOpen());
+  Frames(2);
+  EXPECT_EQ(View().GetComponent<CanvasGroup>()->alpha, 0.0f) << "slid away, the panel is no longer drawn";
+  for (int k = 0; k < 3; ++k) Answer(CalculationType::MULTIPLICATION, 2, 3, 6, true);
+  Open();
+  EXPECT_EQ(Label("Table/Cell-1-2/Text"), "✓");
+  EXPECT_EQ(Label("Day-6/Minutes"), "0 min");
+}
+
+TEST_F(ProgressViewTest, TheKeyboardOpensItAndItsCellsTakeTheFocus) {
+  Answer(CalculationType::MULTIPLICATION, 2, 2, 4, false);
+  Load();
+  UiSystem& ui = *engine.GetSubsystem<UiSystem>();
+  for (int k = 0; k < 20 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "ProgressButton"); ++k)
+    Key("Tab");
+  ASSERT_NE(ui.FocusedWidget(), nullptr);
+  ASSERT_EQ(ui.FocusedWidget()->name, "ProgressButton");
+  Key("Return");
+  RunFor(SLIDE_TIME);
+  EXPECT_TRUE(View().IsOpen());
+  for (int k = 0; k < 40 && (!ui.FocusedWidget() || ui.FocusedWidget()->name != "Cell-1-1"); ++k) Key("Tab");
+  ASSERT_NE(ui.FocusedWidget(), nullptr);
+  EXPECT_EQ(ui.FocusedWidget()->name, "Cell-1-1");
+  Key("Return");
+  EXPECT_EQ(Label("History"), "2 × 2 = 4 — answered 1, right 0, usually in 2.0 s");
+}
+
+TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysWhere) {
+  const std::string home = folder + "/home";
+  fs::create_directories(home + "/Schoolwork");
+  fs::create_directories(home + "/.config");
+  {
+    std::ofstream dirs(home + "/.config/user-dirs.dirs");
+    dirs << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Schoolwork\"\n";
+  }
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  Answer(CalculationType::DIVISION, 56, 8, 7, true);
+  Load();
+  Open();
+  Press("ProgressPanel/ReportButton");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  const std::string page = home + "/Schoolwork/" + ProgressView::REPORT_FILE;
+  EXPECT_TRUE(fs::exists(page));
+  EXPECT_EQ(View().LastReportPath(), page);
+  EXPECT_EQ(Label("ReportNotice"), "Report saved in " + page);
+}
+
+}  // namespace
+}  // namespace game_scene
