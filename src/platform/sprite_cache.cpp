@@ -165,9 +165,11 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   if (!renderer || !HAS_THREADS) return;
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
+  ReadFromDisk(jobs);
   RasteriseTogether(jobs);
   for (RasterJob& job : jobs) {
     if (!job.surface) continue;  // Get tries again and reports why
+    if (disk && !job.fromDisk) disk->Keep(job.svg, job.width, job.height, *job.surface);
     TexturePtr made = ToTexture(job.surface, job.file);
     if (!made) continue;
     if (job.exact) sightings.erase(job.key);
@@ -205,16 +207,28 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
   return jobs;
 }
 
+// On this thread, since reading a raster costs less than starting a thread and the cache logs.
+void SpriteCache::ReadFromDisk(std::vector<RasterJob>& jobs) {
+  if (!disk) return;
+  for (RasterJob& job : jobs) {
+    job.surface = disk->Find(job.svg, job.width, job.height);
+    job.fromDisk = job.surface != nullptr;
+  }
+}
+
 void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
+  std::vector<RasterJob*> missing;
+  for (RasterJob& job : jobs)
+    if (!job.surface) missing.push_back(&job);
   std::atomic<size_t> next{0};
-  auto work = [&jobs, &next] {
-    for (size_t i = next++; i < jobs.size(); i = next++)
-      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width, jobs[i].height);
+  auto work = [&missing, &next] {
+    for (size_t i = next++; i < missing.size(); i = next++)
+      missing[i]->surface = SvgSurface(missing[i]->svg, missing[i]->width, missing[i]->height);
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
   try {
-    while (helpers.size() + 1 < std::min(cores, jobs.size())) helpers.emplace_back(work);
+    while (helpers.size() + 1 < std::min(cores, missing.size())) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // No more threads to be had: the ones started and this one share the work.
   }
@@ -375,7 +389,15 @@ TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
 }
 
 TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int height, const std::string& file) {
-  return ToTexture(SvgSurface(svg, width, height), file);
+  return ToTexture(SvgSurfaceKept(svg, width, height), file);
+}
+
+SDL_Surface* SpriteCache::SvgSurfaceKept(const std::string& svg, int width, int height) {
+  if (!disk) return SvgSurface(svg, width, height);
+  if (SDL_Surface* kept = disk->Find(svg, width, height)) return kept;
+  SDL_Surface* made = SvgSurface(svg, width, height);
+  if (made) disk->Keep(svg, width, height, *made);
+  return made;
 }
 
 TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {

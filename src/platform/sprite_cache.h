@@ -1,6 +1,7 @@
 // Pictures by sprite name, rasterised from SVG (with colour sets) or loaded from PNG, cached as textures.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "platform/lru_cache.h"
 #include "platform/math_types.h"
+#include "platform/raster_cache.h"
 #include "platform/texture_handle.h"
 
 class SpriteCache {
@@ -25,6 +27,9 @@ class SpriteCache {
   // this often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the
   // rare captured headless frames). 0: bucketed rasters only, smoothly stretched (a GPU stretches for free).
   SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity = 256);
+
+  // SVG rasters are then looked for on disk first and kept there once made.
+  void UseDiskCache(std::unique_ptr<RasterCache> cache) { disk = std::move(cache); }
 
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
@@ -65,6 +70,7 @@ class SpriteCache {
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
+    bool fromDisk = false;
   };
   struct Palettes {
     std::vector<std::string> placeholders;
@@ -83,7 +89,9 @@ class SpriteCache {
   static int Bucket(const Source& source, float widthPx, float heightPx);
   static int BucketWidth(const Source& source, int bucket);
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
+  void ReadFromDisk(std::vector<RasterJob>& jobs);
   static void RasteriseTogether(std::vector<RasterJob>& jobs);
+  SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
@@ -98,4 +106,5 @@ class SpriteCache {
   Palettes palettes;
   std::unordered_set<std::string> warnedFiles;  // colour sets of one missing file warn once
   bool palettesRead = false;
+  std::unique_ptr<RasterCache> disk;  // null: every launch rasterises afresh
 };
