@@ -134,7 +134,7 @@ constexpr bool HAS_THREADS = true;
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
-    : renderer(renderer), exactAfter(exactAfter), textures(capacity) {
+    : renderer(renderer), exactAfter(exactAfter), textures(capacity + 1), capacity(capacity) {
   if (renderer) MakePlaceholder();
 }
 
@@ -155,26 +155,60 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
     if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
   const int bucket = Bucket(source, widthPx, heightPx);
   const std::string key = BucketKey(sprite.name, bucket);
-  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (TexturePtr* found = Use(key)) return found->get();
   TexturePtr made = Rasterise(source, bucket);
   if (!made) return placeholder.get();
-  return textures.Insert(key, std::move(made)).get();
+  return Keep(key, std::move(made));
+}
+
+SDL_Texture* SpriteCache::Keep(const std::string& key, TexturePtr texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+  Usage& use = usage[key];
+  textureBytes -= use.bytes;  // a texture replaced under its key
+  use = {static_cast<size_t>(w) * static_cast<size_t>(h) * 4, frame};
+  textureBytes += use.bytes;
+  SDL_Texture* kept = textures.Insert(key, std::move(texture)).get();
+  TrimToBudget();
+  return kept;
+}
+
+TexturePtr* SpriteCache::Use(const std::string& key) {
+  TexturePtr* found = textures.Find(key);
+  if (found) usage[key].frame = frame;
+  return found;
+}
+
+// Never a texture of this frame: the renderer may still hold it.
+void SpriteCache::TrimToBudget() {
+  while (textures.Size() > capacity || (textureBytes > TEXTURE_BUDGET_BYTES && textures.Size() > 1)) {
+    const std::string oldest = *textures.LeastRecentKey();
+    auto found = usage.find(oldest);
+    if (found->second.frame == frame) return;  // the rest is newer still
+    textureBytes -= found->second.bytes;
+    usage.erase(found);
+    textures.Erase(oldest);
+  }
 }
 
 void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   if (!renderer || !HAS_THREADS) return;
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
-  ReadFromDisk(jobs);
+  TakeFromDisk(jobs);
   RasteriseTogether(jobs);
   for (RasterJob& job : jobs) {
     if (!job.surface) continue;  // Get tries again and reports why
-    if (disk && !job.fromDisk) disk->Keep(job.svg, job.width, job.height, *job.surface);
-    TexturePtr made = ToTexture(job.surface, job.file);
-    if (!made) continue;
-    if (job.exact) sightings.erase(job.key);
-    textures.Insert(job.key, std::move(made));
+    if (disk) disk->Keep(job.svg, job.width, job.height, *job.surface);
+    KeepRaster(job, job.surface);
   }
+}
+
+void SpriteCache::KeepRaster(const RasterJob& job, SDL_Surface* surface) {
+  TexturePtr made = ToTexture(surface, job.file);
+  if (!made) return;
+  if (job.exact) sightings.erase(job.key);
+  Keep(job.key, std::move(made));
 }
 
 // Mirrors Get without its side effects: the sightings these requests add decide which exact sizes are due.
@@ -188,7 +222,7 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     int width = 0, height = 0;
     if (exactAfter > 0 && ExactSize(source, request.widthPx, request.heightPx, width, height)) {
       std::string key = ExactKey(request.name, width, height);
-      if (planned.count(key) || textures.Find(key) || BucketRasterOfSize(request.name, source, width, height))
+      if (planned.count(key) || Use(key) || BucketRasterOfSize(request.name, source, width, height))
         continue;
       const auto seen = sightings.find(key);
       if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
@@ -200,35 +234,38 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     }
     const int bucket = Bucket(source, request.widthPx, request.heightPx);
     std::string key = BucketKey(request.name, bucket);
-    if (planned.count(key) || textures.Find(key)) continue;
+    if (planned.count(key) || Use(key)) continue;
     jobs.push_back({key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false});
     planned.insert(std::move(key));
   }
   return jobs;
 }
 
-// On this thread, since reading a raster costs less than starting a thread and the cache logs.
-void SpriteCache::ReadFromDisk(std::vector<RasterJob>& jobs) {
+// Kept rasters become textures one by one, so no more than one read surface is held at a time; the jobs
+// left are the ones to rasterise. On this thread: a read costs less than starting one, and the cache logs.
+void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
   if (!disk) return;
+  std::vector<RasterJob> missing;
   for (RasterJob& job : jobs) {
-    job.surface = disk->Find(job.svg, job.width, job.height);
-    job.fromDisk = job.surface != nullptr;
+    if (SDL_Surface* kept = disk->Find(job.svg, job.width, job.height)) {
+      KeepRaster(job, kept);
+    } else {
+      missing.push_back(std::move(job));
+    }
   }
+  jobs = std::move(missing);
 }
 
 void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
-  std::vector<RasterJob*> missing;
-  for (RasterJob& job : jobs)
-    if (!job.surface) missing.push_back(&job);
   std::atomic<size_t> next{0};
-  auto work = [&missing, &next] {
-    for (size_t i = next++; i < missing.size(); i = next++)
-      missing[i]->surface = SvgSurface(missing[i]->svg, missing[i]->width, missing[i]->height);
+  auto work = [&jobs, &next] {
+    for (size_t i = next++; i < jobs.size(); i = next++)
+      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width, jobs[i].height);
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
   try {
-    while (helpers.size() + 1 < std::min(cores, missing.size())) helpers.emplace_back(work);
+    while (helpers.size() + 1 < std::min(cores, jobs.size())) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // No more threads to be had: the ones started and this one share the work.
   }
@@ -247,7 +284,7 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   int width = 0, height = 0;
   if (!ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
   const std::string key = ExactKey(name, width, height);
-  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (TexturePtr* found = Use(key)) return found->get();
   if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
   if (++sightings[key] < exactAfter) return nullptr;
@@ -256,7 +293,7 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,
                    source.file);
   if (!made) return nullptr;
-  return textures.Insert(key, std::move(made)).get();
+  return Keep(key, std::move(made));
 }
 
 // Only sizes of the picture's own shape (to a pixel) get exact rasters: a texture's shape tells callers the
@@ -274,7 +311,7 @@ bool SpriteCache::ExactSize(const Source& source, float widthPx, float heightPx,
 SDL_Texture* SpriteCache::BucketRasterOfSize(const std::string& name, const Source& source, int width,
                                              int height) {
   TexturePtr* raster =
-      textures.Find(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
+      Use(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
   int w = 0, h = 0;
   if (!raster || SDL_QueryTexture(raster->get(), nullptr, nullptr, &w, &h) != 0) return nullptr;
   return w == width && h == height ? raster->get() : nullptr;

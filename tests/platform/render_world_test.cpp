@@ -386,6 +386,29 @@ TEST_F(RenderWorldTest, ABucketRasterOfTheVerySizeServesAsTheExactOne) {
   EXPECT_EQ(cache.CachedTextures(), 1u) << "not rasterised a second time at the same size";
 }
 
+// A picture drawn a little larger each frame leaves a trail of rasters; past the budget the ones no frame
+// has asked for lately go, while everything the frame being drawn asked for stays, however large.
+TEST_F(RenderWorldTest, RastersOfEarlierFramesGoPastTheBudgetButNoneOfThisFrame) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), 0);
+  const Sprite square{"square"};
+  for (int frame = 0; frame < 12; ++frame) {
+    cache.StartFrame();
+    const float side = 400.0f * std::pow(SpriteCache::BUCKET_STEP, static_cast<float>(frame) / 2);
+    cache.Get(square, side, side);
+  }
+  EXPECT_LE(cache.TextureBytes(), SpriteCache::TEXTURE_BUDGET_BYTES + 4u * 2000 * 2000);
+  EXPECT_LT(cache.CachedTextures(), 6u) << "the trail was kept";
+
+  cache.StartFrame();
+  std::vector<SDL_Texture*> drawn;
+  for (int bucket = 0; bucket < 6; ++bucket)
+    drawn.push_back(cache.Get(square, 900.0f * std::pow(SpriteCache::BUCKET_STEP, bucket), 900));
+  EXPECT_GT(cache.TextureBytes(), SpriteCache::TEXTURE_BUDGET_BYTES);
+  for (int bucket = 0; bucket < 6; ++bucket)
+    EXPECT_EQ(cache.Get(square, 900.0f * std::pow(SpriteCache::BUCKET_STEP, bucket), 900), drawn[bucket])
+        << "a texture of this frame was dropped";
+}
+
 // Frames of pictures asked for by name and size, as the window's frames ask for them: held still, growing, twice in
 // one frame, recoloured, missing.
 std::vector<SpriteCache::Request> FrameRequests(int frame) {
