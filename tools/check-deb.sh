@@ -107,6 +107,7 @@ launch() {
 first_window_launch() {
   local scratch kept
   scratch=$(mktemp -d)
+  mkdir -p "$scratch/cache"
   (cd "$scratch" && env -u ZIBBIT_RESOURCES -u ZIBBIT_CACHE_DIR SDL_VIDEODRIVER=dummy XDG_CACHE_HOME="$scratch/cache" \
     zibbit --data-dir "$scratch/data" --frames 8 >"$scratch/out.txt" 2>&1) ||
     { cat "$scratch/out.txt"; fail "the installed game failed in a window"; }

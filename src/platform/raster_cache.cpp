@@ -71,13 +71,14 @@ uint64_t KeyOf(const std::string& svg, int width, int height, uint64_t seed) {
 }
 
 const char* Producer() {
-  static char producer[sizeof Header{}.producer] = {};
-  if (!producer[0]) {
+  static const std::string producer = [] {
     const SDL_version* image = IMG_Linked_Version();
-    snprintf(producer, sizeof producer, "zibbit %s img %d.%d.%d v%d", ZIBBIT_VERSION, image->major,
-             image->minor, image->patch, LAYOUT_VERSION);
-  }
-  return producer;
+    char text[sizeof Header{}.producer] = {};
+    snprintf(text, sizeof text, "zibbit %s img %d.%d.%d v%d", ZIBBIT_VERSION, image->major, image->minor,
+             image->patch, LAYOUT_VERSION);
+    return std::string(text);
+  }();
+  return producer.c_str();
 }
 
 size_t PixelBytes(const Header& header) { return static_cast<size_t>(header.width) * header.height * 4; }
@@ -160,14 +161,26 @@ SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, 
   return nullptr;
 }
 
-// Written beside the entry and renamed over it, so a launch that stops half-way leaves no half entry.
 void RasterCache::Keep(const std::string& svg, int width, int height, const SDL_Surface& surface) {
-  if (writable.empty() || writeFailed) return;
+  const std::string problem = Write(svg, width, height, surface);
+  if (!problem.empty()) ReportWriteFailure(problem);
+}
+
+void RasterCache::ReportWriteFailure(const std::string& reason) {
+  if (writeFailed) return;
+  writeFailed = true;
+  LOG_WARNING(LogCategory::Sprite, "cannot keep pictures in %s (%s); they are rasterised at every launch",
+              writable.c_str(), reason.c_str());
+}
+
+// Written beside the entry and renamed over it, so a launch that stops half-way leaves no half entry.
+std::string RasterCache::Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const {
+  if (writable.empty() || writeFailed) return "";
   const size_t bytes = static_cast<size_t>(surface.w) * surface.h * 4;
-  if (surface.format->BytesPerPixel != 4 || static_cast<size_t>(surface.pitch) * surface.h != bytes) return;
+  if (surface.format->BytesPerPixel != 4 || static_cast<size_t>(surface.pitch) * surface.h != bytes) return "";
   Header header{};
   std::memcpy(header.magic, MAGIC, sizeof MAGIC);
-  std::strncpy(header.producer, Producer(), sizeof header.producer);
+  std::memcpy(header.producer, Producer(), std::strlen(Producer()));  // shorter than the field
   header.key = KeyOf(svg, width, height, KEY_SEED);
   header.width = static_cast<uint32_t>(surface.w);
   header.height = static_cast<uint32_t>(surface.h);
@@ -175,16 +188,15 @@ void RasterCache::Keep(const std::string& svg, int width, int height, const SDL_
   header.checksum = Hash(surface.pixels, bytes, PIXEL_SEED);
 
   const std::string path = writable + "/" + EntryName(svg, width, height);
-  const std::string part = path + ".part" + std::to_string(getpid());
+  const std::string part = path + ".part" + std::to_string(getpid());  // one writer per entry in a launch
   std::error_code error;
   std::filesystem::create_directories(writable, error);
   FILE* file = fopen(part.c_str(), "wb");
   bool written = file && fwrite(&header, sizeof header, 1, file) == 1 &&
                  fwrite(surface.pixels, 1, bytes, file) == bytes;
   if (file && fclose(file) != 0) written = false;  // the data may reach the disk only now
-  if (written && std::rename(part.c_str(), path.c_str()) == 0) return;
+  if (written && std::rename(part.c_str(), path.c_str()) == 0) return "";
+  const int cause = errno;
   std::remove(part.c_str());
-  writeFailed = true;
-  LOG_WARNING(LogCategory::Sprite, "cannot keep pictures in %s (%s); they are rasterised at every launch",
-           writable.c_str(), error ? error.message().c_str() : strerror(errno));
+  return error ? error.message() : std::generic_category().message(cause);
 }

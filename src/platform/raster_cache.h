@@ -23,6 +23,10 @@ class RasterCache {
   SDL_Surface* Find(const std::string& svg, int width, int height);
   // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
   void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
+  // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
+  // returns why it could not write ("" when it did); the failure is then reported on the main thread.
+  std::string Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const;
+  void ReportWriteFailure(const std::string& reason);
 
   // The file an entry has in a folder, for tests that damage it.
   static std::string EntryName(const std::string& svg, int width, int height);

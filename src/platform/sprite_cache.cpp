@@ -196,11 +196,10 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
   TakeFromDisk(jobs);
-  RasteriseTogether(jobs);
+  RasteriseTogether(jobs, disk.get());
   for (RasterJob& job : jobs) {
-    if (!job.surface) continue;  // Get tries again and reports why
-    if (disk) disk->Keep(job.svg, job.width, job.height, *job.surface);
-    KeepRaster(job, job.surface);
+    if (!job.notKept.empty()) disk->ReportWriteFailure(job.notKept);
+    if (job.surface) KeepRaster(job, job.surface);  // else Get tries again and reports why
   }
 }
 
@@ -227,7 +226,7 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
       const auto seen = sightings.find(key);
       if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
         jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), width,
-                        height, source.file, true});
+                        height, source.file, true, nullptr, {}});
         planned.insert(std::move(key));
         continue;
       }
@@ -235,7 +234,8 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     const int bucket = Bucket(source, request.widthPx, request.heightPx);
     std::string key = BucketKey(request.name, bucket);
     if (planned.count(key) || Use(key)) continue;
-    jobs.push_back({key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false});
+    jobs.push_back(
+        {key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false, nullptr, {}});
     planned.insert(std::move(key));
   }
   return jobs;
@@ -256,11 +256,14 @@ void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
   jobs = std::move(missing);
 }
 
-void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
+void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk) {
   std::atomic<size_t> next{0};
-  auto work = [&jobs, &next] {
-    for (size_t i = next++; i < jobs.size(); i = next++)
-      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width, jobs[i].height);
+  auto work = [&jobs, &next, disk] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      RasterJob& job = jobs[i];
+      job.surface = SvgSurface(job.svg, job.width, job.height);
+      if (disk && job.surface) job.notKept = disk->Write(job.svg, job.width, job.height, *job.surface);
+    }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;

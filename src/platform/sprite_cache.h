@@ -76,6 +76,7 @@ class SpriteCache {
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
+    std::string notKept;  // why the disk cache could not keep it
   };
   struct Palettes {
     std::vector<std::string> placeholders;
@@ -104,7 +105,8 @@ class SpriteCache {
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
   void TakeFromDisk(std::vector<RasterJob>& jobs);
   void KeepRaster(const RasterJob& job, SDL_Surface* surface);
-  static void RasteriseTogether(std::vector<RasterJob>& jobs);
+  // Each raster is also kept on disk by the thread that made it.
+  static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);

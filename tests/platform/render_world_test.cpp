@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
+#include "platform/raster_cache.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/sprite_cache.h"
@@ -523,6 +525,41 @@ TEST_F(RenderWorldTest, HeadlessScreenFollowsAScreenSizeChange) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->w, WIDTH * 2);
   ExpectColour(Pixel(shot, WIDTH, HEIGHT), RED, "centre");
+}
+
+// The rasters made ahead on several threads are kept on disk by those threads; the next launch's prefetch reads
+// them back instead of rasterising (it writes nothing), and gets textures of the same sizes.
+TEST_F(RenderWorldTest, PrefetchedRastersAreKeptOnDiskAndReadBackByTheNextLaunch) {
+  Write("sprites/bar.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10" fill="#ffffff"/></svg>)");
+  SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
+  const std::string kept = folder + "/kept";
+  const auto requests = FrameRequests(0);
+  auto sizes = [&requests](SpriteCache& cache) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& request : requests) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(cache.Get(Sprite{request.name}, request.widthPx, request.heightPx), nullptr, nullptr, &w, &h);
+      out.emplace_back(w, h);
+    }
+    return out;
+  };
+  SpriteCache cold(sdl, 1);
+  cold.UseDiskCache(std::make_unique<RasterCache>(kept, std::vector<std::string>{}));
+  cold.Prefetch(requests);
+  const auto entries = std::distance(fs::directory_iterator(kept), fs::directory_iterator{});
+  EXPECT_EQ(static_cast<size_t>(entries), cold.CachedTextures());
+  EXPECT_GE(entries, 3);
+
+  std::map<std::string, fs::file_time_type> written;
+  for (const auto& entry : fs::directory_iterator(kept)) written[entry.path().string()] = entry.last_write_time();
+  SpriteCache warm(sdl, 1);
+  warm.UseDiskCache(std::make_unique<RasterCache>(kept, std::vector<std::string>{}));
+  warm.Prefetch(requests);
+  EXPECT_EQ(warm.CachedTextures(), cold.CachedTextures());
+  EXPECT_EQ(sizes(warm), sizes(cold));
+  for (const auto& entry : fs::directory_iterator(kept))
+    EXPECT_EQ(written[entry.path().string()], entry.last_write_time()) << "rasterised again: " << entry.path();
 }
 
 }  // namespace
