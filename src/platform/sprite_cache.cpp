@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <system_error>
@@ -134,7 +135,8 @@ constexpr bool HAS_THREADS = true;
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
-    : renderer(renderer), exactAfter(exactAfter), textures(capacity + 1), capacity(capacity) {
+    // TrimToBudget alone drops textures: the list on its own might drop one the frame still draws.
+    : renderer(renderer), exactAfter(exactAfter), textures(SIZE_MAX), capacity(capacity) {
   if (renderer) MakePlaceholder();
 }
 

@@ -125,6 +125,6 @@ class SpriteCache {
   std::unique_ptr<RasterCache> disk;  // null: every launch rasterises afresh
   std::unordered_map<std::string, Usage> usage;  // of every kept texture
   size_t textureBytes = 0;
-  size_t capacity;
+  size_t capacity;  // textures kept at most, beyond those of the frame being drawn
   long frame = 0;
 };
