@@ -32,6 +32,20 @@ foreach(size ${ZIBBIT_ICON_SIZES})
 endforeach()
 add_custom_target(zibbit_icons ALL DEPENDS ${ZIBBIT_ICON_PNGS})
 
+# The first menu frames' pictures rasterised now for the default window and installed beside the resources,
+# where the game reads them as a read-only cache level: the first launch after installing copies pixels.
+set(ZIBBIT_PICTURES_AHEAD ${CMAKE_BINARY_DIR}/pictures)
+file(GLOB ZIBBIT_PICTURE_INPUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/sprites/*
+     ${CMAKE_SOURCE_DIR}/resources/scenes/*.json)
+add_custom_command(OUTPUT ${ZIBBIT_PICTURES_AHEAD}/.drawn
+                   COMMAND ${CMAKE_SOURCE_DIR}/tools/draw_pictures_ahead.sh $<TARGET_FILE:zibbit>
+                           ${CMAKE_SOURCE_DIR}/resources ${ZIBBIT_PICTURES_AHEAD}
+                   DEPENDS zibbit ${ZIBBIT_PICTURE_INPUTS} ${CMAKE_SOURCE_DIR}/tools/draw_pictures_ahead.sh
+                   COMMENT "Drawing the menu's pictures ahead" VERBATIM)
+add_custom_target(zibbit_pictures_ahead ALL DEPENDS ${ZIBBIT_PICTURES_AHEAD}/.drawn)
+install(DIRECTORY ${ZIBBIT_PICTURES_AHEAD}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zibbit/pictures
+        PATTERN .drawn EXCLUDE)
+
 configure_file(packaging/${ZIBBIT_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ZIBBIT_APP_ID}.metainfo.xml @ONLY)
 
 install(FILES ${ZIBBIT_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME zibbit.svg)

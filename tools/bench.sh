@@ -5,7 +5,9 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ZIBBIT_BENCH_DIR:-$ROOT/build-bench}
-LAUNCHES=10
+LAUNCHES=15            # pairs of launches, the game's and the plain program's taking turns
+MENU_FRAMES=240        # four seconds of the menu in a window
+RUN_FRAMES=1200        # twenty seconds in a window, the built-in player answering
 AUTOPLAY_FRAMES=36000  # ten minutes at 60 frames per second
 IDLE_WARM_UP=5         # seconds for the launch and the menu's first animation to pass
 IDLE_SECONDS=20
@@ -20,13 +22,28 @@ launch_ms() {
   echo $(((end - start) / 1000000))
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# Peak resident kilobytes of one run of the command.
+peak_kb() {
+  /usr/bin/time -f "%M" -o "$WORK/peak" "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$WORK/peak"
+}
 
 # The parts that need a display run again inside xvfb-run.
 if [ "${1:-}" = --inside-launches ]; then
-  "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames 1 >/dev/null 2>&1  # the first launch makes the store
-  for _ in $(seq "$LAUNCHES"); do launch_ms "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames 1; done |
-    median >"$WORK/launch_game"
-  for _ in $(seq "$LAUNCHES"); do launch_ms "$ZIBBIT_PLAIN"; done | median >"$WORK/launch_plain"
+  # The first launch makes the store and fills the picture cache. Then pairs, so a busy moment of the machine
+  # weighs on both; a cold launch (an empty cache, nothing installed ahead) closes each pair.
+  "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames 1 >/dev/null 2>&1
+  for _ in $(seq "$LAUNCHES"); do
+    echo "game $(launch_ms "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames 1)"
+    echo "plain $(launch_ms "$ZIBBIT_PLAIN")"
+    rm -rf "$WORK/cold-cache"
+    echo "cold $(ZIBBIT_CACHE_DIR="$WORK/cold-cache" launch_ms "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames 1)"
+  done >"$WORK/launches"
+  {
+    echo "plain $(peak_kb "$ZIBBIT_PLAIN")"
+    echo "menu $(peak_kb "$ZIBBIT_GAME" --data-dir "$WORK/launch" --frames "$MENU_FRAMES")"
+    echo "run $(peak_kb "$ZIBBIT_GAME" --data-dir "$WORK/window-run" --autoplay 0.9 --frames "$RUN_FRAMES")"
+  } >"$WORK/window_memory"
   exit 0
 fi
 if [ "${1:-}" = --inside-idle ]; then
@@ -53,8 +70,9 @@ cmake --build "$BUILD" --target zibbit zibbit_bench plain_sdl_first_frame >"$BUI
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zibbit-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 export ZIBBIT_GAME="$BUILD/zibbit" ZIBBIT_PLAIN="$BUILD/plain_sdl_first_frame" WORK
+export XDG_CACHE_HOME="$WORK/cache"  # the game's picture cache, warm after the first launch; never the user's
 
-echo "bench: launches (median of $LAUNCHES, Xvfb)" >&2
+echo "bench: $LAUNCHES pairs of launches and the peak memory in a window (Xvfb); load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 "${XVFB[@]}" "$ROOT/tools/bench.sh" --inside-launches
 echo "bench: idle menu in a window, $IDLE_SECONDS s" >&2
 "${XVFB[@]}" "$ROOT/tools/bench.sh" --inside-idle
@@ -69,11 +87,19 @@ echo "bench: frames in a window and physics steps" >&2
 "$BUILD/zibbit_bench" --benchmark_filter='PhysicsSystemRun|BareBox2DRun' --benchmark_format=json \
   >"$WORK/physics.json" 2>/dev/null
 
-python3 - "$WORK" "$AUTOPLAY_FRAMES" <<'EOF'
+python3 - "$WORK" "$AUTOPLAY_FRAMES" "$MENU_FRAMES" "$RUN_FRAMES" <<'EOF'
 import json, sys
 work, frames = sys.argv[1], int(sys.argv[2])
+frames_menu, frames_run = int(sys.argv[3]), int(sys.argv[4])
 read = lambda name: open(f"{work}/{name}").read().split()
-game_ms, plain_ms = float(read("launch_game")[0]), float(read("launch_plain")[0])
+launches = {}
+for line in open(f"{work}/launches"):
+    kind, ms = line.split()
+    launches.setdefault(kind, []).append(float(ms))
+median = lambda v: sorted(v)[len(v) // 2] if len(v) % 2 else sum(sorted(v)[len(v) // 2 - 1:len(v) // 2 + 1]) / 2
+spread = lambda kind: f"{median(launches[kind]):.0f} ms ({min(launches[kind]):.0f}-{max(launches[kind]):.0f})"
+game_ms, plain_ms = median(launches["game"]), median(launches["plain"])
+window_kb = dict((k, float(v)) for k, v in (line.split() for line in open(f"{work}/window_memory")))
 peak_kb, wall = (float(v) for v in read("autoplay"))
 dump = json.load(open(f"{work}/autoplay.json"))
 idle = float(read("idle")[0])
@@ -95,8 +121,14 @@ def row(what, value, reference, target, met):
     rows.append((what, value, reference, target, "-" if met is None else "yes" if met else "NO"))
 
 ratio = game_ms / plain_ms
-row("Launch to first menu frame (window, Xvfb)", f"{game_ms:.0f} ms", f"plain SDL2 {plain_ms:.0f} ms ({ratio:.1f}x)",
-    "within 1.5x", ratio <= 1.5)
+row("Launch to first menu frame (window, Xvfb; median, min-max)", spread("game"),
+    f"plain SDL2 {spread('plain')}, so {ratio:.2f}x", "within 1.5x", ratio <= 1.5)
+row("Launch to first menu frame, empty picture cache", spread("cold"),
+    f"plain SDL2 {plain_ms:.0f} ms, so {median(launches['cold']) / plain_ms:.2f}x", "-", None)
+for kind, what in (("menu", f"menu, {frames_menu} frames"), ("run", f"a run, {frames_run} frames")):
+    mb = window_kb[kind] / 1024
+    row(f"Peak memory in a window, {what} (Xvfb)", f"{mb:.1f} MB", f"plain SDL2 {window_kb['plain'] / 1024:.1f} MB",
+        "at most 35 MB", mb <= 35)
 row("Peak memory, 10 min autoplay (headless)", f"{peak_kb / 1024:.1f} MB", "-", "under 60 MB", peak_kb / 1024 < 60)
 ref = frames_json.get("BM_RenderWindowEngineVsPlainSdl/540/960", {})
 for name, what in (("BM_GameFrameWindow/view:0", "CPU per frame, menu, drawn"),

@@ -102,6 +102,20 @@ launch() {
   rm -rf "$scratch"
 }
 
+# A first launch in a window (the dummy driver's) finds every picture of its first frames among the installed
+# rasters, so it writes none to the user's cache.
+first_window_launch() {
+  local scratch kept
+  scratch=$(mktemp -d)
+  mkdir -p "$scratch/cache"
+  (cd "$scratch" && env -u ZIBBIT_RESOURCES -u ZIBBIT_CACHE_DIR SDL_VIDEODRIVER=dummy XDG_CACHE_HOME="$scratch/cache" \
+    zibbit --data-dir "$scratch/data" --frames 8 >"$scratch/out.txt" 2>&1) ||
+    { cat "$scratch/out.txt"; fail "the installed game failed in a window"; }
+  kept=$(find "$scratch/cache" -name '*.raster' 2>/dev/null | wc -l)
+  [ "$kept" -eq 0 ] || fail "a first launch rasterised $kept pictures the package should have drawn ahead"
+  rm -rf "$scratch"
+}
+
 remove_package() {
   $SUDO apt-get remove -y -qq zibbit >"$OUT/remove.log" 2>&1 || { cat "$OUT/remove.log"; fail "apt-get remove failed"; }
   installed=0
@@ -118,5 +132,6 @@ stage "build the package" build_package
 stage "install" install_package
 stage "check the installed files" check_contents
 stage "launch" launch
+stage "first launch in a window" first_window_launch
 stage "remove" remove_package
 echo "check-deb: $(basename "$(package_file)") installs, runs and removes cleanly; took $((SECONDS - total)) s"

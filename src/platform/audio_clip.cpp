@@ -25,6 +25,26 @@ bool StartsWith(const std::string& bytes, const char* magic) {
   return bytes.size() >= n && bytes.compare(0, n, magic) == 0;
 }
 
+bool MeasureWav(const std::string& bytes, double& seconds, std::string& error) {
+  SDL_AudioSpec wavFormat;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &wavFormat, &buffer, &length)) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_FreeWAV(buffer);
+  // Conversion to 16-bit mono or stereo keeps the number of frames and the rate.
+  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+  const Uint32 frames = frameBytes > 0 ? length / frameBytes : 0;
+  if (frames == 0 || wavFormat.freq <= 0) {
+    error = "holds no samples";
+    return false;
+  }
+  seconds = static_cast<double>(frames) / wavFormat.freq;
+  return true;
+}
+
 bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
   SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
@@ -72,20 +92,45 @@ int SeekRw(void* source, ogg_int64_t offset, int whence) {
 }
 long TellRw(void* source) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(source))); }
 
-bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
-  RwHandle rw = OpenBytes(bytes);
-  OggVorbis_File file;
+using OggCloser = std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)>;
+
+// Opens the stream and checks it is one we play; null with the reason in `error` otherwise.
+const vorbis_info* OpenOgg(SDL_RWops* rw, OggVorbis_File& file, OggCloser& closer, std::string& error) {
   ov_callbacks callbacks{ReadRw, SeekRw, nullptr, TellRw};
-  if (ov_open_callbacks(rw.get(), &file, nullptr, 0, callbacks) != 0) {
+  if (ov_open_callbacks(rw, &file, nullptr, 0, callbacks) != 0) {
     error = "not a readable Ogg Vorbis stream";
-    return false;
+    return nullptr;
   }
-  std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> closer(&file, ov_clear);
+  closer.reset(&file);
   const vorbis_info* info = ov_info(&file, -1);
   if (!info || info->channels < 1 || info->channels > 2) {
     error = "only mono and stereo Ogg Vorbis is supported";
+    return nullptr;
+  }
+  return info;
+}
+
+bool MeasureOgg(const std::string& bytes, double& seconds, std::string& error) {
+  RwHandle rw = OpenBytes(bytes);
+  OggVorbis_File file;
+  OggCloser closer(nullptr, ov_clear);
+  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
+  if (!info) return false;
+  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  if (frames <= 0) {
+    error = "holds no samples";
     return false;
   }
+  seconds = static_cast<double>(frames) / static_cast<double>(info->rate);
+  return true;
+}
+
+bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
+  RwHandle rw = OpenBytes(bytes);
+  OggVorbis_File file;
+  OggCloser closer(nullptr, ov_clear);
+  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
+  if (!info) return false;
   constexpr int BIG_ENDIAN_SAMPLES = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   std::vector<int16_t> samples;
   char chunk[16384];
@@ -116,6 +161,16 @@ std::string OggCopyOf(const std::string& clipName) {
   return "sounds/" + clipName.substr(0, clipName.size() - wav.size()) + ".ogg";
 }
 
+// The file's bytes; a package that carries its sounds compressed (the browser's) has the Ogg copy in place of
+// the named WAV.
+bool ReadClipFile(const std::string& clipName, std::string& bytes, std::string& error) {
+  const std::string ogg = OggCopyOf(clipName);
+  const std::string file = !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
+  if (Resources::ReadText(file, bytes)) return true;
+  error = "cannot be read";
+  return false;
+}
+
 }  // namespace
 
 bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
@@ -138,13 +193,18 @@ bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error) {
 
 bool LoadClip(const std::string& clipName, ClipData& out, std::string& error) {
   std::string bytes;
-  // A package that carries its sounds compressed (the browser's) has the Ogg copy in place of the named WAV.
-  const std::string ogg = OggCopyOf(clipName);
-  const std::string file = !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
-  if (!Resources::ReadText(file, bytes)) {
+  if (!ReadClipFile(clipName, bytes, error)) {
     out = ClipData{};
-    error = "cannot be read";
     return false;
   }
   return DecodeClip(bytes, out, error);
+}
+
+bool MeasureClip(const std::string& clipName, double& seconds, std::string& error) {
+  std::string bytes;
+  if (!ReadClipFile(clipName, bytes, error)) return false;
+  if (StartsWith(bytes, "RIFF")) return MeasureWav(bytes, seconds, error);
+  if (StartsWith(bytes, "OggS")) return MeasureOgg(bytes, seconds, error);
+  error = "neither a WAV nor an Ogg Vorbis file";
+  return false;
 }

@@ -21,3 +21,6 @@ bool DecodeClip(const std::string& bytes, ClipData& out, std::string& error);
 // Reads and decodes a sound by its name, e.g. "click.wav" -> resources/sounds/click.wav, or
 // resources/sounds/click.ogg where the package has that compressed copy.
 bool LoadClip(const std::string& clipName, ClipData& out, std::string& error);
+// The clip's length in seconds as LoadClip's samples would give it, read without decoding an Ogg stream
+// (a WAV's samples are only read, not converted); false with the reason in `error` as LoadClip would.
+bool MeasureClip(const std::string& clipName, double& seconds, std::string& error);

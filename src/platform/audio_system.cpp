@@ -135,19 +135,66 @@ AudioSystem::~AudioSystem() {
   alcCloseDevice(device->handle);
 }
 
+// Without a device only a clip's length matters, so its samples are never decoded.
 const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
   auto found = clips.find(clip.name);
   if (found != clips.end()) return found->second.get();
   // A failed clip is cached as null, so its warning is written once.
   std::unique_ptr<Clip>& slot = clips[clip.name];
   ClipData data;
+  double seconds = 0;
   std::string error = "no clip is set";
-  if (clip.Empty() || !LoadClip(clip.name, data, error)) {
+  const bool measureOnly = !device || Deferring();
+  const bool read = !clip.Empty() && (measureOnly ? MeasureClip(clip.name, seconds, error)
+                                                  : LoadClip(clip.name, data, error));
+  if (!read) {
     LOG_WARNING(LogCategory::Audio, "cannot play sound \"%s\": %s; it stays silent", clip.name.c_str(), error.c_str());
     return nullptr;
   }
-  slot = MakeClip(clip.name, data);
+  if (!measureOnly) {
+    slot = MakeClip(clip.name, data);
+    return slot.get();
+  }
+  slot = std::make_unique<Clip>();
+  slot->seconds = seconds;
+  if (device) deferredClips.push_back(clip.name);
   return slot.get();
+}
+
+void AudioSystem::DecodeDeferredClips() {
+  for (const std::string& name : deferredClips) {
+    Clip& clip = *clips[name];
+    ClipData data;
+    std::string error;
+    if (!LoadClip(name, data, error)) {
+      LOG_WARNING(LogCategory::Audio, "cannot play sound \"%s\": %s; it stays silent", name.c_str(), error.c_str());
+      continue;
+    }
+    clip.buffer = MakeClip(name, data)->buffer;
+    if (clip.buffer) StartLate(name, clip);
+  }
+  deferredClips.clear();
+  lateShots.clear();
+}
+
+// Own clips start where they would be by now; one-shots from their beginning.
+void AudioSystem::StartLate(const std::string& name, const Clip& clip) {
+  for (auto& [source, player] : players) {
+    if (!player->active || !player->voice || source->clip.name != name) continue;
+    alSourcei(player->voice, AL_BUFFER, static_cast<ALint>(clip.buffer));
+    alSourcef(player->voice, AL_SEC_OFFSET, static_cast<float>(player->position));
+    if (!player->held) alSourcePlay(player->voice);
+  }
+  for (const LateShot& shot : lateShots) {
+    if (shot.clip != name) continue;
+    ALuint voice = device->TakeVoice(shot.owner);
+    if (!voice) continue;
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(clip.buffer));
+    alSourcei(voice, AL_LOOPING, AL_FALSE);
+    alSourcef(voice, AL_GAIN, shot.gain);
+    alSourcef(voice, AL_PITCH, shot.pitch);
+    alSourcePlay(voice);
+  }
 }
 
 std::unique_ptr<AudioSystem::Clip> AudioSystem::MakeClip(const std::string& name, const ClipData& data) const {
@@ -214,6 +261,13 @@ float AudioSystem::AppliedGain(const AudioSource& source) const { return Applied
 
 float AudioSystem::AppliedPitch(const AudioSource& source) const { return Applied(source, &Player::pitch, AL_PITCH); }
 
+bool AudioSystem::Sounding(const AudioSource& source) const {
+  const Player* player = FindPlayer(source);
+  if (!player || !player->voice) return false;
+  device->MakeCurrent();
+  return Device::IsPlaying(player->voice);
+}
+
 // What the voice really has, or the player's own value when it has no voice (no sound device).
 float AudioSystem::Applied(const AudioSource& source, float Player::*value, int parameter) const {
   const Player* player = FindPlayer(source);
@@ -229,6 +283,7 @@ void AudioSystem::EndFrame() {
   if (device) device->MakeCurrent();
   // Sound runs in real time: a slowed or paused game does not slow the music.
   float elapsed = Engine::Current().Time().unscaledDeltaTime;
+  if (framesEnded > 0 && !deferredClips.empty()) DecodeDeferredClips();
   for (auto& [source, player] : players) player->seen = false;
   for (AudioSource* source : Engine::Current().FindObjectsOfType<AudioSource>()) {
     // From its first frame on, so a scene's first-frame set-up (stored mute switches) precedes any sound.
@@ -242,6 +297,7 @@ void AudioSystem::EndFrame() {
     alSourcePause(player->voice);
     player->held = true;
   }
+  ++framesEnded;
 }
 
 void AudioSystem::UpdatePlayer(AudioSource& source, Player& player, float elapsed) {
@@ -306,6 +362,8 @@ void AudioSystem::StartOneShot(const AudioSource& source, const AudioClip& shot)
   float pitch = SafePitch(source.pitch);
   float gain = SafeGain(source);
   Record(source, shot, true, pitch);
+  if (Deferring() && !clip->buffer && gain > 0)
+    lateShots.push_back({source.gameObject->Id(), shot.name, gain, pitch});
   if (!device || !clip->buffer || gain <= 0) return;
   ALuint voice = device->TakeVoice(source.gameObject->Id());
   if (!voice) return;

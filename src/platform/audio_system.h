@@ -8,6 +8,7 @@
 
 #include "platform/audio_clip.h"
 #include "platform/math_types.h"
+#include "platform/ref.h"
 #include "platform/subsystem.h"
 
 class AudioSource;
@@ -47,6 +48,8 @@ class AudioSystem : public Subsystem {
   // What the player's own voice was last given (read back from OpenAL when there is a device); 0 if unknown.
   float AppliedGain(const AudioSource& source) const;
   float AppliedPitch(const AudioSource& source) const;
+  // Whether the player's own voice is sounding on the device (never without one).
+  bool Sounding(const AudioSource& source) const;
 
   void EndFrame() override;
   void OnObjectDestroyed(GameObject& object) override;
@@ -57,6 +60,10 @@ class AudioSystem : public Subsystem {
   struct Player;
 
   const Clip* FindClip(const AudioClip& clip);
+  // Only measured, not decoded: the first frame is shown before any sound is decoded.
+  bool Deferring() const { return device && framesEnded == 0; }
+  void DecodeDeferredClips();
+  void StartLate(const std::string& name, const Clip& clip);
   // The clip's samples uploaded to the device (when there is one).
   std::unique_ptr<Clip> MakeClip(const std::string& name, const ClipData& data) const;
   void DetachBuffer(unsigned buffer);
@@ -74,4 +81,13 @@ class AudioSystem : public Subsystem {
   std::map<std::string, std::unique_ptr<Clip>> clips;
   std::map<const AudioSource*, std::unique_ptr<Player>> players;
   std::vector<PlayRecord> history;
+  struct LateShot {
+    ObjectId owner;
+    std::string clip;
+    float gain;
+    float pitch;
+  };
+  std::vector<std::string> deferredClips;  // measured in the first frame, decoded at the next
+  std::vector<LateShot> lateShots;         // one-shots of those clips, started once decoded
+  long framesEnded = 0;
 };

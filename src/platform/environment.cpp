@@ -15,6 +15,8 @@ void PrepareHeadlessEnvironment(const HeadlessOptions& options) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
   }
   setenv("ALSOFT_DRIVERS", options.noSoundBackend ? "none" : "null", 1);
+  // Whatever a test or batch run would cache stays out of the user's cache folder.
+  setenv("XDG_CACHE_HOME", HEADLESS_CACHE_FOLDER, 1);
 }
 
 std::string UserDataFolder() {

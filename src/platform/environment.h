@@ -11,7 +11,10 @@ struct HeadlessOptions {
   bool noSoundBackend = false;
 };
 
-// No display, software drawing and no sound card. Must run before SDL or OpenAL first look at their drivers:
+// Where headless launches keep what they cache.
+constexpr const char* HEADLESS_CACHE_FOLDER = "/tmp/zibbit-headless-cache";
+
+// No display, software drawing and no sound card, and a cache folder of its own. Must run before SDL or OpenAL first look at their drivers:
 // OpenAL reads its choice once.
 void PrepareHeadlessEnvironment(const HeadlessOptions& options = {});
 

@@ -39,6 +39,14 @@ class LruCache {
     items.clear();
   }
   size_t Size() const { return items.size(); }
+  // The key the next Trim would drop first; null when empty.
+  const std::string* LeastRecentKey() const { return items.empty() ? nullptr : &items.back().first; }
+  void Erase(const std::string& key) {
+    auto found = index.find(key);
+    if (found == index.end()) return;
+    items.erase(found->second);
+    index.erase(found);
+  }
 
  private:
   void Trim() {

@@ -25,6 +25,7 @@
 #include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
+#include "platform/raster_cache.h"
 #include "platform/sprite_cache.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text_renderer.h"
@@ -242,11 +243,21 @@ void Renderer::Release() {
   offscreen = nullptr;
 }
 
+// A window keeps its rasters for the next launch; a headless run only when told where (tests, build steps),
+// so batch runs never fill the user's cache.
+void Renderer::UseDiskCacheForPictures() {
+  const char* own = std::getenv("ZIBBIT_CACHE_DIR");
+  if (backend == Backend::Headless && !(own && *own)) return;
+  sprites->UseDiskCache(
+      std::make_unique<RasterCache>(RasterCache::UserFolder(), std::vector<std::string>{RasterCache::InstalledFolder()}));
+}
+
 void Renderer::MakeCaches() {
   const int exactAfter = backend == Backend::Accelerated ? 0
                          : backend == Backend::Headless  ? 1
                                                          : SpriteCache::STABLE_SIGHTINGS;
   sprites = std::make_unique<SpriteCache>(sdl, exactAfter);
+  UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);
   if (!sdl) return;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -329,6 +340,7 @@ void Renderer::Render() {
   if (!window && engine.PendingScreenshot().empty()) return;
   if (!window) MatchOffscreenToScreen();
   if (!sdl) return;
+  sprites->StartFrame();
   // A window whose picture would come out the same is left as it is: an idle menu then costs almost nothing.
   if (window && engine.PendingScreenshot().empty()) {
     const uint64_t next = FrameHash();

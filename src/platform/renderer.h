@@ -138,6 +138,7 @@ class Renderer : public Subsystem {
   void CreateForWindow(Backend wanted);
   bool CreateWindowRenderer(Backend wanted);
   void MakeCaches();
+  void UseDiskCacheForPictures();
   void Release();
   void MatchOffscreenToScreen();
   void DrawWorld();

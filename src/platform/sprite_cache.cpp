@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <system_error>
@@ -134,7 +135,8 @@ constexpr bool HAS_THREADS = true;
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity)
-    : renderer(renderer), exactAfter(exactAfter), textures(capacity) {
+    // TrimToBudget alone drops textures: the list on its own might drop one the frame still draws.
+    : renderer(renderer), exactAfter(exactAfter), textures(SIZE_MAX), capacity(capacity) {
   if (renderer) MakePlaceholder();
 }
 
@@ -155,24 +157,59 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
     if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
   const int bucket = Bucket(source, widthPx, heightPx);
   const std::string key = BucketKey(sprite.name, bucket);
-  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (TexturePtr* found = Use(key)) return found->get();
   TexturePtr made = Rasterise(source, bucket);
   if (!made) return placeholder.get();
-  return textures.Insert(key, std::move(made)).get();
+  return Keep(key, std::move(made));
+}
+
+SDL_Texture* SpriteCache::Keep(const std::string& key, TexturePtr texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+  Usage& use = usage[key];
+  textureBytes -= use.bytes;  // a texture replaced under its key
+  use = {static_cast<size_t>(w) * static_cast<size_t>(h) * 4, frame};
+  textureBytes += use.bytes;
+  SDL_Texture* kept = textures.Insert(key, std::move(texture)).get();
+  TrimToBudget();
+  return kept;
+}
+
+TexturePtr* SpriteCache::Use(const std::string& key) {
+  TexturePtr* found = textures.Find(key);
+  if (found) usage[key].frame = frame;
+  return found;
+}
+
+// Never a texture of this frame: the renderer may still hold it.
+void SpriteCache::TrimToBudget() {
+  while (textures.Size() > capacity || (textureBytes > TEXTURE_BUDGET_BYTES && textures.Size() > 1)) {
+    const std::string oldest = *textures.LeastRecentKey();
+    auto found = usage.find(oldest);
+    if (found->second.frame == frame) return;  // the rest is newer still
+    textureBytes -= found->second.bytes;
+    usage.erase(found);
+    textures.Erase(oldest);
+  }
 }
 
 void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   if (!renderer || !HAS_THREADS) return;
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
-  RasteriseTogether(jobs);
+  TakeFromDisk(jobs);
+  RasteriseTogether(jobs, disk.get());
   for (RasterJob& job : jobs) {
-    if (!job.surface) continue;  // Get tries again and reports why
-    TexturePtr made = ToTexture(job.surface, job.file);
-    if (!made) continue;
-    if (job.exact) sightings.erase(job.key);
-    textures.Insert(job.key, std::move(made));
+    if (!job.notKept.empty()) disk->ReportWriteFailure(job.notKept);
+    if (job.surface) KeepRaster(job, job.surface);  // else Get tries again and reports why
   }
+}
+
+void SpriteCache::KeepRaster(const RasterJob& job, SDL_Surface* surface) {
+  TexturePtr made = ToTexture(surface, job.file);
+  if (!made) return;
+  if (job.exact) sightings.erase(job.key);
+  Keep(job.key, std::move(made));
 }
 
 // Mirrors Get without its side effects: the sightings these requests add decide which exact sizes are due.
@@ -186,30 +223,49 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     int width = 0, height = 0;
     if (exactAfter > 0 && ExactSize(source, request.widthPx, request.heightPx, width, height)) {
       std::string key = ExactKey(request.name, width, height);
-      if (planned.count(key) || textures.Find(key) || BucketRasterOfSize(request.name, source, width, height))
+      if (planned.count(key) || Use(key) || BucketRasterOfSize(request.name, source, width, height))
         continue;
       const auto seen = sightings.find(key);
       if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
         jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), width,
-                        height, source.file, true});
+                        height, source.file, true, nullptr, {}});
         planned.insert(std::move(key));
         continue;
       }
     }
     const int bucket = Bucket(source, request.widthPx, request.heightPx);
     std::string key = BucketKey(request.name, bucket);
-    if (planned.count(key) || textures.Find(key)) continue;
-    jobs.push_back({key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false});
+    if (planned.count(key) || Use(key)) continue;
+    jobs.push_back(
+        {key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false, nullptr, {}});
     planned.insert(std::move(key));
   }
   return jobs;
 }
 
-void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs) {
+// Kept rasters become textures one by one, so no more than one read surface is held at a time; the jobs
+// left are the ones to rasterise. On this thread: a read costs less than starting one, and the cache logs.
+void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
+  if (!disk) return;
+  std::vector<RasterJob> missing;
+  for (RasterJob& job : jobs) {
+    if (SDL_Surface* kept = disk->Find(job.svg, job.width, job.height)) {
+      KeepRaster(job, kept);
+    } else {
+      missing.push_back(std::move(job));
+    }
+  }
+  jobs = std::move(missing);
+}
+
+void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk) {
   std::atomic<size_t> next{0};
-  auto work = [&jobs, &next] {
-    for (size_t i = next++; i < jobs.size(); i = next++)
-      jobs[i].surface = SvgSurface(jobs[i].svg, jobs[i].width, jobs[i].height);
+  auto work = [&jobs, &next, disk] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      RasterJob& job = jobs[i];
+      job.surface = SvgSurface(job.svg, job.width, job.height);
+      if (disk && job.surface) job.notKept = disk->Write(job.svg, job.width, job.height, *job.surface);
+    }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
@@ -233,7 +289,7 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   int width = 0, height = 0;
   if (!ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
   const std::string key = ExactKey(name, width, height);
-  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (TexturePtr* found = Use(key)) return found->get();
   if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
   if (++sightings[key] < exactAfter) return nullptr;
@@ -242,7 +298,7 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,
                    source.file);
   if (!made) return nullptr;
-  return textures.Insert(key, std::move(made)).get();
+  return Keep(key, std::move(made));
 }
 
 // Only sizes of the picture's own shape (to a pixel) get exact rasters: a texture's shape tells callers the
@@ -260,7 +316,7 @@ bool SpriteCache::ExactSize(const Source& source, float widthPx, float heightPx,
 SDL_Texture* SpriteCache::BucketRasterOfSize(const std::string& name, const Source& source, int width,
                                              int height) {
   TexturePtr* raster =
-      textures.Find(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
+      Use(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
   int w = 0, h = 0;
   if (!raster || SDL_QueryTexture(raster->get(), nullptr, nullptr, &w, &h) != 0) return nullptr;
   return w == width && h == height ? raster->get() : nullptr;
@@ -375,7 +431,15 @@ TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
 }
 
 TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int height, const std::string& file) {
-  return ToTexture(SvgSurface(svg, width, height), file);
+  return ToTexture(SvgSurfaceKept(svg, width, height), file);
+}
+
+SDL_Surface* SpriteCache::SvgSurfaceKept(const std::string& svg, int width, int height) {
+  if (!disk) return SvgSurface(svg, width, height);
+  if (SDL_Surface* kept = disk->Find(svg, width, height)) return kept;
+  SDL_Surface* made = SvgSurface(svg, width, height);
+  if (made) disk->Keep(svg, width, height, *made);
+  return made;
 }
 
 TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file) {

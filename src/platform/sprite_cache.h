@@ -1,6 +1,7 @@
 // Pictures by sprite name, rasterised from SVG (with colour sets) or loaded from PNG, cached as textures.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "platform/lru_cache.h"
 #include "platform/math_types.h"
+#include "platform/raster_cache.h"
 #include "platform/texture_handle.h"
 
 class SpriteCache {
@@ -20,11 +22,17 @@ class SpriteCache {
   // changing (an animation) stretch a bucketed raster instead.
   static constexpr int STABLE_SIGHTINGS = 3;
   static constexpr size_t MAX_SIGHTINGS = 2048;
+  // Rasters kept beyond those of the frame being drawn are dropped, least recently drawn first, past this
+  // many bytes: a picture seen again is read back from the disk cache for a fraction of its rasterising.
+  static constexpr size_t TEXTURE_BUDGET_BYTES = 6u << 20;
 
   // exactAfter > 0: rasterise pictures at the very pixel size they are drawn once that size was asked for
   // this often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the
   // rare captured headless frames). 0: bucketed rasters only, smoothly stretched (a GPU stretches for free).
   SpriteCache(SDL_Renderer* renderer, int exactAfter, size_t capacity = 256);
+
+  // SVG rasters are then looked for on disk first and kept there once made.
+  void UseDiskCache(std::unique_ptr<RasterCache> cache) { disk = std::move(cache); }
 
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
@@ -40,6 +48,9 @@ class SpriteCache {
   void Prefetch(const std::vector<Request>& requests);
   // The picture's own size (an SVG's width and height, a PNG's pixels); 0 x 0 when it cannot be loaded.
   Vector2 PictureSize(const Sprite& sprite);
+  // Marks the start of a drawn frame: the rasters it asks for are kept whatever the budget.
+  void StartFrame() { ++frame; }
+  size_t TextureBytes() const { return textureBytes; }
   // Textures without a single see-through pixel may be copied without blending.
   static bool IsOpaque(SDL_Texture* texture);
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
@@ -65,12 +76,21 @@ class SpriteCache {
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
+    std::string notKept;  // why the disk cache could not keep it
   };
   struct Palettes {
     std::vector<std::string> placeholders;
     std::vector<std::vector<std::string>> sets;
   };
 
+  struct Usage {
+    size_t bytes = 0;
+    long frame = 0;  // the last frame that asked for it
+  };
+
+  SDL_Texture* Keep(const std::string& key, TexturePtr texture);
+  TexturePtr* Use(const std::string& key);
+  void TrimToBudget();
   const Source& SourceFor(const std::string& name);
   Source Read(const std::string& name);
   bool ReadSvg(const std::string& file, int colourSet, Source& out, std::string& problem);
@@ -83,7 +103,11 @@ class SpriteCache {
   static int Bucket(const Source& source, float widthPx, float heightPx);
   static int BucketWidth(const Source& source, int bucket);
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
-  static void RasteriseTogether(std::vector<RasterJob>& jobs);
+  void TakeFromDisk(std::vector<RasterJob>& jobs);
+  void KeepRaster(const RasterJob& job, SDL_Surface* surface);
+  // Each raster is also kept on disk by the thread that made it.
+  static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
+  SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
@@ -98,4 +122,9 @@ class SpriteCache {
   Palettes palettes;
   std::unordered_set<std::string> warnedFiles;  // colour sets of one missing file warn once
   bool palettesRead = false;
+  std::unique_ptr<RasterCache> disk;  // null: every launch rasterises afresh
+  std::unordered_map<std::string, Usage> usage;  // of every kept texture
+  size_t textureBytes = 0;
+  size_t capacity;  // textures kept at most, beyond those of the frame being drawn
+  long frame = 0;
 };

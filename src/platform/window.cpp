@@ -25,8 +25,11 @@ void CloseWindow(SDL_Window* window) {
   SDL_QuitSubSystem(VIDEO_SYSTEMS);
 }
 
-// Shrinks a window that would not fit the display, keeping its shape.
+// Shrinks a window that would not fit the display, keeping its shape. The dummy driver's display is a made-up
+// 1024x768, so a window there (the build step that draws the pictures ahead) keeps its size.
 void FitToDisplay(int& width, int& height) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "dummy") return;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
   const float room = static_cast<float>(std::max(1, usable.h - TITLE_BAR_ALLOWANCE));

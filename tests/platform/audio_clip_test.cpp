@@ -282,3 +282,58 @@ TEST(AudioClip, AMissingFileIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Measuring must agree with decoding to the last frame: a silent run's `playing` ends when a heard one's does.
+TEST_F(PackagedSounds, AMeasuredClipIsExactlyAsLongAsItsDecodedSamplesOrFailsAlike) {
+  const std::string ogg = DecodeBase64(STEREO_OGG_BASE64);
+  struct Row {
+    const char* name;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"pcm16_mono.wav", MakeWav(1, 1, 22050, 16, 7, std::string("\x00\x40", 2))},
+      {"pcm8_stereo.wav", MakeWav(1, 2, 8000, 8, 5, std::string("\xc0", 1))},
+      {"float_mono.wav", MakeWav(3, 1, 44100, 32, 9, FloatBytes(-0.5f))},
+      {"pcm16_quad.wav", MakeWav(1, 4, 11025, 16, 3, std::string("\x00\x20", 2))},
+      {"stereo.ogg", ogg},
+      {"empty.wav", ""},
+      {"no_samples.wav", MakeWav(1, 1, 22050, 16, 0, "")},
+      {"ogg_header_only.ogg", ogg.substr(0, 120)},
+      {"text.wav", "hello, this is not a sound"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Write(row.name, row.bytes);
+    ClipData clip;
+    std::string decodeError, measureError;
+    double seconds = -1;
+    const bool decoded = LoadClip(row.name, clip, decodeError);
+    EXPECT_EQ(MeasureClip(row.name, seconds, measureError), decoded) << decodeError << " / " << measureError;
+    if (decoded) {
+      EXPECT_EQ(seconds, clip.Seconds());
+    } else {
+      EXPECT_FALSE(measureError.empty());
+    }
+  }
+}
+
+TEST(AudioClip, EveryGameSoundMeasuresToTheLengthOfItsSamples) {
+  int measured = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Resources::Path("sounds"))) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".wav") continue;
+    SCOPED_TRACE(name);
+    ClipData clip;
+    std::string error;
+    double seconds = -1;
+    ASSERT_TRUE(LoadClip(name, clip, error)) << error;
+    ASSERT_TRUE(MeasureClip(name, seconds, error)) << error;
+    EXPECT_EQ(seconds, clip.Seconds());
+    ++measured;
+  }
+  EXPECT_GT(measured, 10);
+}
+
+}  // namespace

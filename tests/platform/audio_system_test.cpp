@@ -95,6 +95,27 @@ TEST_P(AudioSystemTest, AClipPlaysForItsLengthInRealTimeScaledOnlyByPitch) {
   }
 }
 
+// The launch shows its first frame before decoding a sound; what players report never waits for the samples.
+TEST_P(AudioSystemTest, ClipsOfTheFirstFrameSoundFromTheNextWhileLaterClipsSoundAtOnce) {
+  AudioSource& music = MakePlayer("Music", "burn_loop.wav", true);
+  AudioSource& effects = MakePlayer("Effects", "");
+  music.Play();
+  effects.PlayOneShot({"click.wav"});
+  engine.RunFrame();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FALSE(audio->Sounding(music)) << "decoded in the first frame";
+  EXPECT_EQ(audio->ClipSeconds(music.clip), 1.0);
+  engine.RunFrame();
+  EXPECT_EQ(audio->Sounding(music), !audio->Silent());
+  AudioSource& later = MakePlayer("Later", "correct.wav");
+  later.Play();
+  engine.RunFrame();
+  EXPECT_EQ(audio->Sounding(later), !audio->Silent());
+  ASSERT_EQ(audio->History().size(), 3u);
+  EXPECT_EQ(audio->History()[1].clip, "click.wav");
+  EXPECT_TRUE(audio->History()[1].oneShot);
+}
+
 TEST_P(AudioSystemTest, ALoopedClipKeepsPlayingUntilStopped) {
   AudioSource& source = MakePlayer("Loop", "burn_loop.wav", true);
   EXPECT_EQ(TimeUntilEnd(source, 200), -1);

@@ -20,7 +20,7 @@ class EnvironmentTest : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name :
-         {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "ALSOFT_DRIVERS", "HOME", "XDG_DATA_HOME"}) {
+         {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "ALSOFT_DRIVERS", "HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
       const char* value = getenv(name);
       saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
@@ -64,10 +64,12 @@ TEST_F(EnvironmentTest, HeadlessDriversFollowTheOptions) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_RENDER_DRIVER", "opengl", 1);
     setenv("ALSOFT_DRIVERS", "alsa", 1);
+    setenv("XDG_CACHE_HOME", "/root/.cache", 1);
     PrepareHeadlessEnvironment(c.options);
     EXPECT_EQ(Get("SDL_VIDEODRIVER"), c.video);
     EXPECT_EQ(Get("SDL_RENDER_DRIVER"), c.render);
     EXPECT_EQ(Get("ALSOFT_DRIVERS"), c.sound);
+    EXPECT_EQ(Get("XDG_CACHE_HOME"), HEADLESS_CACHE_FOLDER);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/line_renderer.h"
 #include "platform/log.h"
 #include "platform/particle_emitter.h"
+#include "platform/raster_cache.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/sprite_cache.h"
@@ -386,6 +388,29 @@ TEST_F(RenderWorldTest, ABucketRasterOfTheVerySizeServesAsTheExactOne) {
   EXPECT_EQ(cache.CachedTextures(), 1u) << "not rasterised a second time at the same size";
 }
 
+// A picture drawn a little larger each frame leaves a trail of rasters; past the budget the ones no frame
+// has asked for lately go, while everything the frame being drawn asked for stays, however large.
+TEST_F(RenderWorldTest, RastersOfEarlierFramesGoPastTheBudgetButNoneOfThisFrame) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), 0);
+  const Sprite square{"square"};
+  for (int frame = 0; frame < 12; ++frame) {
+    cache.StartFrame();
+    const float side = 400.0f * std::pow(SpriteCache::BUCKET_STEP, static_cast<float>(frame) / 2);
+    cache.Get(square, side, side);
+  }
+  EXPECT_LE(cache.TextureBytes(), SpriteCache::TEXTURE_BUDGET_BYTES + 4u * 2000 * 2000);
+  EXPECT_LT(cache.CachedTextures(), 6u) << "the trail was kept";
+
+  cache.StartFrame();
+  std::vector<SDL_Texture*> drawn;
+  for (int bucket = 0; bucket < 6; ++bucket)
+    drawn.push_back(cache.Get(square, 900.0f * std::pow(SpriteCache::BUCKET_STEP, bucket), 900));
+  EXPECT_GT(cache.TextureBytes(), SpriteCache::TEXTURE_BUDGET_BYTES);
+  for (int bucket = 0; bucket < 6; ++bucket)
+    EXPECT_EQ(cache.Get(square, 900.0f * std::pow(SpriteCache::BUCKET_STEP, bucket), 900), drawn[bucket])
+        << "a texture of this frame was dropped";
+}
+
 // Frames of pictures asked for by name and size, as the window's frames ask for them: held still, growing, twice in
 // one frame, recoloured, missing.
 std::vector<SpriteCache::Request> FrameRequests(int frame) {
@@ -500,6 +525,41 @@ TEST_F(RenderWorldTest, HeadlessScreenFollowsAScreenSizeChange) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->w, WIDTH * 2);
   ExpectColour(Pixel(shot, WIDTH, HEIGHT), RED, "centre");
+}
+
+// The rasters made ahead on several threads are kept on disk by those threads; the next launch's prefetch reads
+// them back instead of rasterising (it writes nothing), and gets textures of the same sizes.
+TEST_F(RenderWorldTest, PrefetchedRastersAreKeptOnDiskAndReadBackByTheNextLaunch) {
+  Write("sprites/bar.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="40" height="10" fill="#ffffff"/></svg>)");
+  SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
+  const std::string kept = folder + "/kept";
+  const auto requests = FrameRequests(0);
+  auto sizes = [&requests](SpriteCache& cache) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& request : requests) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(cache.Get(Sprite{request.name}, request.widthPx, request.heightPx), nullptr, nullptr, &w, &h);
+      out.emplace_back(w, h);
+    }
+    return out;
+  };
+  SpriteCache cold(sdl, 1);
+  cold.UseDiskCache(std::make_unique<RasterCache>(kept, std::vector<std::string>{}));
+  cold.Prefetch(requests);
+  const auto entries = std::distance(fs::directory_iterator(kept), fs::directory_iterator{});
+  EXPECT_EQ(static_cast<size_t>(entries), cold.CachedTextures());
+  EXPECT_GE(entries, 3);
+
+  std::map<std::string, fs::file_time_type> written;
+  for (const auto& entry : fs::directory_iterator(kept)) written[entry.path().string()] = entry.last_write_time();
+  SpriteCache warm(sdl, 1);
+  warm.UseDiskCache(std::make_unique<RasterCache>(kept, std::vector<std::string>{}));
+  warm.Prefetch(requests);
+  EXPECT_EQ(warm.CachedTextures(), cold.CachedTextures());
+  EXPECT_EQ(sizes(warm), sizes(cold));
+  for (const auto& entry : fs::directory_iterator(kept))
+    EXPECT_EQ(written[entry.path().string()], entry.last_write_time()) << "rasterised again: " << entry.path();
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// Each entry is one file: a header that says who made it, for which picture and box, and a checksum of the
+// pixels that follow, so nothing read back is trusted before it has been checked.
+#include "platform/raster_cache.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace {
+
+constexpr char MAGIC[8] = {'Z', 'I', 'B', 'R', 'A', 'S', 'T', 'R'};
+constexpr int LAYOUT_VERSION = 1;  // raise when Header changes
+constexpr uint64_t KEY_SEED = 0x5A1BB17C0FFEE001ull;
+constexpr uint64_t NAME_SEED = 0x0DDBA11CAFE5EEDull;
+constexpr uint64_t PIXEL_SEED = 0xB16B00B5D15EA5Eull;
+
+struct Header {
+  char magic[8];
+  char producer[32];  // the game's version and the rasteriser's: either may draw other pixels
+  uint64_t key;       // of the SVG text and the box
+  uint32_t width;
+  uint32_t height;
+  uint32_t format;  // an SDL pixel format of 4 bytes a pixel
+  uint32_t unused;
+  uint64_t checksum;  // of the pixels, rows packed
+};
+
+struct FileCloser {
+  void operator()(FILE* file) const { fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+  hash ^= value * 0x9E3779B97F4A7C15ull;
+  hash = (hash << 27 | hash >> 37) * 0xC2B2AE3D27D4EB4Full;
+  return hash;
+}
+
+// Four lanes of 8-byte words, so checking a full-screen raster costs far less than reading it from disk.
+uint64_t Hash(const void* data, size_t size, uint64_t seed) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  uint64_t lanes[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int lane = 0; lane < 4; ++lane) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i + 8 * lane, 8);
+      lanes[lane] = Mix(lanes[lane], word);
+    }
+  uint64_t hash = Mix(Mix(Mix(Mix(size, lanes[0]), lanes[1]), lanes[2]), lanes[3]);
+  for (; i < size; ++i) hash = Mix(hash, bytes[i]);
+  return hash ^ (hash >> 31);
+}
+
+uint64_t KeyOf(const std::string& svg, int width, int height, uint64_t seed) {
+  return Mix(Mix(Hash(svg.data(), svg.size(), seed), static_cast<uint64_t>(width)),
+             static_cast<uint64_t>(height));
+}
+
+const char* Producer() {
+  static const std::string producer = [] {
+    const SDL_version* image = IMG_Linked_Version();
+    char text[sizeof Header{}.producer] = {};
+    snprintf(text, sizeof text, "zibbit %s img %d.%d.%d v%d", ZIBBIT_VERSION, image->major, image->minor,
+             image->patch, LAYOUT_VERSION);
+    return std::string(text);
+  }();
+  return producer.c_str();
+}
+
+size_t PixelBytes(const Header& header) { return static_cast<size_t>(header.width) * header.height * 4; }
+
+// Why the header cannot describe the raster asked for; null when it does.
+const char* HeaderProblem(const Header& header, uint64_t key, int width, int height) {
+  if (std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0) return "is not a picture cache entry";
+  if (std::strncmp(header.producer, Producer(), sizeof header.producer) != 0)
+    return "was made by another version of the game";
+  if (header.key != key) return "was made for another picture";
+  const bool fits = header.width >= 1 && header.height >= 1 && header.width <= static_cast<uint32_t>(width) &&
+                    header.height <= static_cast<uint32_t>(height);
+  if (!fits || SDL_BYTESPERPIXEL(header.format) != 4) return "states an impossible size";
+  return nullptr;
+}
+
+}  // namespace
+
+RasterCache::RasterCache(std::string writable, std::vector<std::string> readOnly)
+    : writable(std::move(writable)), readOnly(std::move(readOnly)) {}
+
+std::string RasterCache::UserFolder() {
+#ifdef __EMSCRIPTEN__
+  return "";
+#else
+  const char* own = std::getenv("ZIBBIT_CACHE_DIR");
+  if (own && *own) return own;
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/zibbit/pictures";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/zibbit/pictures";
+  return "";
+#endif
+}
+
+std::string RasterCache::InstalledFolder() { return Resources::Path("../pictures"); }
+
+std::string RasterCache::EntryName(const std::string& svg, int width, int height) {
+  char name[40];
+  snprintf(name, sizeof name, "%016" PRIx64 ".raster", KeyOf(svg, width, height, NAME_SEED));
+  return name;
+}
+
+SDL_Surface* RasterCache::Find(const std::string& svg, int width, int height) {
+  const std::string name = EntryName(svg, width, height);
+  if (!writable.empty())
+    if (SDL_Surface* found = Read(writable + "/" + name, svg, width, height)) return found;
+  for (const std::string& folder : readOnly)
+    if (SDL_Surface* found = Read(folder + "/" + name, svg, width, height)) return found;
+  return nullptr;
+}
+
+SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, int width, int height) {
+  FileHandle file(fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;  // not kept yet
+  Header header{};
+  const char* problem = "is cut short";
+  SDL_Surface* surface = nullptr;
+  if (fread(&header, sizeof header, 1, file.get()) == 1 &&
+      !(problem = HeaderProblem(header, KeyOf(svg, width, height, KEY_SEED), width, height))) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height),
+                                             32, header.format);
+    const size_t bytes = PixelBytes(header);
+    char extra = 0;
+    if (!surface || static_cast<size_t>(surface->pitch) * header.height != bytes) {
+      problem = "cannot be held in memory";
+    } else if (fread(surface->pixels, 1, bytes, file.get()) != bytes) {
+      problem = "is cut short";
+    } else if (fread(&extra, 1, 1, file.get()) != 0) {
+      problem = "is longer than its pixels";
+    } else if (Hash(surface->pixels, bytes, PIXEL_SEED) != header.checksum) {
+      problem = "holds damaged pixels";
+    } else {
+      return surface;
+    }
+  }
+  if (surface) SDL_FreeSurface(surface);
+  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
+              problem);
+  return nullptr;
+}
+
+void RasterCache::Keep(const std::string& svg, int width, int height, const SDL_Surface& surface) {
+  const std::string problem = Write(svg, width, height, surface);
+  if (!problem.empty()) ReportWriteFailure(problem);
+}
+
+void RasterCache::ReportWriteFailure(const std::string& reason) {
+  if (writeFailed) return;
+  writeFailed = true;
+  LOG_WARNING(LogCategory::Sprite, "cannot keep pictures in %s (%s); they are rasterised at every launch",
+              writable.c_str(), reason.c_str());
+}
+
+// Written beside the entry and renamed over it, so a launch that stops half-way leaves no half entry.
+std::string RasterCache::Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const {
+  if (writable.empty() || writeFailed) return "";
+  const size_t bytes = static_cast<size_t>(surface.w) * surface.h * 4;
+  if (surface.format->BytesPerPixel != 4 || static_cast<size_t>(surface.pitch) * surface.h != bytes) return "";
+  Header header{};
+  std::memcpy(header.magic, MAGIC, sizeof MAGIC);
+  std::memcpy(header.producer, Producer(), std::strlen(Producer()));  // shorter than the field
+  header.key = KeyOf(svg, width, height, KEY_SEED);
+  header.width = static_cast<uint32_t>(surface.w);
+  header.height = static_cast<uint32_t>(surface.h);
+  header.format = surface.format->format;
+  header.checksum = Hash(surface.pixels, bytes, PIXEL_SEED);
+
+  const std::string path = writable + "/" + EntryName(svg, width, height);
+  const std::string part = path + ".part" + std::to_string(getpid());  // one writer per entry in a launch
+  std::error_code error;
+  std::filesystem::create_directories(writable, error);
+  FILE* file = fopen(part.c_str(), "wb");
+  bool written = file && fwrite(&header, sizeof header, 1, file) == 1 &&
+                 fwrite(surface.pixels, 1, bytes, file) == bytes;
+  if (file && fclose(file) != 0) written = false;  // the data may reach the disk only now
+  if (written && std::rename(part.c_str(), path.c_str()) == 0) return "";
+  const int cause = errno;
+  std::remove(part.c_str());
+  return error ? error.message() : std::generic_category().message(cause);
+}

@@ -1,0 +1,40 @@
+// Rasters of SVG pictures kept on disk between launches, so a launch copies pixels instead of rasterising.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+class RasterCache {
+ public:
+  // writable: where new rasters are kept ("" for none); readOnly: folders made at install time, looked in
+  // after it. Folders are made when the first raster is kept.
+  RasterCache(std::string writable, std::vector<std::string> readOnly);
+
+  // The user's folder: $ZIBBIT_CACHE_DIR, else $XDG_CACHE_HOME/zibbit/pictures, else ~/.cache/zibbit/pictures;
+  // "" when none can be named (and in the browser, whose files live in memory).
+  static std::string UserFolder();
+  // The rasters made when the game was built for its default window sizes, beside the installed resources.
+  static std::string InstalledFolder();
+
+  // The raster kept for this SVG text fitted in a width x height box; null when no folder holds a sound
+  // one. A damaged entry, or one another version made, is logged and passed over.
+  SDL_Surface* Find(const std::string& svg, int width, int height);
+  // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
+  void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
+  // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
+  // returns why it could not write ("" when it did); the failure is then reported on the main thread.
+  std::string Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const;
+  void ReportWriteFailure(const std::string& reason);
+
+  // The file an entry has in a folder, for tests that damage it.
+  static std::string EntryName(const std::string& svg, int width, int height);
+
+ private:
+  SDL_Surface* Read(const std::string& path, const std::string& svg, int width, int height);
+
+  std::string writable;
+  std::vector<std::string> readOnly;
+  bool writeFailed = false;
+};
