@@ -430,7 +430,9 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::Present() {
-  if (window && sdl) SDL_RenderPresent(sdl);
+  if (!window || !sdl) return;
+  SDL_RenderPresent(sdl);
+  ++framesShown;
 }
 
 // Pixels are read before presenting: afterwards the back buffer's content is undefined.
