@@ -336,7 +336,10 @@ void Renderer::Render() {
     shownHash = next;
     sprites->Prefetch(pictureRequests);
   }
+  const uint64_t standInsBefore = sprites->StandIns();
   DrawFrame();
+  // A frame drawn with every picture at its final raster needs no more frames to settle.
+  if (sprites->StandIns() == standInsBefore) settleFrames = 0;
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
 }
