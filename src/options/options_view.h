@@ -58,6 +58,7 @@ class OptionsView : public Component {
   Ref<CanvasGroup> group;
   Ref<XMLParser> parser;
   bool open = false;
+  int textsLanguage = -1;  // the parser's language when the labels were last written; -1: not yet
   bool padMirrored = false;  // the pad and the choices as they are now in the scene
   float runTime = 0;         // game time since the run started
 };
