@@ -46,6 +46,14 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// Every reflected field of a body alike (keep in step with Rigidbody2D::Reflect): values left as Box2D has
+// them need no second look at their rules.
+bool SameSettings(const Rigidbody2D& a, const Rigidbody2D& b) {
+  return a.bodyType == b.bodyType && Same(a.velocity, b.velocity) && a.angularVelocity == b.angularVelocity &&
+         a.mass == b.mass && a.gravityScale == b.gravityScale && a.linearDrag == b.linearDrag &&
+         a.angularDrag == b.angularDrag && a.freezeRotation == b.freezeRotation;
+}
+
 b2BodyType ToB2(Rigidbody2D::BodyType type) {
   switch (type) {
     case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
@@ -319,8 +327,12 @@ void PhysicsSystem::DestroyBody(Body& b) {
 
 void PhysicsSystem::PushBody(Body& b) {
   if (!b.body) return;
-  Guard(*b.component, b.applied);
   const Rigidbody2D& c = *b.component;
+  if (SameSettings(c, b.applied)) {
+    PushPlacement(*b.object, *b.body, b.placement);
+    return;
+  }
+  Guard(*b.component, b.applied);
   b2Body& body = *b.body;
   if (c.bodyType != b.applied.bodyType) {
     body.SetType(ToB2(c.bodyType));
