@@ -273,13 +273,15 @@ void BM_GameRunWindowVsPlainSdl(benchmark::State& state) {
   engine.AddScene("Bootstrap", "scenes/bootstrap.json");
   engine.AddScene("Game", "scenes/game.json");
   engine.LoadSceneNow(0);
-  engine.Time().targetFrameRate = 0;  // unpaced: measure the work, not the wait
-  for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) engine.RunFrame();
-  if (auto* game = engine.FindObjectOfType<GameManager>()) game->ClickStart();
-  auto play = [&engine] {
-    EnsureAutoPlayer(engine, AUTOPLAY_ACCURACY);
-    engine.Time().targetFrameRate = 0;  // the game scene asks for its own rate
+  auto unpaced = [&engine] {
+    engine.Time().targetFrameRate = 0;  // measure the work, not the wait; the game scene asks for its own rate
     engine.RunFrame();
+  };
+  for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) unpaced();
+  if (auto* game = engine.FindObjectOfType<GameManager>()) game->ClickStart();
+  auto play = [&engine, &unpaced] {
+    EnsureAutoPlayer(engine, AUTOPLAY_ACCURACY);
+    unpaced();
   };
   for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) play();
   PlainSdlScene plain(drawing->Sdl(), ReferenceScene(), width, height);
