@@ -1,5 +1,5 @@
-// The idle benchmark's reference: a plain SDL2 program with the game's window renderer that shows one frame and
-// then only waits for events, as an idle program should; it quits when the window is closed or it is killed.
+// The idle benchmark's reference: a plain SDL2 program with the game's window renderer that shows one frame
+// and then only waits for events, as an idle program should; it quits when its window closes or it is killed.
 // usage: plain_sdl_idle [software|accelerated]   (the game picks software under Xvfb)
 #include <cstdio>
 #include <cstring>
@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   const bool software = argc < 2 || std::strcmp(argv[1], "accelerated") != 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail("SDL video");
-  SDL_Window* window = SDL_CreateWindow("Zibbit idle reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        WIDTH, HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("Zibbit idle reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return Fail("window");
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);

@@ -263,7 +263,8 @@ void BM_GameRunWindowVsPlainSdl(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Engine engine(Engine::Options{false, 1, width, height});
   engine.SetStore(std::make_unique<Store>());
-  const char* driver = InstallPlatformSubsystems(engine, {false, width, height}) ? SDL_GetCurrentVideoDriver() : nullptr;
+  const char* driver =
+      InstallPlatformSubsystems(engine, {false, width, height}) ? SDL_GetCurrentVideoDriver() : nullptr;
   Renderer* drawing = engine.GetSubsystem<Renderer>();
   if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 || !drawing ||
       drawing->OutputHeight() != height) {
@@ -274,7 +275,7 @@ void BM_GameRunWindowVsPlainSdl(benchmark::State& state) {
   engine.AddScene("Game", "scenes/game.json");
   engine.LoadSceneNow(0);
   auto unpaced = [&engine] {
-    engine.Time().targetFrameRate = 0;  // measure the work, not the wait; the game scene asks for its own rate
+    engine.Time().targetFrameRate = 0;  // measure the work, not the wait (the game scene asks for 60)
     engine.RunFrame();
   };
   for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) unpaced();

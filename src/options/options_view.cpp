@@ -62,7 +62,8 @@ void OptionsView::Start() {
 
 void OptionsView::Update() {
   // The language can change on the menu at any time; the labels follow.
-  if (const XMLParser* texts = parser.get(); texts && static_cast<int>(texts->loadedLanguage) != textsLanguage) {
+  const XMLParser* texts = parser.get();
+  if (texts && static_cast<int>(texts->loadedLanguage) != textsLanguage) {
     WriteTexts();
     textsLanguage = static_cast<int>(texts->loadedLanguage);
   }

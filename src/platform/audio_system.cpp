@@ -28,7 +28,7 @@ struct AudioSystem::Player {
   float pitch = 1;
   bool seen = false;  // active and enabled in this frame
   bool held = false;  // paused while its object is inactive or the player disabled
-  // As the voice last had them (-1: not set yet): each OpenAL call takes the device's lock, so only changes go.
+  // As the voice last had them (-1: not set yet); each OpenAL call takes the device's lock: only changes go.
   float voiceGain = -1;
   float voicePitch = -1;
   int voiceLoop = -1;

@@ -89,7 +89,7 @@ class PhysicsSystem : public Subsystem {
     Box box;
     int layer = 0;
     bool isTrigger = false;
-    // What the fixture was last made from, for a box on its body's own object: its fields and the object's scale.
+    // What the fixture was made from, for a box on its body's own object: its fields and the object's scale.
     Vector2 madeSize;
     Vector2 madeOffset;
     Vector3 madeScale;

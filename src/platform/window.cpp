@@ -58,7 +58,10 @@ bool IsInput(const SDL_Event& event) {
 }  // namespace
 
 WindowSystem::PaceClock WindowSystem::RealPaceClock() {
-  return {[] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
+  return {[] {
+            return static_cast<double>(SDL_GetPerformanceCounter()) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+          },
           [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); },
           [](SDL_Event& event, double seconds) {
             return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000))) == 1;
@@ -139,7 +142,9 @@ void WindowSystem::ApplyScreenAwake() {
 }
 
 // Sleeps to the next frame's deadline; the deadline advances by whole periods, so the average rate holds even
-// though SDL_Delay only counts milliseconds. A frame that ran late restarts the schedule instead of racing.
+// though SDL_Delay only counts milliseconds. A frame that ran late starts the next at once and restarts the
+// schedule from there, instead of racing to catch up or waiting out a whole second period (which halved the
+// rate of frames just over the budget, as a full-HD frame on the CPU is).
 void WindowSystem::Pace() {
   const double now = clock.now();
   CountFrame(now);
@@ -151,21 +156,24 @@ void WindowSystem::Pace() {
     return;
   }
   const double period = 1.0 / fps;
-  if (nextFrameAt == 0 || now > nextFrameAt + period) nextFrameAt = now;
+  if (nextFrameAt == 0 || now >= nextFrameAt) {
+    nextFrameAt = now + period;
+    return;
+  }
+  clock.sleep(nextFrameAt - now);
   nextFrameAt += period;
-  if (now < nextFrameAt) clock.sleep(nextFrameAt - now);
 }
 
-// Input keeps the window awake too: what it starts may not show in its own frame (a wave begins at its rest pose).
+// Input keeps the window awake too: what it starts may not show in its own frame (a wave starts at rest).
 bool WindowSystem::Resting(int fps) const {
   const Renderer* renderer = engine.GetSubsystem<Renderer>();
   const int still = std::max(1, fps / REST_AFTER_SHARE);
   return renderer && renderer->UnchangedFrames() >= still && engine.Time().frameCount >= inputFrame + still;
 }
 
-// Waits for input or the next delayed call (the next hint), whichever comes first, but never less than a frame.
-// It looks again after at most the longest frame the clock counts whole, so game time keeps pace with the wall
-// clock.
+// Waits for input or the next delayed call (the next hint), whichever comes first, but never less than a
+// frame. It looks again after at most the longest frame the clock counts whole, so game time keeps pace with
+// the wall clock.
 void WindowSystem::Rest(int fps) {
   const double seconds =
       std::clamp<double>(engine.SecondsToNextCall(), 1.0 / fps, TimeState::MAX_FRAME_TIME);
@@ -181,8 +189,9 @@ void WindowSystem::CountFrame(double now) {
   if (seconds < FPS_LOG_SECONDS) return;
   const Renderer* renderer = engine.GetSubsystem<Renderer>();
   const uint64_t drawn = renderer ? renderer->FramesShown() : 0;
+  const auto drawnNow = static_cast<unsigned long long>(drawn - fpsDrawnBefore);
   LOG_DEBUG(LogCategory::Window, "%.1f frames per second, %llu of them drawn",
-            static_cast<double>(fpsFrames) / seconds, static_cast<unsigned long long>(drawn - fpsDrawnBefore));
+            static_cast<double>(fpsFrames) / seconds, drawnNow);
   fpsDrawnBefore = drawn;
   fpsPeriodStart = now;
   fpsFrames = 0;

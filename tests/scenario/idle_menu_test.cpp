@@ -30,8 +30,8 @@ struct Seen {
   bool drawn;
 };
 
-// The real game scene in a window whose pacing runs on a clock of the test's own: sleeping and resting move it
-// on, drawing takes no time on it.
+// The real game scene in a window whose pacing runs on a clock of the test's own: sleeping and resting move
+// it on, drawing takes no time on it.
 class IdleMenuTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -104,7 +104,7 @@ TEST_F(IdleMenuTest, TheRobotWavesAtFullRateThenTheMenuSleepsBetweenHints) {
   // A hint may be followed by the same one, which changes nothing on screen; the rest come on the period.
   for (size_t i = 1; i < hintChanges.size(); ++i) {
     const double periods = (hintChanges[i] - hintChanges[0]) / HINT_PERIOD;
-    EXPECT_NEAR(periods, std::round(periods), 2 * FRAME / HINT_PERIOD) << "hint " << i << " at " << hintChanges[i];
+    EXPECT_NEAR(periods, std::round(periods), 2 * FRAME / HINT_PERIOD) << "hint at " << hintChanges[i];
   }
   // Between two hints nothing is drawn after the new one has settled, and the frame is looked at rarely.
   const double quiet = hintChanges[1] + 1, nextHint = hintChanges[2] - FRAME;
