@@ -31,6 +31,7 @@ enum class View { MenuDrawn, MenuStill, Run };
 
 void RunFrames(Engine& engine, int frames, bool play) {
   for (int i = 0; i < frames; ++i) {
+    engine.Time().targetFrameRate = 0;  // unpaced: the game scene asks for its own rate
     if (play) EnsureAutoPlayer(engine, ACCURACY);
     engine.RunFrame();
   }
@@ -58,9 +59,9 @@ void BM_GameFrameWindow(benchmark::State& state) {
     if (auto* game = engine.FindObjectOfType<GameManager>()) game->ClickStart();
     RunFrames(engine, WARM_UP_FRAMES, true);
   }
-  engine.Time().targetFrameRate = 0;  // the game scene asks for its own rate
   double seconds = 0;
   for (auto _ : state) {
+    engine.Time().targetFrameRate = 0;  // the game scene asks for its own rate; a still window rests
     if (view != View::MenuStill) renderer->Invalidate();
     if (play) EnsureAutoPlayer(engine, ACCURACY);
     const double start = ThreadSeconds();

@@ -26,9 +26,12 @@
 #include "platform/resources.h"
 #include "platform/sprite_cache.h"
 #include "platform/sprite_renderer.h"
+#include "platform/store.h"
 #include "platform/text.h"
 #include "platform/text_renderer.h"
 #include "platform/window.h"
+#include "run/game_manager.h"
+#include "shell/auto_player.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ constexpr float HALF_HEIGHT = 5;  // the camera's orthographic size
 constexpr int WARM_UP_FRAMES = 2 * SpriteCache::STABLE_SIGHTINGS;
 constexpr float DEGREES_PER_RADIAN = 57.2957795f;
 constexpr const char* LABEL_FONT = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+constexpr int GAME_WARM_UP_FRAMES = 300;  // the menu has slid in, then the run has its first boxes
+constexpr float AUTOPLAY_ACCURACY = 0.9f;
 
 // One picture of the reference scene, in world units.
 struct ScenePicture {
@@ -250,6 +255,61 @@ BENCHMARK(BM_RenderWindowEngineVsPlainSdl)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
+
+// The real game's run frame (the built-in player answering) against the plain SDL2 reference scene, taking
+// turns in one window at the given size, each frame drawn; CPU of the whole process, so the picture workers
+// count. Needs a screen taller than the window (`xvfb-run -a -s "-screen 0 1280x2000x24"`).
+void BM_GameRunWindowVsPlainSdl(benchmark::State& state) {
+  PrepareBenchmarks();
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Engine engine(Engine::Options{false, 1, width, height});
+  engine.SetStore(std::make_unique<Store>());
+  const char* driver =
+      InstallPlatformSubsystems(engine, {false, width, height}) ? SDL_GetCurrentVideoDriver() : nullptr;
+  Renderer* drawing = engine.GetSubsystem<Renderer>();
+  if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 || !drawing ||
+      drawing->OutputHeight() != height) {
+    state.SkipWithError("needs a display taller than the window (run under xvfb-run)");
+    return;
+  }
+  engine.AddScene("Bootstrap", "scenes/bootstrap.json");
+  engine.AddScene("Game", "scenes/game.json");
+  engine.LoadSceneNow(0);
+  auto unpaced = [&engine] {
+    engine.Time().targetFrameRate = 0;  // measure the work, not the wait (the game scene asks for 60)
+    engine.RunFrame();
+  };
+  for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) unpaced();
+  if (auto* game = engine.FindObjectOfType<GameManager>()) game->ClickStart();
+  auto play = [&engine, &unpaced] {
+    EnsureAutoPlayer(engine, AUTOPLAY_ACCURACY);
+    unpaced();
+  };
+  for (int i = 0; i < GAME_WARM_UP_FRAMES; ++i) play();
+  PlainSdlScene plain(drawing->Sdl(), ReferenceScene(), width, height);
+  plain.Draw();
+  std::vector<double> game, reference;
+  for (auto _ : state) {
+    drawing->Invalidate();  // every frame drawn, as a run draws them
+    const double t0 = ProcessSeconds();
+    play();
+    const double t1 = ProcessSeconds();
+    plain.Draw();
+    const double t2 = ProcessSeconds();
+    game.push_back((t1 - t0) * 1e3);
+    reference.push_back((t2 - t1) * 1e3);
+  }
+  const Spread g = SpreadOf(game), r = SpreadOf(reference);
+  state.counters["game_ms"] = g.median;
+  state.counters["game_min_ms"] = g.min;
+  state.counters["game_max_ms"] = g.max;
+  state.counters["plain_ms"] = r.median;
+  state.counters["plain_min_ms"] = r.min;
+  state.counters["plain_max_ms"] = r.max;
+  state.counters["ratio"] = g.median / std::max(1e-9, r.median);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_GameRunWindowVsPlainSdl)->Args({1080, 1920})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Headless frames of the reference scene: not drawn (the usual case) and drawn (a frame being captured).
 void BM_RenderHeadlessFrame(benchmark::State& state) {

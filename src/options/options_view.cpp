@@ -67,7 +67,11 @@ void OptionsView::Start() {
 
 void OptionsView::Update() {
   // The language can change on the menu at any time; the labels follow.
-  WriteTexts();
+  const XMLParser* texts = parser.get();
+  if (texts && static_cast<int>(texts->loadedLanguage) != textsLanguage) {
+    WriteTexts();
+    textsLanguage = static_cast<int>(texts->loadedLanguage);
+  }
   if (open && Engine::Current().GetInput().BackKeyDown()) ClickOptionsBackButton();
   UpdateGentleStart();
 }

@@ -85,6 +85,7 @@ class OptionsView : public Component {
   Ref<GameManager> game;
   Ref<Laser> laser;
   bool open = false;
+  int textsLanguage = -1;  // the parser's language when the labels were last written; -1: not yet
   bool padMirrored = false;  // the pad and the choices as they are now in the scene
   bool motionReduced = false;  // the particle rates as they are now in the scene
   float runTime = 0;         // game time since the run started

@@ -28,6 +28,10 @@ struct AudioSystem::Player {
   float pitch = 1;
   bool seen = false;  // active and enabled in this frame
   bool held = false;  // paused while its object is inactive or the player disabled
+  // As the voice last had them (-1: not set yet); each OpenAL call takes the device's lock: only changes go.
+  float voiceGain = -1;
+  float voicePitch = -1;
+  int voiceLoop = -1;
 };
 
 struct AudioSystem::Device {
@@ -332,9 +336,10 @@ void AudioSystem::ApplySettings(const AudioSource& source, Player& player) {
   player.gain = SafeGain(source);
   player.pitch = SafePitch(source.pitch);
   if (!player.voice) return;
-  alSourcef(player.voice, AL_GAIN, player.gain);
-  alSourcef(player.voice, AL_PITCH, player.pitch);
-  alSourcei(player.voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+  if (player.gain != player.voiceGain) alSourcef(player.voice, AL_GAIN, player.voiceGain = player.gain);
+  if (player.pitch != player.voicePitch) alSourcef(player.voice, AL_PITCH, player.voicePitch = player.pitch);
+  const int loop = source.loop ? AL_TRUE : AL_FALSE;
+  if (loop != player.voiceLoop) alSourcei(player.voice, AL_LOOPING, player.voiceLoop = loop);
 }
 
 void AudioSystem::StartOwnClip(AudioSource& source, Player& player) {

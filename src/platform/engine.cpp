@@ -2,6 +2,8 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -309,6 +311,14 @@ void Engine::CancelInvokes(const Component& target, const std::string* method) {
 bool Engine::HasInvoke(const Component& target, const std::string& method) const {
   return std::any_of(invocations.begin(), invocations.end(),
                      [&](const Invocation& i) { return i.target == &target && i.method == method; });
+}
+
+double Engine::SecondsToNextCall() const {
+  double nextDue = std::numeric_limits<double>::infinity();
+  for (const Invocation& i : invocations) nextDue = std::min(nextDue, i.due);
+  for (const RunningRoutine& r : routines) nextDue = std::min(nextDue, r.resumeAt);
+  if (!(time.timeScale > 0) || !std::isfinite(nextDue)) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, (nextDue - time.time) / time.timeScale);
 }
 
 void Engine::RunDueInvokes() {

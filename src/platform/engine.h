@@ -154,6 +154,9 @@ class Engine {
   void ScheduleInvoke(Component& target, const std::string& method, float delay, float repeatRate);
   void CancelInvokes(const Component& target, const std::string* method);
   bool HasInvoke(const Component& target, const std::string& method) const;
+  // Real seconds until the next delayed call or routine is due (0: at the next frame); infinity when none is
+  // waiting or game time stands still. A window that shows nothing new may sleep that long.
+  double SecondsToNextCall() const;
   void StartRoutine(Component& owner, Routine routine);
   // Calls a registered method by name; logs and returns false when it does not exist.
   static bool CallMethod(Component& target, const std::string& method, int intArg = 0, const std::string& textArg = "");

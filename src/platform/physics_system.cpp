@@ -46,6 +46,14 @@ Vector2 Rotate(Vector2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// Every reflected field of a body alike (keep in step with Rigidbody2D::Reflect): values left as Box2D has
+// them need no second look at their rules.
+bool SameSettings(const Rigidbody2D& a, const Rigidbody2D& b) {
+  return a.bodyType == b.bodyType && Same(a.velocity, b.velocity) && a.angularVelocity == b.angularVelocity &&
+         a.mass == b.mass && a.gravityScale == b.gravityScale && a.linearDrag == b.linearDrag &&
+         a.angularDrag == b.angularDrag && a.freezeRotation == b.freezeRotation;
+}
+
 b2BodyType ToB2(Rigidbody2D::BodyType type) {
   switch (type) {
     case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
@@ -319,8 +327,12 @@ void PhysicsSystem::DestroyBody(Body& b) {
 
 void PhysicsSystem::PushBody(Body& b) {
   if (!b.body) return;
-  Guard(*b.component, b.applied);
   const Rigidbody2D& c = *b.component;
+  if (SameSettings(c, b.applied)) {
+    PushPlacement(*b.object, *b.body, b.placement);
+    return;
+  }
+  Guard(*b.component, b.applied);
   b2Body& body = *b.body;
   if (c.bodyType != b.applied.bodyType) {
     body.SetType(ToB2(c.bodyType));
@@ -432,7 +444,8 @@ void PhysicsSystem::SyncColliderLifecycle(Collider& c) {
     DetachCollider(c);
     return;
   }
-  Body* owner = FindOwner(*c.object);
+  // A box on its body's own object keeps that body for as long as it has one (removing a body detaches it).
+  Body* owner = c.owner && c.owner->object == c.object && c.owner->body ? c.owner : FindOwner(*c.object);
   bool attached = c.owner ? c.owner == owner : (c.ownBody && !owner);
   if (!attached) {
     DetachCollider(c);
@@ -479,9 +492,16 @@ bool PhysicsSystem::ComputeBox(const Collider& c, Box& box, std::string& problem
   return problem.empty();
 }
 
+bool PhysicsSystem::FixtureIsCurrent(const Collider& c) const {
+  if (!c.fixture || (c.owner && c.owner->object != c.object)) return false;
+  const BoxCollider2D& bc = *c.component;
+  return Same(bc.size, c.madeSize) && Same(bc.offset, c.madeOffset) && bc.isTrigger == c.isTrigger &&
+         c.object->layer == c.layer && c.object->LossyScale() == c.madeScale;
+}
+
 void PhysicsSystem::UpdateFixture(Collider& c) {
   b2Body* body = c.owner ? c.owner->body : c.ownBody;
-  if (!body) return;
+  if (!body || FixtureIsCurrent(c)) return;
   Box box;
   std::string problem;
   if (!ComputeBox(c, box, problem)) {
@@ -498,6 +518,9 @@ void PhysicsSystem::UpdateFixture(Collider& c) {
   c.layer = c.object->layer;
   c.isTrigger = c.component->isTrigger;
   c.box = box;
+  c.madeSize = c.component->size;
+  c.madeOffset = c.component->offset;
+  c.madeScale = c.object->LossyScale();
   b2PolygonShape shape;
   shape.SetAsBox(box.halfSize.x, box.halfSize.y, ToB2(box.center), box.angle * DEG_TO_RAD);
   b2FixtureDef def;

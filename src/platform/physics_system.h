@@ -89,6 +89,10 @@ class PhysicsSystem : public Subsystem {
     Box box;
     int layer = 0;
     bool isTrigger = false;
+    // What the fixture was made from, for a box on its body's own object: its fields and the object's scale.
+    Vector2 madeSize;
+    Vector2 madeOffset;
+    Vector3 madeScale;
     bool reportedBad = false;  // a box left out is logged once until it is usable again
   };
 
@@ -156,6 +160,8 @@ class PhysicsSystem : public Subsystem {
   // The box in its body's frame; false, with the reason, when it has no usable area.
   bool ComputeBox(const Collider& collider, Box& box, std::string& problem) const;
   void UpdateFixture(Collider& collider);
+  // A box on its body's own object whose fields, scale, kind and layer are as its fixture was made from.
+  bool FixtureIsCurrent(const Collider& collider) const;
 
   void StoreJointSettings(Joint& joint);
   // The body on the joint's object, if it is in the world now.

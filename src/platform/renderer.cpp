@@ -354,7 +354,10 @@ void Renderer::Render() {
     shownHash = next;
     sprites->Prefetch(pictureRequests);
   }
+  const uint64_t standInsBefore = sprites->StandIns();
   DrawFrame();
+  // A frame drawn with every picture at its final raster needs no more frames to settle.
+  if (sprites->StandIns() == standInsBefore) settleFrames = 0;
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
 }
@@ -448,7 +451,9 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::Present() {
-  if (window && sdl) SDL_RenderPresent(sdl);
+  if (!window || !sdl) return;
+  SDL_RenderPresent(sdl);
+  ++framesShown;
 }
 
 // Pixels are read before presenting: afterwards the back buffer's content is undefined.

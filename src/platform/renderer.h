@@ -105,6 +105,8 @@ class Renderer : public Subsystem {
   void Invalidate() { shownHash = 0; }
   // Window frames in a row that showed nothing new.
   int UnchangedFrames() const { return unchangedFrames; }
+  // Frames drawn and presented since the start.
+  uint64_t FramesShown() const { return framesShown; }
   // Font files that appeared after start-up (a web page fetches them late): a fresh text renderer finds them.
   // Call between frames; cached text is drawn anew, with the reading face and size scale kept.
   void ReloadFonts();
@@ -190,4 +192,5 @@ class Renderer : public Subsystem {
   uint64_t shownHash = 0;  // of the picture the window shows; 0: none yet
   int settleFrames = 0;    // frames still drawn after the last change
   int unchangedFrames = 0;
+  uint64_t framesShown = 0;
 };

@@ -292,7 +292,10 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   if (TexturePtr* found = Use(key)) return found->get();
   if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
-  if (++sightings[key] < exactAfter) return nullptr;
+  if (++sightings[key] < exactAfter) {
+    ++standIns;
+    return nullptr;
+  }
   sightings.erase(key);
   TexturePtr made =
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,

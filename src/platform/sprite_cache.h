@@ -1,6 +1,7 @@
 // Pictures by sprite name, rasterised from SVG (with colour sets) or loaded from PNG, cached as textures.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,8 @@ class SpriteCache {
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
   static int ScaleBucket(float scale);
   size_t CachedTextures() const { return textures.Size(); }
+  // Get calls so far that served a stretched stand-in while their exact raster was still being asked for.
+  uint64_t StandIns() const { return standIns; }
 
  private:
   // One sprite name's file, read once: recoloured SVG text, or a PNG; with the picture's own size.
@@ -115,6 +118,7 @@ class SpriteCache {
 
   SDL_Renderer* renderer;
   int exactAfter;
+  uint64_t standIns = 0;
   std::unordered_map<std::string, int> sightings;  // exact sizes asked for, not yet rasterised
   std::unordered_map<std::string, Source> sources;
   LruCache<TexturePtr> textures;

@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -18,7 +19,9 @@ namespace {
 constexpr Uint32 VIDEO_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr int TITLE_BAR_ALLOWANCE = 40;  // pixels the window manager's frame may take above the usable area
 constexpr int ICON_SIZE = 128;
-constexpr int IDLE_RATE_DIVISOR = 2;
+// A picture that stood still this share of a second makes the window rest (a quarter second: slower movement
+// than that is below what a frame can show).
+constexpr int REST_AFTER_SHARE = 4;
 
 void CloseWindow(SDL_Window* window) {
   SDL_DestroyWindow(window);
@@ -40,9 +43,35 @@ void FitToDisplay(int& width, int& height) {
   height = std::max(1, static_cast<int>(height * scale));
 }
 
+bool IsInput(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
-WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engine) {
+WindowSystem::PaceClock WindowSystem::RealPaceClock() {
+  return {[] {
+            return static_cast<double>(SDL_GetPerformanceCounter()) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+          },
+          [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); },
+          [](SDL_Event& event, double seconds) {
+            return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000))) == 1;
+          }};
+}
+
+WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engine), clock(RealPaceClock()) {
   // Never SDL's audio: sound goes through OpenAL, and SDL's audio start-up slows quitting.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(VIDEO_SYSTEMS) != 0) {
@@ -116,29 +145,57 @@ void WindowSystem::ApplyScreenAwake() {
 }
 
 // Sleeps to the next frame's deadline; the deadline advances by whole periods, so the average rate holds even
-// though SDL_Delay only counts milliseconds. A frame that ran late restarts the schedule instead of racing.
+// though SDL_Delay only counts milliseconds. A frame that ran late starts the next at once and restarts the
+// schedule from there, instead of racing to catch up or waiting out a whole second period (which halved the
+// rate of frames just over the budget, as a full-HD frame on the CPU is).
 void WindowSystem::Pace() {
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  uint64_t now = SDL_GetPerformanceCounter();
+  const double now = clock.now();
   CountFrame(now);
-  int fps = engine.Time().targetFrameRate;
+  const int fps = engine.Time().targetFrameRate;
   if (fps <= 0) return;
-  // A picture that stood still for a second is looked at half as often; its first change brings the full rate.
-  if (const Renderer* renderer = engine.GetSubsystem<Renderer>(); renderer && renderer->UnchangedFrames() >= fps)
-    fps = std::max(1, fps / IDLE_RATE_DIVISOR);
-  const uint64_t period = frequency / static_cast<uint64_t>(fps);
-  if (nextFrameAt == 0 || now > nextFrameAt + period) nextFrameAt = now;
+  if (Resting(fps)) {
+    Rest(fps);
+    nextFrameAt = 0;  // the first frame after the rest starts a new schedule
+    return;
+  }
+  const double period = 1.0 / fps;
+  if (nextFrameAt == 0 || now >= nextFrameAt) {
+    nextFrameAt = now + period;
+    return;
+  }
+  clock.sleep(nextFrameAt - now);
   nextFrameAt += period;
-  if (now < nextFrameAt) SDL_Delay(static_cast<Uint32>((nextFrameAt - now) * 1000 / frequency));
 }
 
-void WindowSystem::CountFrame(uint64_t now) {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+// Input keeps the window awake too: what it starts may not show in its own frame (a wave starts at rest).
+bool WindowSystem::Resting(int fps) const {
+  const Renderer* renderer = engine.GetSubsystem<Renderer>();
+  const int still = std::max(1, fps / REST_AFTER_SHARE);
+  return renderer && renderer->UnchangedFrames() >= still && engine.Time().frameCount >= inputFrame + still;
+}
+
+// Waits for input or the next delayed call (the next hint), whichever comes first, but never less than a
+// frame. It looks again after at most the longest frame the clock counts whole, so game time keeps pace with
+// the wall clock.
+void WindowSystem::Rest(int fps) {
+  const double seconds =
+      std::clamp<double>(engine.SecondsToNextCall(), 1.0 / fps, TimeState::MAX_FRAME_TIME);
+  ++rests;
+  SDL_Event event;
+  if (clock.waitForEvent(event, seconds)) HandleEvent(event);
+}
+
+void WindowSystem::CountFrame(double now) {
   if (fpsPeriodStart == 0) fpsPeriodStart = now;
   ++fpsFrames;
-  const double seconds = static_cast<double>(now - fpsPeriodStart) / frequency;
+  const double seconds = now - fpsPeriodStart;
   if (seconds < FPS_LOG_SECONDS) return;
-  LOG_DEBUG(LogCategory::Window, "%.1f frames per second", static_cast<double>(fpsFrames) / seconds);
+  const Renderer* renderer = engine.GetSubsystem<Renderer>();
+  const uint64_t drawn = renderer ? renderer->FramesShown() : 0;
+  const auto drawnNow = static_cast<unsigned long long>(drawn - fpsDrawnBefore);
+  LOG_DEBUG(LogCategory::Window, "%.1f frames per second, %llu of them drawn",
+            static_cast<double>(fpsFrames) / seconds, drawnNow);
+  fpsDrawnBefore = drawn;
   fpsPeriodStart = now;
   fpsFrames = 0;
 }
@@ -160,6 +217,7 @@ void WindowSystem::ToOutput(float x, float y, float& outX, float& outY) const {
 
 void WindowSystem::HandleEvent(const SDL_Event& event) {
   Input& input = engine.GetInput();
+  if (IsInput(event)) inputFrame = engine.Time().frameCount;
   float x = 0, y = 0;
   switch (event.type) {
     case SDL_QUIT:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/subsystem.h"
@@ -35,6 +36,19 @@ class WindowSystem : public Subsystem {
   // Turns one SDL event into engine input (public so tests can feed events).
   void HandleEvent(const SDL_Event& event);
 
+  // What frame pacing reads and waits with: the performance counter, SDL_Delay and SDL_WaitEventTimeout, or a
+  // test's own clock.
+  struct PaceClock {
+    std::function<double()> now;  // seconds
+    std::function<void(double seconds)> sleep;
+    // Waits up to the seconds for an event; true when one came (it is then in the argument).
+    std::function<bool(SDL_Event&, double seconds)> waitForEvent;
+  };
+  static PaceClock RealPaceClock();
+  void SetPaceClock(PaceClock paced) { clock = std::move(paced); }
+  // Waits since the start in which the window showed nothing new and slept until input or the next call.
+  uint64_t Rests() const { return rests; }
+
  private:
   void ToggleFullscreen();
   void SetIcon();
@@ -42,15 +56,23 @@ class WindowSystem : public Subsystem {
   // Passes a change of the engine's keep-awake wish to the system (the page's wake lock in a browser).
   void ApplyScreenAwake();
   void Pace();
-  void CountFrame(uint64_t now);
+  // A picture that stood still, and no input, for a quarter second: nothing to look at until input or the
+  // next call.
+  bool Resting(int fps) const;
+  void Rest(int fps);
+  void CountFrame(double now);
   // A window position in points to output pixels with the origin at the bottom left.
   void ToOutput(float x, float y, float& outX, float& outY) const;
 
   Engine& engine;
   WindowHandle window;
-  uint64_t nextFrameAt = 0;  // performance-counter ticks
-  uint64_t fpsPeriodStart = 0;
+  PaceClock clock;
+  double nextFrameAt = 0;  // the clock's seconds
+  double fpsPeriodStart = 0;
   uint64_t fpsFrames = 0;
+  uint64_t fpsDrawnBefore = 0;  // the renderer's shown frames at the start of the counting period
+  uint64_t rests = 0;
+  uint64_t inputFrame = 0;  // the engine's frame count at the last key, button, touch or move
   int64_t fingerId = -1;  // the finger that acts as the pointer
   bool haveFinger = false;
   bool screenAwake = false;  // as last passed to the system

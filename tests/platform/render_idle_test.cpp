@@ -101,6 +101,28 @@ TEST_F(RenderIdleTest, EveryVisibleChangeIsDrawnButASettlingBodyIsNot) {
   }
 }
 
+// Only a picture still waiting for its exact raster needs the frames after a change; new text is drawn once.
+TEST_F(RenderIdleTest, AChangeIsDrawnAgainOnlyUntilItsPicturesHaveTheirFinalRasters) {
+  struct Case {
+    const char* what;
+    void (*change)(RenderIdleTest&);
+    int drawnAtLeast, drawnAtMost;
+  };
+  const Case cases[] = {
+      {"new text", [](RenderIdleTest& t) { t.label->text = "8 + 5"; }, 1, 1},
+      {"a picture at a new size", [](RenderIdleTest& t) { t.sprite->size = {3, 1.5f}; }, 2, SETTLE},
+  };
+  for (const Case& c : cases) {
+    Frames(SETTLE);
+    const uint64_t before = renderer->FramesShown();
+    c.change(*this);
+    Frames(SETTLE);
+    const auto drawn = static_cast<int>(renderer->FramesShown() - before);
+    EXPECT_GE(drawn, c.drawnAtLeast) << c.what;
+    EXPECT_LE(drawn, c.drawnAtMost) << c.what;
+  }
+}
+
 TEST_F(RenderIdleTest, AnUncoveredWindowIsDrawnAgain) {
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
