@@ -123,7 +123,9 @@ bool ProgressRecord::CreateSchema() {
   Database& db = *database;
   if (db.UserVersion() == SCHEMA_VERSION) return true;
   // A new file: the tables, the default player and the version, all or nothing.
-  if (!db.Begin()) return false;
+  if (!db.BeginAtLaunch()) return false;
+  // Another copy of the game, started at the same moment, may have set the file up while this one waited.
+  if (db.UserVersion() == SCHEMA_VERSION) return db.Commit();
   const std::string player =
       "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", 'Player', " +
       std::to_string(WallClockMs()) + ");";
