@@ -17,6 +17,9 @@ class Input {
   void QueuePointerUp(float x, float y);
   // Key names are SDL's key names: "Escape", "Backspace", "Return", "Left", "3", "Keypad 3", "T".
   void QueueKey(const std::string& name);
+  // The name a window gives the key that `name` stands for, as the game compares it ("c" is "C", "keypad 3"
+  // is "Keypad 3"), or "" when no key goes by that name ("Enter" is "Return").
+  static std::string KeyName(const std::string& name);
 
   // The primary pointer (first touch or the left mouse button) went down during this frame.
   bool PointerDown() const { return pointerDown; }
