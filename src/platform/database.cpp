@@ -138,7 +138,9 @@ bool Database::Open(const std::string& file, int newestVersion) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const char* reason = "unopenable";
     if (OpenFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+      sqlite3_busy_timeout(db, LAUNCH_TIMEOUT_MS);
       const Check check = Inspect(newestVersion);
+      sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
       if (check == Check::GOOD) return true;
       if (check == Check::LOCKED) break;  // another copy of the game is writing: its file is sound
       reason = check == Check::NEWER ? "newer" : "corrupt";
@@ -151,14 +153,29 @@ bool Database::Open(const std::string& file, int newestVersion) {
   return false;
 }
 
+// A copy of the game started at the same moment may be switching a new file to WAL: SQLite then answers
+// busy at once, without its busy handler, so the switch is tried again for as long as a launch may wait.
+bool Database::SwitchToWal() {
+  constexpr int PAUSE_MS = 10;
+  for (int waited = 0;; waited += PAUSE_MS) {
+    Statement mode = Prepare("PRAGMA journal_mode=WAL");
+    const int rc = mode ? sqlite3_step(mode.statement) : sqlite3_errcode(db);
+    if (rc == SQLITE_ROW) return mode.TextAt(0) == "wal";
+    if (rc != SQLITE_BUSY || waited >= LAUNCH_TIMEOUT_MS) {
+      if (mode) LOG_WARNING(LOG, "a statement failed: %s", sqlite3_errmsg(db));
+      return false;
+    }
+    sqlite3_sleep(PAUSE_MS);
+  }
+}
+
 Database::Check Database::Inspect(int newestVersion) {
   if (sqlite3_db_readonly(db, "main") == 1) {
     LOG_WARNING(LOG, "%s can only be read", path.c_str());
     return Check::BAD;
   }
   // The journal mode is the first read of the file: a file that is no database fails here.
-  Statement mode = Prepare("PRAGMA journal_mode=WAL");
-  if (!mode.Step() || mode.TextAt(0) != "wal") {
+  if (!SwitchToWal()) {
     if (sqlite3_errcode(db) == SQLITE_BUSY) {
       LOG_WARNING(LOG, "%s is locked by another program", path.c_str());
       return Check::LOCKED;
@@ -224,6 +241,12 @@ Database::Statement Database::Prepare(const char* sql) {
 }
 
 bool Database::Begin() { return Execute("BEGIN IMMEDIATE"); }
+bool Database::BeginAtLaunch() {
+  sqlite3_busy_timeout(db, LAUNCH_TIMEOUT_MS);
+  const bool begun = Begin();
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  return begun;
+}
 bool Database::Commit() { return Execute("COMMIT"); }
 
 void Database::Rollback() {

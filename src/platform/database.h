@@ -63,6 +63,8 @@ class Database {
 
   // BEGIN IMMEDIATE: false when another copy of the game holds the write lock past the busy timeout.
   bool Begin();
+  // The same, waiting as long as a launch may for another copy that is setting the file up.
+  bool BeginAtLaunch();
   bool Commit();
   void Rollback();
 
@@ -72,11 +74,15 @@ class Database {
 
   // What the log and the busy timeout use: a frame never waits on another writer longer than this.
   static constexpr int BUSY_TIMEOUT_MS = 5;
+  // Opening waits this long for another copy of the game started at the same moment: it holds the file for
+  // the few milliseconds its first set-up takes, and without the wait one of the two would record nothing.
+  static constexpr int LAUNCH_TIMEOUT_MS = 2000;
 
  private:
   enum class Check { GOOD, BAD, NEWER, LOCKED };
   bool OpenFile(int flags);
   Check Inspect(int newestVersion);
+  bool SwitchToWal();
   bool MoveAside(const char* reason);
 
   sqlite3* db = nullptr;

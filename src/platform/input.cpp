@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 void Input::BeginFrame() {
   pointerDown = queuedPointer;
   pointerUp = queuedUp;
@@ -37,6 +39,11 @@ void Input::QueuePointerUp(float x, float y) {
 }
 
 void Input::QueueKey(const std::string& name) { queuedKeys.push_back(name); }
+
+std::string Input::KeyName(const std::string& name) {
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  return key == SDLK_UNKNOWN ? "" : SDL_GetKeyName(key);
+}
 
 bool Input::KeyDown(const std::string& name) const {
   return std::find(keys.begin(), keys.end(), name) != keys.end();

@@ -19,6 +19,9 @@ class Input {
   void QueueKey(const std::string& name);
   // Text typed on a keyboard (any script, UTF-8), as the system's text input composed it.
   void QueueText(const std::string& utf8);
+  // The name a window gives the key that `name` stands for, as the game compares it ("c" is "C", "keypad 3"
+  // is "Keypad 3"), or "" when no key goes by that name ("Enter" is "Return").
+  static std::string KeyName(const std::string& name);
 
   // The primary pointer (first touch or the left mouse button) went down during this frame.
   bool PointerDown() const { return pointerDown; }

@@ -21,6 +21,8 @@ constexpr int POSITION_ITERATIONS = 3;
 constexpr float RESHAPE_TOLERANCE = 1e-5f;
 // Box2D needs area to weigh a box; a thinner one (a torso burnt away) touches nothing.
 constexpr float MIN_HALF_EXTENT = 0.5f * b2_linearSlop;
+// An object scaled to nothing is something the game shrinks away on purpose (a burnt torso), not a fault.
+constexpr const char* SHRUNK_AWAY = "its object's scale leaves no area";
 
 // An object made in code and then marked as a template was awake for a moment: it still gets no body.
 bool Live(const Component& c) {
@@ -487,7 +489,7 @@ bool PhysicsSystem::ComputeBox(const Collider& c, Box& box, std::string& problem
   if (!Finite(box.halfSize) || !Finite(box.center) || !std::isfinite(box.angle)) {
     problem = "its object's transform is not finite";
   } else if (box.halfSize.x < MIN_HALF_EXTENT || box.halfSize.y < MIN_HALF_EXTENT) {
-    problem = "its object's scale leaves no area";
+    problem = SHRUNK_AWAY;
   }
   return problem.empty();
 }
@@ -505,7 +507,9 @@ void PhysicsSystem::UpdateFixture(Collider& c) {
   Box box;
   std::string problem;
   if (!ComputeBox(c, box, problem)) {
-    if (!c.reportedBad) LOG_WARNING(LogCategory::Physics, "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
+    const LogLevel level = problem == SHRUNK_AWAY ? LogLevel::Debug : LogLevel::Warning;
+    if (!c.reportedBad)
+      Log::Write(level, LogCategory::Physics, "%s: box left out: %s", c.object->Path().c_str(), problem.c_str());
     c.reportedBad = true;
     DestroyFixture(c);
     return;

@@ -160,7 +160,9 @@ bool ProgressRecord::CreateSchema() {
   if (version == SCHEMA_VERSION) return true;
   if (version == 1) return UpgradeFromVersion1();
   // A new file: the tables, the default player and the version, all or nothing.
-  if (!db.Begin()) return false;
+  if (!db.BeginAtLaunch()) return false;
+  // Another copy of the game, started at the same moment, may have set the file up while this one waited.
+  if (db.UserVersion() == SCHEMA_VERSION) return db.Commit();
   const std::string player =
       "INSERT INTO players(id, name, created_at) VALUES(" + std::to_string(DEFAULT_PLAYER) + ", '" + DEFAULT_PLAYER_NAME + "', " +
       std::to_string(WallClockMs()) + ");";

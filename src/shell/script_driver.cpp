@@ -10,6 +10,7 @@
 
 #include "platform/automation.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/state_dump.h"
 #include "platform/subsystem.h"
 
@@ -32,6 +33,13 @@ bool IsFiniteNumber(const std::string& s) {
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
   return !s.empty() && *end == '\0' && std::isfinite(v);
+}
+
+// A key's name may hold spaces ("Keypad 3"): the words after the verb, one space apart.
+std::string JoinedArgs(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
 }
 
 Automation* FindAutomation(Engine& engine) { return engine.GetSubsystem<Automation>(); }
@@ -69,6 +77,7 @@ bool ScriptDriver::LoadText(const std::string& text, const std::string& name, st
       err = label + ":" + std::to_string(number) + ": " + why;
       return false;
     }
+    if (c.verb == "key") c.args = {Input::KeyName(JoinedArgs(c.args))};  // as the window would name it
     commands.push_back(c);
   }
   return true;
@@ -86,8 +95,12 @@ bool ScriptDriver::Check(const Command& c, std::string& why) const {
   } else if (c.verb == "frames") {
     if (!args(1)) return false;
     if (!IsNumber(c.args[0], true)) why = "frames needs a whole number";
-  } else if (c.verb == "key" || c.verb == "dump" || c.verb == "screenshot" || c.verb == "press") {
-    if (c.verb == "key" && c.args.size() > 1) return true;  // names like "Keypad 3"
+  } else if (c.verb == "key") {
+    if (c.args.empty()) return args(1);
+    const std::string name = JoinedArgs(c.args);
+    if (Input::KeyName(name).empty())
+      why = "no key is called \"" + name + "\" (keys go by SDL's names: Return, Escape, Backspace, Keypad 3)";
+  } else if (c.verb == "dump" || c.verb == "screenshot" || c.verb == "press") {
     return args(1);
   } else if (c.verb == "tap") {
     if (!args(2)) return false;
@@ -134,9 +147,7 @@ bool ScriptDriver::Run(const Command& c, Engine& engine, Status& status) {
   if (c.verb == "tap") return RunTap(c, engine);
   if (c.verb == "press" || c.verb == "slide") return RunWidget(c, engine, status);
   if (c.verb == "key") {
-    std::string name = c.args[0];
-    for (size_t i = 1; i < c.args.size(); ++i) name += " " + c.args[i];
-    engine.GetInput().QueueKey(name);
+    engine.GetInput().QueueKey(c.args[0]);
   } else if (c.verb == "dump") {
     if (!WriteStateDump(engine, c.args[0])) status = Fail(c, "cannot write " + c.args[0], Status::Broken);
   } else if (c.verb == "screenshot") {

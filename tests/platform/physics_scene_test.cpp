@@ -132,6 +132,24 @@ TEST_F(RuntimeRefusal, ABoxWithoutAreaIsLeftOutUntilItHasOneAgain) {
   EXPECT_EQ(log->Kinds(), "E S X E");
 }
 
+// A part the game shrinks away (the robot's burnt torso) is no fault: its box goes without a log line.
+TEST_F(RuntimeRefusal, AnObjectShrunkToNothingLosesItsBoxQuietlyAndGetsItBackWhenItGrows) {
+  GameObject* gate = Object("Gate", ball->Position());
+  AddBox(gate, {4, 1}, true);
+  auto* log = gate->AddComponent<ContactLog>();
+  body->gravityScale = 0;
+  body->velocity = {};
+  Frames(2);
+  ASSERT_EQ(log->Kinds(), "E S");
+  ball->localScale.y = 0;
+  Frames(2);
+  EXPECT_EQ(log->Kinds(), "E S X");
+  EXPECT_EQ(Log::Captured().find("[warning]"), std::string::npos) << Log::Captured();
+  ball->localScale.y = 0.5f;
+  Frames(1);
+  EXPECT_EQ(log->Kinds(), "E S X E");
+}
+
 TEST_F(RuntimeRefusal, AnInstantiatedBadBoxIsLoggedNotThrown) {
   GameObject* crate = Object("Crate", {3, 0, 0});
   crate->SetActive(false);

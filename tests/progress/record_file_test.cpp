@@ -1,10 +1,15 @@
 // A bad record file is moved aside and a new one started; a folder that refuses files leaves a game without one.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/database.h"
 #include "progress/progress_record.h"
@@ -114,6 +119,42 @@ TEST_F(RecordFileTest, AnswersWaitWhileAnotherProgramHoldsTheFileAndAreWrittenAf
   EXPECT_EQ(record_test::Answers(file).size(), 0u);
   record.EndFrame();
   EXPECT_EQ(record_test::Answers(file).size(), 1u);
+}
+
+// Two copies of the game started at the same moment on a new folder: both wait while a third program holds
+// the new file, then one sets it up and the other takes the tables it finds. Each copy is its own process.
+TEST_F(RecordFileTest, TwoCopiesStartedTogetherOnANewFolderBothRecord) {
+  // Forked before the holder opens the file: a SQLite connection must not cross a fork.
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> copies;
+  for (int i = 0; i < 2; ++i) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      char start;
+      if (read(go[0], &start, 1) != 1) _exit(2);
+      ProgressRecord record(dir);
+      record.RunStarted(GameMode::CLASSIC);
+      record.EndFrame();
+      _exit(record.IsRecording() ? 0 : 1);
+    }
+    copies.push_back(pid);
+  }
+  Database holder;
+  ASSERT_TRUE(holder.Open(file, 1));
+  ASSERT_TRUE(holder.Begin());
+  ASSERT_EQ(write(go[1], "gg", 2), 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // both copies now wait for the file
+  holder.Rollback();
+  for (pid_t pid : copies) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy records nothing";
+  }
+  close(go[0]);
+  close(go[1]);
+  EXPECT_EQ(record_test::Runs(file).size(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "scenario/game_scene.h"
 
 #include "platform/camera.h"
+#include "platform/log.h"
 #include "platform/physics_components.h"
 #include "shell/auto_player.h"
 #include "store/settings_keys.h"
@@ -28,6 +29,15 @@ struct Case {
   uint64_t seed;
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << GameModeName(c.mode) << " " << c.play.name << " seed " << c.seed; }
+
+const char* LastScoreKey(GameMode mode) {
+  switch (mode) {
+    case GameMode::CLASSIC: return StoreKey::LAST_SCORE_CLASSIC;
+    case GameMode::MULTIPLE_CHOICE: return StoreKey::LAST_SCORE_MULTIPLE_CHOICE;
+    case GameMode::TRUE_FALSE: return StoreKey::LAST_SCORE_TRUE_FALSE;
+  }
+  return "";
+}
 
 constexpr double GRACE = 0.8;     // seconds of game time the robot may take to swing out of the laser
 constexpr double WATCHED = 3;     // seconds of game time after the continue that must be safe
@@ -123,16 +133,48 @@ INSTANTIATE_TEST_SUITE_P(EveryModeAndPlay, ContinueRescueTest,
                                          Case{GameMode::TRUE_FALSE, FAST_WRONG, 3}, Case{GameMode::TRUE_FALSE, MIXED, 4}),
                          CaseName);
 
+class LostRunTest : public ContinueTest, public testing::WithParamInterface<Case> {};
+
+// Declined, the offer leaves the robot to burn away: the head flies, the menu comes back with the run's score
+// stored, and the log holds no warning, since nothing in an ordinary lost run is a fault.
+TEST_P(LostRunTest, ADeclinedOfferEndsTheRunOnTheMenuWithTheScoreStoredAndACleanLog) {
+  const Case c = GetParam();
+  LoadMode(c.mode);
+  engine.GetRandom().Seed(c.seed);
+  Log::ClearCaptured();
+  AutoPlayer& player = AddPlayer(c.play);
+  if (c.mode == GameMode::CLASSIC && c.play.minAnswerTime == NEVER) {
+    ASSERT_TRUE(RunUntil([&] { return Game().IsGameStarted() && !Game().OpenPlatforms().empty(); }, 20));
+    RunFor(1);
+    Type(Game().OpenPlatforms().front()->answer);
+  }
+  ASSERT_TRUE(RunUntil([&] { return Game().IsContinueOffered(); }, MAX_REAL_TIME)) << "no offer came";
+  player.enabled = false;  // from here the robot is left to its fate
+  Press("ContinuePanel/DeclineButton");
+  const int score = Game().GetScore();
+  Ref<Robot> run(&TheRobot());
+  ASSERT_TRUE(RunUntil([&] { return !run; }, 60)) << "the run ended";
+  FinishReload();
+  EXPECT_FALSE(Game().IsGameStarted()) << "back on the menu";
+  EXPECT_EQ(Store().GetInt(LastScoreKey(c.mode)), score);
+  EXPECT_EQ(Log::Captured().find("[warning]"), std::string::npos) << Log::Captured();
+  EXPECT_EQ(Log::Captured().find("[error]"), std::string::npos) << Log::Captured();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModeAndPlay, LostRunTest,
+                         testing::Values(Case{GameMode::CLASSIC, IDLE, 1}, Case{GameMode::CLASSIC, FAST_WRONG, 5},
+                                         Case{GameMode::MULTIPLE_CHOICE, IDLE, 6},
+                                         Case{GameMode::MULTIPLE_CHOICE, FAST_WRONG, 7},
+                                         Case{GameMode::TRUE_FALSE, IDLE, 8}, Case{GameMode::TRUE_FALSE, MIXED, 9}),
+                         CaseName);
+
 class BelowTheViewTest : public ContinueTest, public testing::WithParamInterface<GameMode> {};
 
 // A robot that drops out of sight is as lost as a burnt one: it gets the one offer, and once that is
 // declined its head flies and 2.5 s later the run ends and its score is stored, as after the laser.
 TEST_P(BelowTheViewTest, ARobotFallenOutOfSightGetsTheOfferThenLosesTheRun) {
   const GameMode mode = GetParam();
-  Store().SetInt(mode == GameMode::CLASSIC           ? StoreKey::LAST_SCORE_CLASSIC
-                 : mode == GameMode::MULTIPLE_CHOICE ? StoreKey::LAST_SCORE_MULTIPLE_CHOICE
-                                                     : StoreKey::LAST_SCORE_TRUE_FALSE,
-                 777);
+  Store().SetInt(LastScoreKey(mode), 777);
   StartRun(mode);
   RunFor(1);
   Robot& robot = TheRobot();
@@ -148,10 +190,7 @@ TEST_P(BelowTheViewTest, ARobotFallenOutOfSightGetsTheOfferThenLosesTheRun) {
   EXPECT_NEAR(Time::GameTime() - flewAt, 2.5, 0.05);
   FinishReload();
   EXPECT_FALSE(Game().IsGameStarted()) << "back on the menu";
-  const char* key = mode == GameMode::CLASSIC           ? StoreKey::LAST_SCORE_CLASSIC
-                    : mode == GameMode::MULTIPLE_CHOICE ? StoreKey::LAST_SCORE_MULTIPLE_CHOICE
-                                                        : StoreKey::LAST_SCORE_TRUE_FALSE;
-  EXPECT_EQ(Store().GetInt(key), 0) << "the run's score was stored";
+  EXPECT_EQ(Store().GetInt(LastScoreKey(mode)), 0) << "the run's score was stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, BelowTheViewTest,
