@@ -68,6 +68,7 @@ TEST(QuestionReadabilityTest, TheOpenQuestionReadsAndTheTypedNumberIsNeverCovere
         run.width = size.width;
         run.height = size.height;
         run.seed = seed;
+        run.sampleEvery = 30;  // twice a second: a dump of the whole scene is the cost of each look
         all.Add(Probe(run));
       }
       const std::string name = std::string(GameModeName(mode)) + " " + std::to_string(size.width) + "x" +
