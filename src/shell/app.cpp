@@ -58,8 +58,8 @@ double RealSeconds() {
 
 enum class Step { Next, Stop };
 
-// Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, between the
-// page's animation frames, so the page is never held up by the whole start at once; elsewhere they run in a row.
+// Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, the page getting
+// its turn between them, so the page is never held up by the whole start at once; elsewhere they run in a row.
 enum class StartStep { PLATFORM, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
 
 // Runs one step; false when the game cannot start.
