@@ -97,10 +97,21 @@
     if (!Browser.mainLoop.func && Module.zibbitEnded) Module.zibbitEnded(EXITSTATUS);
   });
 
-  // Called by the store after each write; writes that come while a copy is running are folded into one more copy.
+  // Called by the store and the record of answers after each write. The copy starts once the frame that wrote is
+  // over, so a frame's writes (a run's end writes both files) go in one copy; writes that come while a copy is
+  // running are folded into one more copy.
   let persisting = false;
   let persistAgain = false;
+  let persistQueued = false;
   Module.zibbitPersist = function () {
+    if (persistQueued) return;
+    persistQueued = true;
+    queueMicrotask(function () {
+      persistQueued = false;
+      copyToIndexedDb();
+    });
+  };
+  function copyToIndexedDb() {
     if (persisting) {
       persistAgain = true;
       return;
@@ -112,11 +123,11 @@
       Module.zibbitSaves = (Module.zibbitSaves || 0) + 1;
       if (persistAgain) {
         persistAgain = false;
-        Module.zibbitPersist();
+        copyToIndexedDb();
       }
       addChosenFont();
     });
-  };
+  }
 
   // A CJK language chosen while playing: its font arrives a moment later and the text is drawn again with it.
   function addChosenFont() {

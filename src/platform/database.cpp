@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "platform/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
 
 namespace {
 
@@ -247,7 +250,13 @@ bool Database::BeginAtLaunch() {
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   return begun;
 }
-bool Database::Commit() { return Execute("COMMIT"); }
+bool Database::Commit() {
+  if (!Execute("COMMIT")) return false;
+#ifdef __EMSCRIPTEN__
+  WebPersistDataFolder();  // in a browser the file is in memory until IndexedDB has a copy
+#endif
+  return true;
+}
 
 void Database::Rollback() {
   if (db && !sqlite3_get_autocommit(db)) Execute("ROLLBACK");

@@ -3,6 +3,8 @@
 #include "platform/scene_loader.h"
 
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -25,6 +27,17 @@ struct LoadUnderWay {
   LoadUnderWay(const LoadUnderWay&) = delete;
   LoadUnderWay& operator=(const LoadUnderWay&) = delete;
 };
+
+// Scene files read and parsed ahead of their load by SceneLoader::Prepare, by path; a load takes its files out.
+std::map<std::string, std::unique_ptr<json>> preparedDocuments;
+
+std::unique_ptr<json> TakePrepared(const std::string& path) {
+  auto found = preparedDocuments.find(path);
+  if (found == preparedDocuments.end()) return nullptr;
+  std::unique_ptr<json> document = std::move(found->second);
+  preparedDocuments.erase(found);
+  return document;
+}
 
 struct PendingFields {
   Component* component;
@@ -77,13 +90,17 @@ class Builder {
     if (++includeDepth > 8) Fail("", "include", "files include each other in a circle");
     for (auto& name : list) {
       if (!name.is_string()) Fail("", "include", "expected an array of scene file names");
-      std::string text;
       std::string path = name.get<std::string>();
-      if (!Resources::ReadText(path, text)) Fail("", "include", "cannot read " + path);
+      std::unique_ptr<json> document = TakePrepared(path);
+      if (!document) {
+        std::string text;
+        if (!Resources::ReadText(path, text)) Fail("", "include", "cannot read " + path);
+        document = std::make_unique<json>(ParseJson(text, path));
+      }
       std::string saved = file;
       file = path;
       // Kept alive until the fields are filled, which read the specs by pointer.
-      documents.push_back(std::make_unique<json>(ParseJson(text, path)));
+      documents.push_back(std::move(document));
       MakeAll(*documents.back(), path);
       file = saved;
     }
@@ -260,14 +277,46 @@ class Builder {
 
 bool SceneLoader::Loading() { return loadsUnderWay > 0; }
 
-void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
+namespace {
+
+// The file and, depth first, the files it includes (as deep as a load follows them).
+void PrepareFile(const std::string& path, int depth) {
+  constexpr int MAX_INCLUDE_DEPTH = 8;
+  if (depth > MAX_INCLUDE_DEPTH) return;
   std::string text;
   if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
+  auto document = std::make_unique<json>(Builder::ParseJson(text, path));
+  if (document->is_object() && document->contains("include") && (*document)["include"].is_array())
+    for (const json& name : (*document)["include"])
+      if (name.is_string()) PrepareFile(name.get<std::string>(), depth + 1);
+  preparedDocuments[path] = std::move(document);
+}
+
+}  // namespace
+
+bool SceneLoader::Prepare(const std::string& path) {
+  try {
+    PrepareFile(path, 0);
+    return true;
+  } catch (const SceneError&) {
+    preparedDocuments.clear();  // the load itself reads the files again and says what is wrong
+    return false;
+  }
+}
+
+void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
   (void)sceneName;
+  if (std::unique_ptr<json> prepared = TakePrepared(path)) return Build(*prepared, path);
+  std::string text;
+  if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
   LoadText(text, path);
 }
 
 void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
-  Builder(engine, fileLabel).Build(Builder::ParseJson(text, fileLabel));
+  Build(Builder::ParseJson(text, fileLabel), fileLabel);
+}
+
+void SceneLoader::Build(const json& root, const std::string& fileLabel) {
+  Builder(engine, fileLabel).Build(root);
   LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
 }

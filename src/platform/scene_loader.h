@@ -1,6 +1,7 @@
 // Builds a scene from a JSON scene file: objects, components and their fields, templates, layers.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 class Engine;
@@ -17,9 +18,15 @@ class SceneLoader {
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);
   void LoadText(const std::string& text, const std::string& fileLabel);
+  // Reads and parses a scene file and the files it includes ahead of its load, which then only builds the
+  // objects: a start cut into short steps does this in a step of its own. The next load of the file takes them;
+  // false (nothing kept) when a file cannot be read or parsed, which that load then reports.
+  static bool Prepare(const std::string& path);
   // True from the start of a load until every creation step of the new scene has run.
   static bool Loading();
 
  private:
+  void Build(const nlohmann::json& root, const std::string& fileLabel);
+
   Engine& engine;
 };

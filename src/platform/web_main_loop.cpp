@@ -21,16 +21,31 @@ namespace {
 
 std::function<int()> frameStep;
 bool firstFrameDone = false;
+bool pacedByAnimationFrames = true;
+
+// Between animation frames, or as soon as the browser allows; changed only when it changes.
+void PaceByAnimationFrames(bool byFrames) {
+  if (byFrames == pacedByAnimationFrames) return;
+  pacedByAnimationFrames = byFrames;
+  if (byFrames) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  } else {
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  }
+}
 
 void BrowserFrame() {
+  Engine& engine = Engine::Current();
   // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
-  Engine::Current().Time().targetFrameRate = 0;
+  engine.Time().targetFrameRate = 0;
   const int exitCode = frameStep();
-  if (!firstFrameDone) {
+  // Steps of start-up draw nothing: the page learns of the first frame the game has drawn.
+  if (!firstFrameDone && engine.Time().frameCount > 0) {
     firstFrameDone = true;
     TellPageFirstFrame();
   }
-  if (exitCode == WEB_KEEP_RUNNING) return;
+  PaceByAnimationFrames(exitCode != WEB_RUN_AGAIN_SOON);
+  if (exitCode == WEB_KEEP_RUNNING || exitCode == WEB_RUN_AGAIN_SOON) return;
   emscripten_cancel_main_loop();
   LOG_INFO(LogCategory::Web, "the game ended with exit code %d", exitCode);
   TellPageEnded(exitCode);

@@ -144,7 +144,10 @@ ProgressRecord::ProgressRecord(const std::string& dataDir) {
       "INSERT INTO answers(player_id, run_id, answered_at, mode, operation, left_operand, right_operand, result,"
       " hidden_term, shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds,"
       " fact_left, fact_right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  LOG_INFO(LOG, "recording answers in %s", path.c_str());
+  // How many it holds already: a browser's reload shows in this line whether the record came back from its storage.
+  Database::Statement count = db.Prepare("SELECT count(*) FROM answers");
+  LOG_INFO(LOG, "recording answers in %s (%lld recorded before)", path.c_str(),
+           count.Step() ? static_cast<long long>(count.Int(0)) : 0LL);
 }
 
 // Whatever the last frame queued is still written: a clean quit loses no answer.

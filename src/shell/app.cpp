@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/platform_setup.h"
 #include "platform/resources.h"
+#include "platform/scene_loader.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
 #include "presentation/question_reader.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr const char* STORE_FILE = "zibbit-store.txt";
 constexpr const char* LOG_FILE = "zibbit.log";
+constexpr const char* GAME_SCENE_FILE = "scenes/game.json";
 
 std::string ResolveDataDir(const CommandLine& cl) {
   if (cl.dataDir.empty()) return UserDataFolder();
@@ -58,10 +60,46 @@ double RealSeconds() {
 
 enum class Step { Next, Stop };
 
+// Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, the page getting
+// its turn between them, so the page is never held up by the whole start at once; elsewhere they run in a row.
+enum class StartStep { PLATFORM, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+
+// Runs one step; false when the game cannot start.
+bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step) {
+  switch (step) {
+    case StartStep::PLATFORM:
+      return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height});
+    case StartStep::RECORD:
+      engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
+      return true;
+    case StartStep::BOOTSTRAP:
+      engine.AddScene("Bootstrap", "scenes/bootstrap.json");
+      engine.AddScene("Game", GAME_SCENE_FILE);
+      try {
+        engine.LoadSceneNow(0);
+      } catch (const SceneError& e) {
+        LOG_ERROR(LogCategory::Scene, "%s", e.what());
+        return false;
+      }
+      return true;
+    case StartStep::GAME_SCENE_FILES:
+      // The bootstrap scene's first frame loads the game scene: its files are read and parsed here, before it.
+      SceneLoader::Prepare(GAME_SCENE_FILE);
+      return true;
+    case StartStep::DONE:
+      break;
+  }
+  return true;
+}
+
+StartStep NextStartStep(StartStep step) { return static_cast<StartStep>(static_cast<int>(step) + 1); }
+
 // What the frame loop carries from one turn to the next.
 struct Session {
   const CommandLine& cl;
   ScriptDriver* script;  // null once done, or when there is none
+  std::string dataDir;
+  StartStep start = StartStep::DONE;  // the next step of start-up the loop still has to run
   long frame = 0;
   bool scriptStarted = false;
 };
@@ -110,21 +148,33 @@ Step RunOneFrame(Engine& engine, Session& session) {
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
-// The browser's turn of the loop: WEB_KEEP_RUNNING, or the exit code once the game has ended and saved.
-int WebFrame(Engine& engine, Session& session) {
+// The browser's turn of the loop: a step of start-up until it is done, then a frame; the exit code once the game
+// has ended and saved (or could not start).
+int WebTurn(Engine& engine, Session& session) {
+  if (session.start != StartStep::DONE) {
+    if (!RunStartStep(engine, session.cl, session.dataDir, session.start)) {
+      engine.GetStore().Flush();
+      return 1;
+    }
+    session.start = NextStartStep(session.start);
+    return WEB_RUN_AGAIN_SOON;
+  }
   const Step step = MoreFrames(session) ? RunOneFrame(engine, session) : Step::Stop;
   if (step == Step::Next) return WEB_KEEP_RUNNING;
   engine.GetStore().Flush();
   return engine.ExitCode();
 }
+
+// Never returns: the page's animation frames start the game and then drive it.
+[[noreturn]] void RunInBrowser(Engine& engine, const CommandLine& cl, ScriptDriver* script, const std::string& dataDir) {
+  Session session{cl, script, dataDir, StartStep::PLATFORM};
+  WebRunMainLoop([&engine, session = std::move(session)]() mutable { return WebTurn(engine, session); });
+  __builtin_unreachable();
+}
 #endif
 
 int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
-#ifdef __EMSCRIPTEN__
-  // Never returns: the page's animation frames drive the game from here on.
-  WebRunMainLoop([&engine, session = Session{cl, script}]() mutable { return WebFrame(engine, session); });
-#endif
-  Session session{cl, script};
+  Session session{cl, script, ""};
   while (MoreFrames(session) && RunOneFrame(engine, session) == Step::Next) continue;
   return engine.ExitCode();
 }
@@ -224,15 +274,16 @@ int RunApp(int argc, const char* const* argv) {
   if (!cl.headless) engine.SetClock(RealSeconds);
 
   RegisterAllComponents();
-  if (!InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height})) return 1;
-  engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
-  engine.AddScene("Bootstrap", "scenes/bootstrap.json");
-  engine.AddScene("Game", "scenes/game.json");
-
+  ScriptDriver* scriptToRun = cl.script.empty() ? nullptr : &script;
+#ifdef __EMSCRIPTEN__
+  RunInBrowser(engine, cl, scriptToRun, dataDir);
+#endif
   int exitCode = 0;
+  for (StartStep step = StartStep::PLATFORM; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
+    if (!RunStartStep(engine, cl, dataDir, step)) exitCode = 1;
+
   try {
-    engine.LoadSceneNow(0);
-    exitCode = RunFrames(engine, cl, cl.script.empty() ? nullptr : &script);
+    if (exitCode == 0) exitCode = RunFrames(engine, cl, scriptToRun);
   } catch (const SceneError& e) {
     LOG_ERROR(LogCategory::Scene, "%s", e.what());
     exitCode = 1;

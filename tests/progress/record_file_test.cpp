@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/log.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
 
@@ -155,6 +156,20 @@ TEST_F(RecordFileTest, TwoCopiesStartedTogetherOnANewFolderBothRecord) {
   close(go[0]);
   close(go[1]);
   EXPECT_EQ(record_test::Runs(file).size(), 2u);
+}
+
+// The line a launch logs on opening says how many answers the file already holds: the browser's smoke test reads it
+// after a reload to see that the record came back from the page's storage.
+TEST_F(RecordFileTest, OpeningSaysHowManyAnswersTheRecordHoldsAlready) {
+  const LogLevel level = Log::MinimumLevel();
+  Log::SetMinimumLevel(LogLevel::Info);
+  for (int launch = 0; launch < 3; ++launch) {
+    Log::ClearCaptured();
+    AnswerOnce(dir);
+    const std::string said = "(" + std::to_string(launch) + " recorded before)";
+    EXPECT_NE(Log::Captured().find(said), std::string::npos) << Log::Captured();
+  }
+  Log::SetMinimumLevel(level);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser build's first visit measured in headless Chromium at 412 x 915, for several served builds side by side:
 // what the first frame needs to download (gzipped), and the time from navigation to the first frame on a first visit
-// (fresh profile) and on a reload (same profile: HTTP cache, or the service worker's cache). Prints one table.
+// (fresh profile) and on a reload (same profile: HTTP cache, or the service worker's cache), and the long tasks of a
+// first visit before its first frame. Prints one table.
 // usage: node bench.mjs RUNS NAME=URL=DIR...    (PUPPETEER_DIR, CHROMIUM as for smoke.mjs)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -25,6 +26,17 @@ async function firstFrame(page, url) {
   await page.goto(url, {waitUntil: 'load', timeout: TIMEOUT_MS});
   const handle = await page.waitForFunction(() => window.zibbitFirstFrameMs, {timeout: TIMEOUT_MS, polling: 20});
   return handle.jsonValue();
+}
+
+// The browser's long tasks (over 50 ms) up to the first frame: the longest, in ms, and how many there were. A start
+// cut into short tasks has none; Lighthouse's blocking time is these tasks (at its 4x CPU slowdown) less 50 ms each.
+function longTasks(page) {
+  return page.evaluate(() => new Promise(resolve => {
+    new PerformanceObserver(list => {
+      const tasks = list.getEntries().filter(task => task.startTime < zibbitFirstFrameMs);
+      resolve({longest: Math.max(0, ...tasks.map(task => task.duration)), count: tasks.length});
+    }).observe({type: 'longtask', buffered: true});
+  }));
 }
 
 // The files fetched before the first frame, gzipped as a host would send them.
@@ -53,9 +65,10 @@ async function measure(url, dir) {
     await page.setViewport(VIEW);
     const cold = await firstFrame(page, url);
     const download = await firstDownload(page, url, dir);
+    const tasks = await longTasks(page);
     await new Promise(resolve => setTimeout(resolve, RELOAD_PAUSE_MS));
     const warm = await firstFrame(page, url);
-    return {cold, warm, download};
+    return {cold, warm, download, tasks};
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
@@ -73,12 +86,14 @@ async function main() {
   const rows = targets.map(({name, results}) => ({
     name, cold: median(results.map(r => r.cold)), warm: median(results.map(r => r.warm)),
     download: median(results.map(r => r.download)),
+    longest: median(results.map(r => r.tasks.longest)), count: median(results.map(r => r.tasks.count)),
     colds: results.map(r => r.cold.toFixed(0)).join(' '), warms: results.map(r => r.warm.toFixed(0)).join(' ')}));
-  console.log(`| Build | First download (gzip) | First frame, first visit | First frame, reload | Runs (first visit; reload, ms) |`);
-  console.log(`|---|---|---|---|---|`);
+  console.log(`| Build | First download (gzip) | First frame, first visit | First frame, reload | ` +
+              `Long tasks before it (longest) | Runs (first visit; reload, ms) |`);
+  console.log(`|---|---|---|---|---|---|`);
   for (const r of rows) {
     console.log(`| ${r.name} | ${(r.download / 1e6).toFixed(2)} MB | ${r.cold.toFixed(0)} ms | ${r.warm.toFixed(0)} ms | ` +
-                `${r.colds}; ${r.warms} |`);
+                `${r.count} (${r.longest.toFixed(0)} ms) | ${r.colds}; ${r.warms} |`);
   }
 }
 

@@ -6,10 +6,11 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 # Source packages, each unpacked with Debian's patches applied.
-SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image box2d pugixml libogg libvorbis)
-# emscripten itself, the tools that fetch and unpack sources, and the header-only JSON library whose headers we copy.
-HOST_PACKAGES=(emscripten cmake ninja-build pkgconf dpkg-dev nlohmann-json3-dev)
-JOBS=$(nproc)
+SOURCES=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image box2d pugixml libogg libvorbis sqlite3)
+# emscripten itself, the tools that fetch and unpack sources, the header-only JSON library whose headers we copy, and
+# tclsh, which writes SQLite's amalgamation.
+HOST_PACKAGES=(emscripten cmake ninja-build pkgconf dpkg-dev nlohmann-json3-dev tcl)
+JOBS=${ZIBBIT_WEB_JOBS:-$(nproc)}  # for each library; three chains of them build at once
 
 if [ -f "$WEB_PREFIX/.complete" ]; then
   echo "build-deps: warm, reusing $WEB_PREFIX"
@@ -124,6 +125,27 @@ build_small_libraries() {
   configure_library libogg libogg --disable-shared --enable-static
   configure_library libvorbis libvorbis --disable-shared --enable-static \
     --disable-docs --disable-examples --disable-oggtest --with-ogg="$WEB_PREFIX"
+  build_sqlite
+}
+
+# SQLite as its amalgamation: Debian's source is the full tree, whose host build writes sqlite3.c (with tclsh); that one
+# file is then compiled for the browser, small rather than fast, since it comes with every first visit. The page has
+# one thread and no extensions. WAL stays on: the page is the file's only user, and emscripten's in-memory files
+# give SQLite the mapped memory its index wants, so a reload (the page killed mid-run, the -wal file copied to
+# IndexedDB beside the file) finds every committed answer.
+SQLITE_FLAGS=(-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0)
+build_sqlite() {
+  local tree
+  tree=$(source_tree sqlite3)
+  rm -rf "$BUILD_DIR/sqlite"
+  cp -a "$tree" "$BUILD_DIR/sqlite"
+  logged sqlite sqlite_steps "$BUILD_DIR/sqlite"
+}
+sqlite_steps() {
+  mkdir -p "$WEB_PREFIX/lib" "$WEB_PREFIX/include"
+  (cd "$1" && ./configure --disable-tcl && make -j "$JOBS" sqlite3.c &&
+    emcc "${SQLITE_FLAGS[@]}" -c sqlite3.c -o sqlite3.o && emar rcs "$WEB_PREFIX/lib/libsqlite3.a" sqlite3.o &&
+    cp sqlite3.h sqlite3ext.h "$WEB_PREFIX/include/")
 }
 
 build_sdl_addons() {

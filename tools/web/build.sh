@@ -13,6 +13,12 @@ TOOL_PACKAGES=(librsvg2-bin fonttools vorbis-tools)
 
 configure() {
   mkdir -p "$BUILD"
+  # A build folder configured against another prefix (an older recipe) keeps that prefix's library paths in its
+  # cache: it is configured afresh, so it links the libraries just built and finds the ones they added.
+  if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$WEB_PREFIX" "$BUILD/CMakeCache.txt"; then
+    echo "build: $BUILD was configured for another library prefix; configuring it afresh"
+    rm -f "$BUILD/CMakeCache.txt"
+  fi
   EM_PKG_CONFIG_PATH="$WEB_PREFIX/lib/pkgconfig" emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DZIBBIT_WERROR=OFF -DZIBBIT_BUILD_TESTS=OFF -DZIBBIT_BUILD_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX" \

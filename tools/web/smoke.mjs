@@ -1,7 +1,7 @@
 // Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
 // touch and keys with the screen kept awake, the back key, a restart that stores the score, a reload that must find
-// it, a run played offline, a second build deployed into the served folder that is offered between runs and taken, and a question
-// read aloud.
+// it with the record of its answers, an option switched on that a reload keeps, a run played offline, a second build
+// deployed into the served folder that is offered between runs and taken, and a question read aloud.
 // Prints figures; exits 1 on a failure.
 // usage: node smoke.mjs URL OUT-DIR SITE-DIR    (SITE-DIR: the served folder; PUPPETEER_DIR: where puppeteer-core is
 // installed; CHROMIUM: the browser)
@@ -157,13 +157,29 @@ async function click(page, objectPath) {
   return at !== null;
 }
 
-// From a paused run, Restart: the score goes to the store and the menu comes back.
+// How many answers the record held when the game last opened it, from its log line in `lines`; null when none says.
+function answersRecordedBefore(lines) {
+  const said = lines.map(line => line.match(/recording answers in \S+ \((\d+) recorded before\)/)).filter(Boolean);
+  return said.length > 0 ? Number(said[said.length - 1][1]) : null;
+}
+
+// The picture of an Options row's switch as the game draws it ("switch_on", "switch_off"), or null.
+async function optionSwitch(page, row) {
+  const state = await dump(page);
+  const image = state.objects.find(o => o.path === `Canvas/OptionsPanel/Row-${row}/Switch`);
+  return image && image.components.Image ? image.components.Image.sprite : null;
+}
+
+// From a paused run, Restart: the score goes to the store and the menu comes back. True once the store's copy in
+// IndexedDB has been made after it.
 async function restartFromPause(page) {
   await page.keyboard.press('Escape', {delay: HOLD_MS});
   await waitFor(page, () => smokeGame().paused);
   await new Promise(resolve => setTimeout(resolve, 500));  // the pause panel fades in
+  const saves = await page.evaluate(() => Module.zibbitSaves || 0);
   await click(page, 'Canvas/PausePanel/RestartButton');
-  return waitFor(page, () => smokeGame().gameStarted === false);
+  await waitFor(page, () => smokeGame().gameStarted === false);
+  return await waitFor(page, n => (Module.zibbitSaves || 0) > n, saves) !== null;
 }
 
 // Answers the open multiple-choice question right by its key; returns the score after it, or null.
@@ -174,13 +190,34 @@ async function answerByKey(page, scoreBefore) {
   return waitFor(page, before => (smokeGame().currentScore > before ? smokeGame().currentScore : null), scoreBefore);
 }
 
+// An option switched on by taps in the Options view is still on after a reload. Softer sounds: the one that changes
+// nothing the later checks look at.
+const SOFTER_SOUNDS_ROW = 8;
+async function checkOptionKept(page) {
+  const opened = await click(page, 'Canvas/MenuPanel/OptionsButton');
+  await new Promise(resolve => setTimeout(resolve, 500));  // the panel fades in
+  const before = await optionSwitch(page, SOFTER_SOUNDS_ROW);
+  const saves = await page.evaluate(() => Module.zibbitSaves || 0);
+  await click(page, `Canvas/OptionsPanel/Row-${SOFTER_SOUNDS_ROW}`);
+  const after = await waitFor(page, row => {
+    const image = Module.zibbitDump().objects.find(o => o.path === `Canvas/OptionsPanel/Row-${row}/Switch`);
+    return image && image.components.Image.sprite === 'switch_on' ? image.components.Image.sprite : null;
+  }, SOFTER_SOUNDS_ROW);
+  check(opened && before === 'switch_off' && after === 'switch_on',
+        `a tap in the Options view switches softer sounds on (${before} -> ${after})`);
+  await waitFor(page, n => (Module.zibbitSaves || 0) > n, saves);
+  await open(page, url);
+  const kept = await optionSwitch(page, SOFTER_SOUNDS_ROW);
+  check(kept === 'switch_on', `after a reload the option is still on (${kept})`);
+}
+
 // Without a network: the page, the game and its saved scores come from the service worker and IndexedDB.
 async function playOffline(page) {
   await page.setOfflineMode(true);
   await open(page, `${url}?seed=11&script=${encodeURIComponent(START_RUN)}`);
   const score = await answerByKey(page, 0);
   check(score > 0, `offline, a run starts and a right answer scores (${score})`);
-  await restartFromPause(page);
+  check(await restartFromPause(page), 'offline, Restart copies the store to IndexedDB');
   await open(page, url);
   const store = (await dump(page)).store;
   check(store.LastScoreMultipleChoice === score, `offline, a reload keeps the run's score (${store.LastScoreMultipleChoice})`);
@@ -248,6 +285,7 @@ async function main() {
 
     // The menu, on a first visit (nothing cached, nothing stored).
     const coldMs = await open(page, url);
+    check(answersRecordedBefore(log) === 0, `the record of answers opens, empty (${answersRecordedBefore(log)})`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
     await screenshot(page, 'menu.png');
     let state = await dump(page);
@@ -309,13 +347,18 @@ async function main() {
     check(await waitFor(page, n => (Module.zibbitSaves || 0) > n, saves), 'the store is copied to IndexedDB');
     check(await page.evaluate(() => !zibbitWakeLockHeld()), 'at the menu the wake lock is not held');
 
-    // A reload (a new visit with the same browser profile) finds the scores in IndexedDB.
+    // A reload (a new visit with the same browser profile) finds the scores in IndexedDB, and the record of answers
+    // beside them.
+    const logAtReload = log.length;
     const warmMs = await open(page, url);
+    const recorded = answersRecordedBefore(log.slice(logAtReload));
+    check(recorded >= 2, `after a reload the record still holds the run's answers (${recorded})`);
     state = await dump(page);
     check(state.store.LastScoreMultipleChoice === score && state.store.HighScoreMultipleChoice === score,
           `after a reload the store still holds the scores (last ${state.store.LastScoreMultipleChoice}, ` +
           `high ${state.store.HighScoreMultipleChoice})`);
     check(state.store.GameMode === 1, 'and the chosen mode');
+    await checkOptionKept(page);
 
     await playOffline(page);
     await takeUpdate(page);
