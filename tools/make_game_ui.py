@@ -386,6 +386,7 @@ PLAYER_GAP = 16
 PLAYERS_TOP = -250
 PLAYER_BUTTON = (470, 144)
 CHOOSER_ROW = (960, 144)  # a row takes a whole finger, like every button
+CLEAR_BUTTON = (700, 144)  # wide enough for its second word, "Sure? Tap again"
 CHOOSER = "Canvas/PlayersPanel"
 
 
@@ -438,6 +439,9 @@ def players_panel():
         chooser_row("WeakFactsRow", rows_y, "ClickWeakFactsBack"),
         chooser_row("PractiseRow", rows_y - CHOOSER_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts"),
         chooser_row("LockRow", rows_y - 2 * (CHOOSER_ROW[1] + OPTION_GAP), "ClickParentsLock"),
+        # Under the switches, away from the buttons a child taps most.
+        chooser_button("ClearButton", (0, rows_y - 3 * (CHOOSER_ROW[1] + OPTION_GAP)), "ClickClearRecord", PINK,
+                       size=CLEAR_BUTTON),
     ])
 
 

@@ -183,6 +183,27 @@ void PlayerChooser::ClickParentsLock() {
   PlayClick();
 }
 
+void PlayerChooser::ClickClearRecord() {
+  StopNaming();
+  if (ConfirmingClear()) {
+    clearingPlayer = 0;
+    if (ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>())
+      record->ClearRecord(roster->InPlay());
+  } else {
+    ParentsLock::Ask([this] {
+      clearingPlayer = roster->InPlay();
+      clearConfirmUntil = Engine::Current().Time().unscaledTime + CLEAR_CONFIRM_SECONDS;
+    });
+  }
+  WriteTexts();
+  PlayClick();
+}
+
+bool PlayerChooser::ConfirmingClear() const {
+  return clearingPlayer != 0 && clearingPlayer == roster->InPlay() &&
+         Engine::Current().Time().unscaledTime < clearConfirmUntil;
+}
+
 std::string PlayerChooser::ShownName(const PlayerRoster::Entry& player) const {
   if (player.id != ProgressRecord::DEFAULT_PLAYER || player.name != ProgressRecord::DEFAULT_PLAYER_NAME)
     return player.name;
@@ -217,6 +238,8 @@ void PlayerChooser::Refresh() {
   SetShown("AddButton", roster->CanAdd());
   SetShown("RemoveButton", roster->AllowsSeveral() && roster->InPlay() != ProgressRecord::DEFAULT_PLAYER);
   SetShown("RenameButton", roster->AllowsSeveral());
+  const ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>();
+  SetShown("ClearButton", record && record->IsRecording());
   ShowSwitch("WeakFactsRow/Switch", roster->PlayerSwitch(PlayerRoster::KEY_WEAK_FACTS_BACK));
   ShowSwitch("PractiseRow/Switch", roster->PlayerSwitch(PlayerRoster::KEY_PRACTISE_WEAK_FACTS));
   ShowSwitch("LockRow/Switch", roster->ParentsLock());
@@ -241,6 +264,7 @@ void PlayerChooser::WriteTexts() {
   SetLabel("WeakFactsRow/Text", texts->GameText(TEXT_WEAK_FACTS_BACK));
   SetLabel("PractiseRow/Text", texts->GameText(TEXT_PRACTISE));
   SetLabel("LockRow/Text", texts->GameText(TEXT_PARENTS_LOCK));
+  SetLabel("ClearButton/Text", texts->GameText(ConfirmingClear() ? TEXT_CLEAR_RECORD_SURE : TEXT_CLEAR_RECORD));
 }
 
 void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry& player) {

@@ -28,6 +28,10 @@ class PlayerChooser : public Component {
   static constexpr const char* TEXT_WEAK_FACTS_BACK = "WeakFactsBack";
   static constexpr const char* TEXT_PRACTISE = "PractiseWeakFacts";
   static constexpr const char* TEXT_PARENTS_LOCK = "ParentsLock";
+  static constexpr const char* TEXT_CLEAR_RECORD = "ClearRecord";
+  static constexpr const char* TEXT_CLEAR_RECORD_SURE = "ClearRecordSure";  // "Sure? Tap again"
+  // A cleared record cannot come back, so it takes a second tap within this many seconds.
+  static constexpr double CLEAR_CONFIRM_SECONDS = 3;
 
   static void Reflect(TypeBuilder<PlayerChooser>& t) {
     t.Method("ClickPlayersButton", &PlayerChooser::ClickPlayersButton)
@@ -39,7 +43,8 @@ class PlayerChooser : public Component {
         .Method("ClickRobotColour", &PlayerChooser::ClickRobotColour)
         .Method("ClickWeakFactsBack", &PlayerChooser::ClickWeakFactsBack)
         .Method("ClickPractiseWeakFacts", &PlayerChooser::ClickPractiseWeakFacts)
-        .Method("ClickParentsLock", &PlayerChooser::ClickParentsLock);
+        .Method("ClickParentsLock", &PlayerChooser::ClickParentsLock)
+        .Method("ClickClearRecord", &PlayerChooser::ClickClearRecord);
   }
 
   // The roster of the scene's chooser; null in a scene without one.
@@ -62,6 +67,8 @@ class PlayerChooser : public Component {
   void ClickWeakFactsBack();
   void ClickPractiseWeakFacts();
   void ClickParentsLock();
+  // The player in play's runs and answers go; their scores, name and options stay.
+  void ClickClearRecord();
 
   bool IsOpen() const { return open; }
   bool IsNaming() const { return naming; }
@@ -80,6 +87,7 @@ class PlayerChooser : public Component {
   void SetShown(const char* path, bool shown);
   void TakeTypedName();
   void StopNaming();
+  bool ConfirmingClear() const;
   void PlayClick();
 
   std::unique_ptr<PlayerRoster> roster;
@@ -91,4 +99,7 @@ class PlayerChooser : public Component {
   bool changedPlayer = false;  // on leaving, the scene reloads for the coming player
   std::string typedName;
   bool freshName = false;  // the name is still the one the naming started with
+  // The player whose record a second tap clears, until the moment it no longer does.
+  int64_t clearingPlayer = 0;
+  double clearConfirmUntil = 0;
 };

@@ -362,6 +362,17 @@ bool ProgressRecord::RemovePlayer(int64_t id) {
   return true;
 }
 
+bool ProgressRecord::ClearRecord(int64_t id) {
+  if (!ChangePlayers({"DELETE FROM answers WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?"},
+                     [id](Database::Statement& s) { s.Bind(1, id); })) {
+    LOG_WARNING(LOG, "the record of player %lld could not be cleared", static_cast<long long>(id));
+    return false;
+  }
+  if (player == id) currentRun.reset();  // its row has gone
+  LOG_INFO(LOG, "the record of player %lld was cleared", static_cast<long long>(id));
+  return true;
+}
+
 bool ProgressRecord::ChoosePlayer(int64_t id) {
   const std::vector<Player> players = Players();
   if (std::none_of(players.begin(), players.end(), [id](const Player& p) { return p.id == id; })) {

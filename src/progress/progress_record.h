@@ -60,6 +60,9 @@ class ProgressRecord : public Subsystem {
   bool RenamePlayer(int64_t id, const std::string& name);
   // Every run and answer of the player goes with it; the default player cannot be removed.
   bool RemovePlayer(int64_t id);
+  // Every run and answer of the player goes, the player stays (the default player too); false when nothing
+  // could be deleted.
+  bool ClearRecord(int64_t id);
   // False (and the player in play stays) for an id that is not in the list.
   bool ChoosePlayer(int64_t id);
 
