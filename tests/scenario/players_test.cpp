@@ -46,6 +46,25 @@ class PlayersTest : public game_scene::GameSceneTest {
     Press("LockPanel/LockOk");
   }
 
+  ProgressRecord& Record() { return *engine.GetSubsystem<ProgressRecord>(); }
+  // One finished run of the player in play: 7 x 8 answered wrong, then right.
+  void RecordARun() {
+    AskedQuestion q;
+    q.operation = CalculationType::MULTIPLICATION, q.left = 7, q.right = 8, q.result = q.answer = 56;
+    Record().RunStarted(GameMode::CLASSIC);
+    Record().AnswerJudged(q, 55, false, false, 2, 0);
+    Record().AnswerJudged(q, 56, true, false, 4, 10);
+    Record().RunEnded(10);
+    Record().EndFrame();
+  }
+  // The answers the player in play has in the record.
+  size_t RecordedAnswers() {
+    size_t answers = 0;
+    for (const ProgressRecord::FactHistory& history : Record().FactHistories()) answers += history.newestFirst.size();
+    return answers;
+  }
+  std::string ClearWord() { return Label("PlayersPanel/ClearButton/Text"); }
+
   // The multiple-choice box's question as a fact.
   Fact AskedFact() {
     const AskedQuestion& q = Game().GetOnlyPlatform()->Asked();
@@ -250,6 +269,63 @@ TEST_F(PlayersTest, TheLockedOptionsViewStaysShutAfterAWrongAnswer) {
   Press("MenuPanel/OptionsButton");
   TypeOnLock(Lock().Product());
   EXPECT_TRUE(Scene::FindObjectOfType<OptionsView>()->IsOpen());
+}
+
+TEST_F(PlayersTest, ALockedRecordIsClearedOnlyAfterTheRightAnswerAndASecondTapAndTheScoresStay) {
+  Load({{"HighScoreClassic", 900}});
+  RecordARun();
+  OpenChooser();
+  Press("PlayersPanel/LockRow");
+  EXPECT_EQ(ClearWord(), "Clear record");
+
+  Press("PlayersPanel/ClearButton");
+  ASSERT_TRUE(Lock().IsAsking());
+  TypeOnLock(Lock().Product() + 1);
+  EXPECT_EQ(ClearWord(), "Clear record") << "a wrong answer does not arm it";
+  Press("PlayersPanel/ClearButton");
+  EXPECT_EQ(RecordedAnswers(), 2u) << "a wrong answer leaves the record as it was";
+
+  ASSERT_TRUE(Lock().IsAsking());
+  TypeOnLock(Lock().Product());
+  EXPECT_EQ(ClearWord(), "Sure? Tap again");
+  EXPECT_EQ(RecordedAnswers(), 2u) << "the first tap only asks to be sure";
+  Press("PlayersPanel/ClearButton");
+  EXPECT_EQ(RecordedAnswers(), 0u);
+  EXPECT_TRUE(Record().FactsMissedInLastRun().empty()) << "its runs went too";
+  EXPECT_EQ(ClearWord(), "Clear record");
+  EXPECT_EQ(Label("PlayersPanel/Player-0/Name"), "Player 1") << "the default player stays";
+
+  CloseChooser();
+  EXPECT_EQ(Label("MenuPanel/HighScore"), Caption(0, 900));
+  EXPECT_EQ(Store().GetInt("HighScoreClassic"), 900);
+  RecordARun();
+  EXPECT_EQ(RecordedAnswers(), 2u) << "a cleared record records again";
+}
+
+TEST_F(PlayersTest, ARecordStaysWithoutTheSecondTapInTimeAndTheOtherPlayersRecordStays) {
+  Load();
+  RecordARun();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  Key("Return");
+  RecordARun();
+  RecordARun();
+  ASSERT_EQ(RecordedAnswers(), 4u);
+
+  Press("PlayersPanel/ClearButton");
+  RunFor(PlayerChooser::CLEAR_CONFIRM_SECONDS + 0.2);
+  EXPECT_EQ(ClearWord(), "Clear record") << "the question to be sure goes away";
+  Press("PlayersPanel/ClearButton");
+  EXPECT_EQ(RecordedAnswers(), 4u) << "a tap after the time asks again";
+
+  Press("PlayersPanel/Player-0");
+  EXPECT_EQ(ClearWord(), "Clear record") << "being sure was for the other player";
+  Press("PlayersPanel/ClearButton");
+  EXPECT_EQ(RecordedAnswers(), 2u);
+  Press("PlayersPanel/ClearButton");
+  EXPECT_EQ(RecordedAnswers(), 0u);
+  Press("PlayersPanel/Player-1");
+  EXPECT_EQ(RecordedAnswers(), 4u) << "the other player's record stays";
 }
 
 }  // namespace
