@@ -101,6 +101,12 @@ const char* OperationRecordName(CalculationType operation) {
   return "division";
 }
 
+std::optional<CalculationType> OperationOfRecordName(const std::string& name) {
+  for (CalculationType operation : ALL_OPERATIONS)
+    if (name == OperationRecordName(operation)) return operation;
+  return std::nullopt;
+}
+
 int64_t MasteryMap::Today::DayOf(int64_t ms) const {
   const int64_t seconds = ms / 1000 + utcOffsetSeconds - (ms % 1000 < 0 ? 1 : 0);
   return seconds / SECONDS_PER_DAY - (seconds % SECONDS_PER_DAY < 0 ? 1 : 0);
@@ -197,12 +203,10 @@ void MasteryMap::LoadDays(Database& db, int64_t player, const Today& today) {
   rows.Bind(1, player).Bind(2, firstDayMs);
   PracticeTime practiceTime;
   while (rows.Step()) {
-    const std::string name = rows.TextAt(0);
-    const auto operation = std::find_if(ALL_OPERATIONS.begin(), ALL_OPERATIONS.end(),
-                                        [&](CalculationType o) { return name == OperationRecordName(o); });
+    const std::optional<CalculationType> operation = OperationOfRecordName(rows.TextAt(0));
     const int64_t at = rows.Int(1);
     const double seconds = practiceTime.Add(at, rows.Real(2));
-    if (operation == ALL_OPERATIONS.end()) continue;
+    if (!operation) continue;
     const int64_t day = std::min<int64_t>(today.DayOf(at) - todayNumber + TREND_DAYS - 1, TREND_DAYS - 1);
     if (day < 0) continue;
     DayPractice& practice = summaries[Index(*operation)].days[static_cast<size_t>(day)];
@@ -216,28 +220,23 @@ CellHistory MasteryMap::History(Database& db, int64_t player, CalculationType op
                                 int column) {
   CellHistory history;
   const TermRange left = CellTerms(operation, row), right = CellTerms(operation, column);
-  const std::string name = OperationRecordName(operation);
+  // Both queries take the player, the operation and the cell's two term ranges first.
+  const auto bindCell = [&](Database::Statement& query) -> Database::Statement& {
+    return query.Bind(1, player)
+        .Bind(2, std::string(OperationRecordName(operation)))
+        .Bind(3, left.low)
+        .Bind(4, left.high)
+        .Bind(5, right.low)
+        .Bind(6, right.high);
+  };
   Database::Statement counts = db.Prepare(HISTORY_COUNTS);
-  if (!counts) return history;
-  counts.Bind(1, player)
-      .Bind(2, name)
-      .Bind(3, left.low)
-      .Bind(4, left.high)
-      .Bind(5, right.low)
-      .Bind(6, right.high);
-  if (!counts.Step()) return history;
+  if (!counts || !bindCell(counts).Step()) return history;
   history.answers = static_cast<int>(counts.Int(0));
   history.right = static_cast<int>(counts.Int(1));
   if (history.answers == 0) return history;
   Database::Statement median = db.Prepare(HISTORY_MEDIAN);
   if (!median) return history;
-  median.Bind(1, player)
-      .Bind(2, name)
-      .Bind(3, left.low)
-      .Bind(4, left.high)
-      .Bind(5, right.low)
-      .Bind(6, right.high)
-      .Bind(7, static_cast<int64_t>((history.answers - 1) / 2));
+  bindCell(median).Bind(7, static_cast<int64_t>((history.answers - 1) / 2));
   if (median.Step()) history.medianSeconds = median.Real(0);
   return history;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,3 +88,5 @@ class MasteryMap {
 
 // The record's name of an operation ("addition", "subtraction", "multiplication", "division").
 const char* OperationRecordName(CalculationType operation);
+// The operation a record name stands for; none for a name that is not one of the four.
+std::optional<CalculationType> OperationOfRecordName(const std::string& name);

@@ -81,26 +81,9 @@ const char* ModeName(GameMode mode) {
   return "true_false";
 }
 
-const char* OperationName(CalculationType operation) {
-  switch (operation) {
-    case CalculationType::SUMMATION: return "addition";
-    case CalculationType::SUBTRACTION: return "subtraction";
-    case CalculationType::MULTIPLICATION: return "multiplication";
-    case CalculationType::DIVISION: break;
-  }
-  return "division";
-}
-
-std::optional<CalculationType> OperationNamed(const std::string& name) {
-  for (CalculationType operation : {CalculationType::SUMMATION, CalculationType::SUBTRACTION,
-                                    CalculationType::MULTIPLICATION, CalculationType::DIVISION})
-    if (name == OperationName(operation)) return operation;
-  return std::nullopt;
-}
-
 // The fact of an answer row whose columns 0..3 are operation, left, right and result; none for an unknown name.
 std::optional<Fact> FactOfRow(const Database::Statement& row) {
-  const std::optional<CalculationType> operation = OperationNamed(row.TextAt(0));
+  const std::optional<CalculationType> operation = OperationOfRecordName(row.TextAt(0));
   if (!operation) return std::nullopt;
   return FactOf(*operation, static_cast<int>(row.Int(1)), static_cast<int>(row.Int(2)), static_cast<int>(row.Int(3)));
 }

@@ -28,14 +28,9 @@ bool ParseFlag(const std::string& text, bool& out) {
 }
 
 bool ParseOperation(const std::string& text, CalculationType& out) {
-  for (int k = 0; k < MasteryMap::OPERATIONS; ++k) {
-    const auto operation = static_cast<CalculationType>(k);
-    if (text == OperationRecordName(operation)) {
-      out = operation;
-      return true;
-    }
-  }
-  return false;
+  const std::optional<CalculationType> operation = OperationOfRecordName(text);
+  if (operation) out = *operation;
+  return operation.has_value();
 }
 
 // Terms of the game's questions stay well inside this (a product at the top difficulty is 47 x 47); anything
