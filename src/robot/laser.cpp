@@ -45,6 +45,8 @@ void Laser::Awake() {
   RequireSet(*this, floatingText, "floatingText");
   for (size_t k = 0; k < emitters.size(); ++k) emitters[k] = RequireChild(*this, EMITTERS[k]);
   Require<SpriteRenderer>(*this, "QuestionPlate");
+  beamSprites = {Require<SpriteRenderer>(*this, ""), Require<SpriteRenderer>(*this, "Glow")};
+  for (size_t k = 0; k < beamSprites.size(); ++k) designWidths[k] = beamSprites[k]->size.x;
 }
 
 // The head is found when a run first switches the laser on, which is when its first frame comes.
@@ -61,6 +63,8 @@ void Laser::PlaceEmitters() {
     Vector3 at = emitters[k]->Position();
     emitters[k]->SetPosition({camera->gameObject->Position().x + EMITTER_SIDES[k] * halfWidth, at.y, at.z});
   }
+  // Only the drawing widens: the collider keeps its width, so a run plays the same on every screen shape.
+  for (size_t k = 0; k < beamSprites.size(); ++k) beamSprites[k]->size.x = std::max(designWidths[k], 2 * halfWidth);
 }
 
 void Laser::FixedUpdate() {

@@ -7,6 +7,8 @@
 #include "platform/component.h"
 #include "run/game_types.h"
 
+class SpriteRenderer;
+
 class Laser : public Component {
  public:
   static constexpr float SPEED_SLOW_Y = 0.15f;                  // units per second, upward
@@ -28,7 +30,8 @@ class Laser : public Component {
   // left of it, so a quick answer cannot undo the rescue.
   void RescueMoveBy(float y);
   void SpawnFloatingText(std::string text);
-  // Puts the children "EmitterLeft" and "EmitterRight" at the edges of the main camera's view.
+  // Puts the children "EmitterLeft" and "EmitterRight" at the edges of the main camera's view, and
+  // stretches the drawn beam and its glow to reach them on a view wider than the beam (landscape).
   void PlaceEmitters();
 
   GameMode gameMode = GameMode::CLASSIC;
@@ -50,4 +53,6 @@ class Laser : public Component {
   float RemainingMove() const;  // signed, positive up
 
   std::array<ObjectRef, 2> emitters;  // "EmitterLeft", "EmitterRight"
+  std::array<SpriteRenderer*, 2> beamSprites{};  // the beam's and its glow's pictures
+  std::array<float, 2> designWidths{};           // their widths as the scene draws them
 };

@@ -9,6 +9,7 @@
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/physics_components.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/sound_manager.h"
 
@@ -262,6 +263,37 @@ TEST_P(ScreenShapeTest, TallScreensGetTheirUiMatchAndTrueFalseCamera) {
   EXPECT_FLOAT_EQ(Scene::FindObjectOfType<CanvasScaler>()->matchWidthOrHeight, c.uiMatch);
   EXPECT_FLOAT_EQ(Camera::Main()->orthographicSize, c.trueFalseCamera);
 }
+
+// On a view wider than the beam (a landscape screen) the drawn beam and its glow still reach the emitters at
+// the view's edges; the collider keeps its width, so the run plays the same on every shape.
+struct ScreenSize {
+  int width;
+  int height;
+};
+
+class BeamWidthTest : public RunControlTest, public testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(BeamWidthTest, TheDrawnBeamReachesBothEmittersAndTheColliderKeepsItsWidth) {
+  const ScreenSize& c = GetParam();
+  engine.SetScreenSize(c.width, c.height);
+  StartRun(GameMode::MULTIPLE_CHOICE);
+  RunFor(1.5f);
+  GameObject& laser = *Scene::Find("Laser");
+  for (const char* part : {"", "Glow"}) {
+    const GameObject& holder = *part ? *laser.FindChild(part) : laser;
+    const float halfBeam = holder.GetComponent<SpriteRenderer>()->size.x / 2;
+    for (const char* side : {"EmitterLeft", "EmitterRight"}) {
+      const GameObject& emitter = *laser.FindChild(side);
+      const float emitterMiddle = emitter.Position().x + emitter.localScale.x * emitter.GetComponent<SpriteRenderer>()->size.x / 2;
+      EXPECT_LE(std::fabs(emitterMiddle - laser.Position().x), halfBeam) << c.width << "x" << c.height << " " << part << " " << side;
+    }
+  }
+  EXPECT_FLOAT_EQ(laser.GetComponent<BoxCollider2D>()->size.x, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BeamWidthTest,
+                         testing::Values(ScreenSize{540, 960}, ScreenSize{360, 640}, ScreenSize{1280, 720},
+                                         ScreenSize{2000, 900}));
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                          testing::Values(ScreenCase{540, 960, 0, 5}, ScreenCase{500, 950, 0.12f, 5},
