@@ -110,33 +110,42 @@ const vorbis_info* OpenOgg(SDL_RWops* rw, OggVorbis_File& file, OggCloser& close
   return info;
 }
 
+// The file's bytes open as a stream we play, for as long as it lives; `info` stays null when they are not one,
+// with the reason in `error`. Members in this order: the stream closes before the bytes' reader goes.
+struct OggStream {
+  OggStream(const std::string& bytes, std::string& error) : rw(OpenBytes(bytes)) {
+    info = OpenOgg(rw.get(), file, closer, error);
+  }
+  OggStream(const OggStream&) = delete;
+  OggStream& operator=(const OggStream&) = delete;
+
+  RwHandle rw;
+  OggVorbis_File file{};
+  OggCloser closer{nullptr, ov_clear};
+  const vorbis_info* info = nullptr;
+};
+
 bool MeasureOgg(const std::string& bytes, double& seconds, std::string& error) {
-  RwHandle rw = OpenBytes(bytes);
-  OggVorbis_File file;
-  OggCloser closer(nullptr, ov_clear);
-  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
-  if (!info) return false;
-  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  OggStream ogg(bytes, error);
+  if (!ogg.info) return false;
+  const ogg_int64_t frames = ov_pcm_total(&ogg.file, -1);
   if (frames <= 0) {
     error = "holds no samples";
     return false;
   }
-  seconds = static_cast<double>(frames) / static_cast<double>(info->rate);
+  seconds = static_cast<double>(frames) / static_cast<double>(ogg.info->rate);
   return true;
 }
 
 bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
-  RwHandle rw = OpenBytes(bytes);
-  OggVorbis_File file;
-  OggCloser closer(nullptr, ov_clear);
-  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
-  if (!info) return false;
+  OggStream ogg(bytes, error);
+  if (!ogg.info) return false;
   constexpr int BIG_ENDIAN_SAMPLES = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   std::vector<int16_t> samples;
   char chunk[16384];
   int section = 0;
   for (;;) {
-    long got = ov_read(&file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
+    long got = ov_read(&ogg.file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
     if (got == 0) break;
     if (got < 0) {
       error = "damaged Ogg Vorbis data";
@@ -146,8 +155,8 @@ bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
     samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
     std::memcpy(samples.data() + before, chunk, static_cast<size_t>(got));
   }
-  out.channels = info->channels;
-  out.sampleRate = static_cast<int>(info->rate);
+  out.channels = ogg.info->channels;
+  out.sampleRate = static_cast<int>(ogg.info->rate);
   out.samples = std::move(samples);
   return true;
 }
