@@ -15,18 +15,16 @@
 #include "progress/player_chooser.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class PlayersTest : public game_scene::GameSceneTest {
  protected:
   PlayersTest() {
-    char pattern[] = "/tmp/zibbit-players-XXXXXX";
-    dir = mkdtemp(pattern);
     engine.SetStore(std::make_unique<::Store>(dir + "/zibbit-store.txt"));
     engine.AddSubsystem(std::make_unique<ProgressRecord>(dir));
   }
-  ~PlayersTest() override { std::system(("rm -rf " + dir).c_str()); }
 
   PlayerChooser& Chooser() { return *Scene::FindObjectOfType<PlayerChooser>(); }
   std::string MenuRobotHead() {
@@ -79,7 +77,8 @@ class PlayersTest : public game_scene::GameSceneTest {
     FAIL() << "no option to press";
   }
 
-  std::string dir;
+  const TempFolder temp{"players"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(PlayersTest, TwoPlayersKeepTheirOwnHighScoresAndTheChosenOneIsInPlayAfterAReload) {
