@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "support/resource_folder.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ int CountOf(const std::string& text, const std::string& part) {
 class AudioSystemTest : public testing::TestWithParam<AudioSystem::Output> {
  protected:
   AudioSystemTest() {
-    auto made = std::make_unique<AudioSystem>(GetParam());
-    audio = made.get();
-    engine.AddSubsystem(std::move(made));
+    audio = AddOwnedSubsystem<AudioSystem>(engine, GetParam());
     Log::ClearCaptured();
   }
 

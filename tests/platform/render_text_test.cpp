@@ -17,6 +17,7 @@
 #include "platform/resources.h"
 #include "platform/text_renderer.h"
 #include "support/temp_folder.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ constexpr int HEIGHT = 200;
 class RenderTextTest : public testing::Test {
  protected:
   RenderTextTest() : engine(Engine::Options{true, 1, WIDTH, HEIGHT}) {
-    auto made = std::make_unique<Renderer>(engine, nullptr);
-    renderer = made.get();
-    engine.AddSubsystem(std::move(made));
+    renderer = AddOwnedSubsystem<Renderer>(engine, engine, nullptr);
   }
 
   TextRenderer& Texts() { return renderer->Texts(); }
