@@ -63,6 +63,15 @@ class PlayersTest : public game_scene::GameSceneTest {
   }
   std::string ClearWord() { return Label("PlayersPanel/ClearButton/Text"); }
 
+  // A multiple-choice run after switching on the chooser's row ("WeakFactsRow") for the player in play.
+  void StartRunWithSwitchOn(const std::string& row) {
+    LoadMode(GameMode::MULTIPLE_CHOICE);
+    OpenChooser();
+    Press("PlayersPanel/" + row);
+    CloseChooser();
+    Press("MenuPanel/PlayButton");
+    RunFor(SLIDE_TIME);
+  }
   // The multiple-choice box's question as a fact.
   Fact AskedFact() {
     const AskedQuestion& q = Game().GetOnlyPlatform()->Asked();
@@ -154,12 +163,7 @@ TEST_F(PlayersTest, TheAddButtonGoesAtEightPlayers) {
 }
 
 TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn) {
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/WeakFactsRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("WeakFactsRow");
 
   const Fact missed = AskedFact();
   Choose(false);
@@ -170,12 +174,7 @@ TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn
 }
 
 TEST_F(PlayersTest, AFactMissedInOneRunComesBackEarlyInTheNext) {
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/WeakFactsRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("WeakFactsRow");
   const Fact missed = AskedFact();
   Choose(false);
   Press("GamePanel/PauseButton");
@@ -210,12 +209,7 @@ TEST_F(PlayersTest, APractiseRunAsksTheWeakestFactsInTurn) {
   record.RunEnded(0);
   record.EndFrame();
 
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/PractiseRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("PractiseRow");
   std::vector<Fact> asked;
   for (int k = 0; k < 4; ++k) {
     asked.push_back(AskedFact());
