@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
 #include "support/temp_folder.h"
 
 namespace {

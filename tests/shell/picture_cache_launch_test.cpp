@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
 #include "support/temp_folder.h"
 
 namespace {
