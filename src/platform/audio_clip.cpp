@@ -25,59 +25,72 @@ bool StartsWith(const std::string& bytes, const char* magic) {
   return bytes.size() >= n && bytes.compare(0, n, magic) == 0;
 }
 
-bool MeasureWav(const std::string& bytes, double& seconds, std::string& error) {
-  SDL_AudioSpec wavFormat;
+// A WAV file's samples as SDL loads them, freed when this goes; `loaded` is false when they cannot be loaded,
+// with the reason in `error`.
+struct LoadedWav {
+  LoadedWav(const std::string& bytes, std::string& error) {
+    loaded = SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &format, &buffer, &length) != nullptr;
+    if (!loaded) {
+      error = SDL_GetError();
+      buffer = nullptr;
+    }
+  }
+  ~LoadedWav() { Free(); }
+  // SDL's copy may go as soon as the samples are copied out, so a long clip is never held twice.
+  void Free() {
+    SDL_FreeWAV(buffer);
+    buffer = nullptr;
+  }
+  LoadedWav(const LoadedWav&) = delete;
+  LoadedWav& operator=(const LoadedWav&) = delete;
+
+  bool loaded = false;
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &wavFormat, &buffer, &length)) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_FreeWAV(buffer);
+};
+
+bool MeasureWav(const std::string& bytes, double& seconds, std::string& error) {
+  const LoadedWav wav(bytes, error);
+  if (!wav.loaded) return false;
   // Conversion to 16-bit mono or stereo keeps the number of frames and the rate.
-  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
-  const Uint32 frames = frameBytes > 0 ? length / frameBytes : 0;
-  if (frames == 0 || wavFormat.freq <= 0) {
+  const Uint32 frameBytes = SDL_AUDIO_BITSIZE(wav.format.format) / 8 * wav.format.channels;
+  const Uint32 frames = frameBytes > 0 ? wav.length / frameBytes : 0;
+  if (frames == 0 || wav.format.freq <= 0) {
     error = "holds no samples";
     return false;
   }
-  seconds = static_cast<double>(frames) / wavFormat.freq;
+  seconds = static_cast<double>(frames) / wav.format.freq;
   return true;
 }
 
 bool DecodeWav(const std::string& bytes, ClipData& out, std::string& error) {
-  SDL_AudioSpec wavFormat;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(OpenBytes(bytes).release(), 1, &wavFormat, &buffer, &length)) {
-    error = SDL_GetError();
-    return false;
-  }
-  if (length == 0) {
-    SDL_FreeWAV(buffer);
+  LoadedWav wav(bytes, error);
+  if (!wav.loaded) return false;
+  if (wav.length == 0) {
     error = "holds no samples";
     return false;
   }
   // Whatever the file holds (8-bit, float, 5.1, ...) becomes 16-bit mono or stereo at its own rate.
-  int channels = wavFormat.channels > 1 ? 2 : 1;
+  int channels = wav.format.channels > 1 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, channels, wavFormat.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format.format, wav.format.channels, wav.format.freq, AUDIO_S16SYS, channels,
+                        wav.format.freq) < 0) {
     error = SDL_GetError();
-    SDL_FreeWAV(buffer);
     return false;
   }
-  std::vector<Uint8> work(static_cast<size_t>(length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
-  std::memcpy(work.data(), buffer, length);
-  SDL_FreeWAV(buffer);
+  std::vector<Uint8> work(static_cast<size_t>(wav.length) * (cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(work.data(), wav.buffer, wav.length);
+  wav.Free();
   cvt.buf = work.data();
-  cvt.len = static_cast<int>(length);
+  cvt.len = static_cast<int>(wav.length);
   if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
     error = SDL_GetError();
     return false;
   }
-  size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+  size_t converted = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : wav.length;
   out.channels = channels;
-  out.sampleRate = wavFormat.freq;
+  out.sampleRate = wav.format.freq;
   out.samples.resize(converted / sizeof(int16_t));
   std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(int16_t));
   return true;
@@ -110,33 +123,42 @@ const vorbis_info* OpenOgg(SDL_RWops* rw, OggVorbis_File& file, OggCloser& close
   return info;
 }
 
+// The file's bytes open as a stream we play, for as long as it lives; `info` stays null when they are not one,
+// with the reason in `error`. Members in this order: the stream closes before the bytes' reader goes.
+struct OggStream {
+  OggStream(const std::string& bytes, std::string& error) : rw(OpenBytes(bytes)) {
+    info = OpenOgg(rw.get(), file, closer, error);
+  }
+  OggStream(const OggStream&) = delete;
+  OggStream& operator=(const OggStream&) = delete;
+
+  RwHandle rw;
+  OggVorbis_File file{};
+  OggCloser closer{nullptr, ov_clear};
+  const vorbis_info* info = nullptr;
+};
+
 bool MeasureOgg(const std::string& bytes, double& seconds, std::string& error) {
-  RwHandle rw = OpenBytes(bytes);
-  OggVorbis_File file;
-  OggCloser closer(nullptr, ov_clear);
-  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
-  if (!info) return false;
-  const ogg_int64_t frames = ov_pcm_total(&file, -1);
+  OggStream ogg(bytes, error);
+  if (!ogg.info) return false;
+  const ogg_int64_t frames = ov_pcm_total(&ogg.file, -1);
   if (frames <= 0) {
     error = "holds no samples";
     return false;
   }
-  seconds = static_cast<double>(frames) / static_cast<double>(info->rate);
+  seconds = static_cast<double>(frames) / static_cast<double>(ogg.info->rate);
   return true;
 }
 
 bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
-  RwHandle rw = OpenBytes(bytes);
-  OggVorbis_File file;
-  OggCloser closer(nullptr, ov_clear);
-  const vorbis_info* info = OpenOgg(rw.get(), file, closer, error);
-  if (!info) return false;
+  OggStream ogg(bytes, error);
+  if (!ogg.info) return false;
   constexpr int BIG_ENDIAN_SAMPLES = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
   std::vector<int16_t> samples;
   char chunk[16384];
   int section = 0;
   for (;;) {
-    long got = ov_read(&file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
+    long got = ov_read(&ogg.file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
     if (got == 0) break;
     if (got < 0) {
       error = "damaged Ogg Vorbis data";
@@ -146,8 +168,8 @@ bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
     samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
     std::memcpy(samples.data() + before, chunk, static_cast<size_t>(got));
   }
-  out.channels = info->channels;
-  out.sampleRate = static_cast<int>(info->rate);
+  out.channels = ogg.info->channels;
+  out.sampleRate = static_cast<int>(ogg.info->rate);
   out.samples = std::move(samples);
   return true;
 }

@@ -354,6 +354,7 @@ void Store::SetIntOverHighest(const std::string& key, int value) {
 bool Store::Flush() {
   if (path.empty()) {
     dirty = false;
+    TellSaveListeners();
     return true;
   }
   const char* step = "";
@@ -361,11 +362,23 @@ bool Store::Flush() {
   ReportSave(error, step);
   saveFailing = error != 0;
   lastWriteError = error;
+  TellSaveListeners();
   return error == 0;
 }
 
 void Store::FlushIfChanged() {
   if (dirty) Flush();
+}
+
+void Store::AddSaveListener(const SaveListener& listener) { saveListeners.push_back(listener); }
+
+void Store::TellSaveListeners() {
+  saveListeners.erase(std::remove_if(saveListeners.begin(), saveListeners.end(),
+                                     [](const std::weak_ptr<std::function<void()>>& l) { return l.expired(); }),
+                      saveListeners.end());
+  const auto listening = saveListeners;  // a listener may add another while they are told
+  for (const std::weak_ptr<std::function<void()>>& weak : listening)
+    if (const SaveListener listener = weak.lock()) (*listener)();
 }
 
 void Store::ReportSave(int error, const char* step) {

@@ -1,6 +1,8 @@
 // The integer key-value file that keeps a child's settings and scores across runs, crashes and second copies.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +40,10 @@ class Store {
   bool Flush();
   // Called at the end of every frame: writes only when something changed since the last good write.
   void FlushIfChanged();
+  // Called after every save, good or failed (each Flush), so that a copy of some keys kept elsewhere follows
+  // them without comparing them each frame. Held weakly: it stops being called once its owner lets it go.
+  using SaveListener = std::shared_ptr<std::function<void()>>;
+  void AddSaveListener(const SaveListener& listener);
   // False while values cannot reach the file: it could not be read, its folder is not writable, or the
   // latest save failed. A good save makes it true again.
   bool CanSave() const { return !saveFailing; }
@@ -57,6 +63,7 @@ class Store {
   // Returns 0, or the errno of the step named in *step.
   int SaveMerged(const char** step);
   void ReportSave(int error, const char* step);
+  void TellSaveListeners();
 
   std::string path;
   EntryList entries;
@@ -69,4 +76,5 @@ class Store {
   bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it
   bool temporariesSwept = false;
   int lastWriteError = 0;  // errno of the last failed write, 0 after a good one; repeats are not re-warned
+  std::vector<std::weak_ptr<std::function<void()>>> saveListeners;
 };

@@ -67,7 +67,6 @@ void PlayerChooser::Start() {
 }
 
 void PlayerChooser::Update() {
-  roster->KeepInPlayersFile();
   if (!open) return;
   if (naming) TakeTypedName();
   // The language can change on the menu at any time, and the name as it is typed; the labels follow.

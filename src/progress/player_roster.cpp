@@ -53,6 +53,9 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
+  KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
+  keepPlayersFile = std::make_shared<std::function<void()>>([this] { KeepInPlayersFile(); });
+  store.AddSaveListener(keepPlayersFile);
 }
 
 PlayerRoster::~PlayerRoster() = default;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,6 @@ class PlayerRoster {
   // The player in play's robot wears `colour` (a colour set) all over.
   void SetRobotColour(int colour);
 
-  // Copies what changed in the store's player keys into the player's own file (call once a frame).
-  void KeepInPlayersFile();
-
   // The player in play's own switches (WeakFactsBack, PractiseWeakFacts), off until switched on.
   bool PlayerSwitch(const char* key) const;
   void SetPlayerSwitch(const char* key, bool on);
@@ -67,6 +65,8 @@ class PlayerRoster {
 
  private:
   std::unique_ptr<Store> OpenPlayerFile(int64_t id) const;
+  // Copies what changed in the store's player keys into the player's own file; runs at each save of the store.
+  void KeepInPlayersFile();
   void OpenInPlay();
 
   Store& store;
@@ -75,4 +75,5 @@ class PlayerRoster {
   std::unique_ptr<Store> roster;
   std::unique_ptr<Store> playerFile;  // of the player in play
   int64_t inPlay = ProgressRecord::DEFAULT_PLAYER;
+  std::shared_ptr<std::function<void()>> keepPlayersFile;  // the store's save listener, for as long as we live
 };

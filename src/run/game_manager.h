@@ -66,6 +66,8 @@ class GameManager : public GameHost {
   void Update() override;
   void FixedUpdate() override;
   void ActivatePanel(CanvasGroup* group, bool active);
+  // The menu, pause, customization, game and continue panels: this one shown, the others hidden.
+  void ShowOnlyPanel(const CanvasGroup* shown);
   void ClickStart();
   void ClickPause();
   void ClickRestart() override;

@@ -166,11 +166,7 @@ void GameManager::Start() {
   soundManager->Mute(1, musicEnabled);
   soundManager->StopLoopSound();  // a burn cut short by the last reload must not go on sizzling
 
-  ActivatePanel(groupMenu.get(), true);
-  ActivatePanel(groupPause.get(), false);
-  ActivatePanel(groupCustomization.get(), false);
-  ActivatePanel(groupGame.get(), false);
-  ActivatePanel(groupContinue.get(), false);
+  ShowOnlyPanel(groupMenu.get());
   SetLaserDrawn(false);
   if (Camera* camera = Camera::Main()) camera->orthographicSize = CAMERA_SIZE;
   if (ScreenAspect() >= TALL_UI_ASPECT)
@@ -234,6 +230,12 @@ void GameManager::ActivatePanel(CanvasGroup* group, bool active) {
   group->interactable = active;
 }
 
+void GameManager::ShowOnlyPanel(const CanvasGroup* shown) {
+  for (CanvasGroup* group :
+       {groupMenu.get(), groupPause.get(), groupCustomization.get(), groupGame.get(), groupContinue.get()})
+    ActivatePanel(group, group == shown);
+}
+
 bool GameManager::IsContinueOffered() const { return groupContinue->interactable; }
 
 Laser* GameManager::GetLaser() const { return laserSprite->GetComponent<Laser>(); }
@@ -283,11 +285,7 @@ void GameManager::ClickStart() {
   Screen::KeepAwake(true);
   spawnBoxTimer = SPAWN_BOX_TIME / 2;  // the first classic box comes after about half a period
   increaseDifficultyTimer = 0;
-  ActivatePanel(groupMenu.get(), false);
-  ActivatePanel(groupPause.get(), false);
-  ActivatePanel(groupCustomization.get(), false);
-  ActivatePanel(groupContinue.get(), false);
-  ActivatePanel(groupGame.get(), true);
+  ShowOnlyPanel(groupGame.get());
   SetLaserDrawn(true);
   difficulty = std::max(MIN_DIFFICULTY, static_cast<int>(difficultySlider->Value()));
   UpdateDifficultyText();
@@ -336,11 +334,7 @@ void GameManager::ClickPause() {
   paused = !paused;
   Time::SetTimeScale(paused ? 0.0f : 1.0f);
   Screen::KeepAwake(!paused);
-  ActivatePanel(groupMenu.get(), false);
-  ActivatePanel(groupGame.get(), !paused);
-  ActivatePanel(groupCustomization.get(), false);
-  ActivatePanel(groupPause.get(), paused);
-  ActivatePanel(groupContinue.get(), false);
+  ShowOnlyPanel(paused ? groupPause.get() : groupGame.get());
   mask->localScale.y = paused ? MASK_SCALE_PAUSED : MASK_SCALE_PLAYING;
   robot->ClearSparkles();
   ShowRunPictures(!paused);

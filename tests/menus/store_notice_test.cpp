@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdlib.h>
 
 #include "menus/xml_parser.h"
 #include "scenario/game_scene.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -28,17 +28,11 @@ void PrintTo(const BlockedCase& blocked, std::ostream* out) { *out << blocked.na
 
 class StoreNoticeTest : public GameSceneTest, public testing::WithParamInterface<BlockedCase> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-notice-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   void UseStoreAt(const std::string& file) { engine.SetStore(std::make_unique<::Store>(file)); }
   const std::string& NoticeText() { return RegisteredField<Ref<XMLParser>>(Game(), "parser")->GameText(StoreNotice::TEXT_KEY); }
 
-  std::string folder;
+  const TempFolder temp{"notice"};
+  const std::string folder = temp.Path();
 };
 
 TEST_F(StoreNoticeTest, StaysEmptyWhileTheScoresAreSaved) {

@@ -7,8 +7,8 @@
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/resources.h"
 #include "platform/store.h"
+#include "support/resource_folder.h"
 
 namespace {
 
@@ -26,18 +26,10 @@ std::string LanguageFile(const std::string& prefix, int menu, int hints) {
 class XMLParserTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-lang-XXXXXX";
-    root = mkdtemp(pattern);
     mkdir((root + "/lang").c_str(), 0755);
     Write("ENG", LanguageFile("en", 27, 8));
-    savedRoot = Resources::Root();
-    Resources::SetRoot(root);
     parser = engine.CreateObject("XMLParser")->AddComponent<XMLParser>();
     Log::ClearCaptured();
-  }
-  void TearDown() override {
-    Resources::SetRoot(savedRoot);
-    std::system(("rm -rf " + root).c_str());
   }
   void Write(const std::string& code, const std::string& content) { std::ofstream(root + "/lang/" + code + ".xml") << content; }
   void Load(int language) {
@@ -47,7 +39,8 @@ class XMLParserTest : public testing::Test {
 
   Engine engine;
   XMLParser* parser = nullptr;
-  std::string root, savedRoot;
+  const ResourceFolder resources{"lang"};
+  const std::string root = resources.Path();
 };
 
 TEST_F(XMLParserTest, BrokenOrMissingFilesFallBackToEnglishWithALogLine) {

@@ -1,9 +1,6 @@
 // The real game scene over a data folder of its own, so a test can write the options a child has switched on.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -11,18 +8,13 @@
 
 #include "options/player_options.h"
 #include "scenario/game_scene.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 
 class OptionsSceneTest : public GameSceneTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-options-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    UseDataFolder();
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void SetUp() override { UseDataFolder(); }
 
   // A fresh store object over the folder, as a new launch of the game reads it.
   void UseDataFolder() { engine.SetStore(std::make_unique<::Store>(folder + "/zibbit-store.txt")); }
@@ -38,7 +30,8 @@ class OptionsSceneTest : public GameSceneTest {
     return text.str();
   }
 
-  std::string folder;
+  const TempFolder temp{"options"};
+  const std::string folder = temp.Path();
 };
 
 }  // namespace game_scene

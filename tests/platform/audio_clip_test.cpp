@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resources.h"
+#include "support/resource_folder.h"
 
 namespace {
 
@@ -233,24 +234,13 @@ TEST(AudioClip, BrokenDataIsRefusedWithAReason) {
 // A package with its sounds compressed (the browser's) holds jump.ogg where the scene names jump.wav.
 class PackagedSounds : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-packaged-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    std::filesystem::create_directories(folder + "/sounds");
-    savedRoot = Resources::Root();
-    Resources::SetRoot(folder);
-  }
-  void TearDown() override {
-    Resources::SetRoot(savedRoot);
-    std::filesystem::remove_all(folder);
-  }
+  void SetUp() override { std::filesystem::create_directories(folder + "/sounds"); }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder + "/sounds/" + name, std::ios::binary) << bytes;
   }
 
-  std::string folder;
-  std::string savedRoot;
+  const ResourceFolder resources{"packaged"};
+  const std::string folder = resources.Path();
 };
 
 TEST_F(PackagedSounds, AWavClipIsReadFromItsOggCopyWhereThePackageHasOne) {

@@ -13,7 +13,8 @@
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/resources.h"
+#include "support/resource_folder.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ int CountOf(const std::string& text, const std::string& part) {
 class AudioSystemTest : public testing::TestWithParam<AudioSystem::Output> {
  protected:
   AudioSystemTest() {
-    auto made = std::make_unique<AudioSystem>(GetParam());
-    audio = made.get();
-    engine.AddSubsystem(std::move(made));
+    audio = AddOwnedSubsystem<AudioSystem>(engine, GetParam());
     Log::ClearCaptured();
   }
 
@@ -251,21 +250,12 @@ TEST_P(AudioSystemTest, DestroyedPlayersStopAndMorePlaysThanVoicesAreAllServed) 
 class AudioSystemFiles : public AudioSystemTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-sounds-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     std::filesystem::create_directories(folder + "/sounds");
     std::ofstream(folder + "/sounds/broken.wav", std::ios::binary) << "RIFF\x20\x00\x00\x00WAVEfmt garbage";
-    savedRoot = Resources::Root();
-    Resources::SetRoot(folder);
-  }
-  void TearDown() override {
-    Resources::SetRoot(savedRoot);
-    std::filesystem::remove_all(folder);
   }
 
-  std::string folder;
-  std::string savedRoot;
+  const ResourceFolder resources{"sounds"};
+  const std::string folder = resources.Path();
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSystemFiles,

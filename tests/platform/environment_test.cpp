@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ class EnvironmentTest : public testing::Test {
       const char* value = getenv(name);
       saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
-    char pattern[] = "/tmp/zibbit-environment-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     Log::ClearCaptured();
   }
   void TearDown() override {
@@ -37,7 +35,6 @@ class EnvironmentTest : public testing::Test {
         unsetenv(name.c_str());
       }
     }
-    fs::remove_all(folder);
   }
   static std::string Get(const char* name) {
     const char* value = getenv(name);
@@ -45,7 +42,8 @@ class EnvironmentTest : public testing::Test {
   }
 
   std::map<std::string, std::optional<std::string>> saved;
-  std::string folder;
+  const TempFolder temp{"environment"};
+  const std::string folder = temp.Path();
 };
 
 TEST_F(EnvironmentTest, HeadlessDriversFollowTheOptions) {

@@ -9,15 +9,14 @@
 #include "platform/engine.h"
 #include "platform/renderer.h"
 #include "platform/text_renderer.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
 class LineBreakingTest : public testing::Test {
  protected:
   LineBreakingTest() : engine(Engine::Options{true, 1, 400, 200}) {
-    auto made = std::make_unique<Renderer>(engine, nullptr);
-    renderer = made.get();
-    engine.AddSubsystem(std::move(made));
+    renderer = AddOwnedSubsystem<Renderer>(engine, engine, nullptr);
   }
 
   static TextStyle Style(bool bestFit) {

@@ -2,7 +2,6 @@
 #include "platform/log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ int CountOf(const std::string& text, const std::string& part) {
 class LogFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-log-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     path = folder + "/zibbit.log";
     Log::ClearCaptured();
     Log::SetMinimumLevel(LogLevel::Info);
@@ -35,7 +33,6 @@ class LogFileTest : public testing::Test {
   void TearDown() override {
     Log::SetMinimumLevel(LogLevel::Warning);
     Log::SetFile("");
-    fs::remove_all(folder);
   }
 
   static std::string Read(const std::string& file) {
@@ -48,7 +45,8 @@ class LogFileTest : public testing::Test {
     std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(bytes - 1), filler) << '\n';
   }
 
-  std::string folder;
+  const TempFolder temp{"log"};
+  const std::string folder = temp.Path();
   std::string path;
 };
 

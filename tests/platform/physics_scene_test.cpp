@@ -81,6 +81,16 @@ class RuntimeRefusal : public PhysicsTest {
     box = AddBox(ball, {1, 1}, false);
     Frames(10);
   }
+  // Stops the ball inside a trigger gate and lets it be seen there; the gate's log of the ball's contacts.
+  ContactLog* HoldTheBallInAGate() {
+    GameObject* gate = Object("Gate", ball->Position());
+    AddBox(gate, {4, 1}, true);
+    auto* log = gate->AddComponent<ContactLog>();
+    body->gravityScale = 0;
+    body->velocity = {};
+    Frames(2);
+    return log;
+  }
   GameObject* ball;
   Rigidbody2D* body;
   BoxCollider2D* box;
@@ -116,12 +126,7 @@ TEST_F(RuntimeRefusal, ANonFiniteJointTargetKeepsTheLastGoodOne) {
 }
 
 TEST_F(RuntimeRefusal, ABoxWithoutAreaIsLeftOutUntilItHasOneAgain) {
-  GameObject* gate = Object("Gate", ball->Position());
-  AddBox(gate, {4, 1}, true);
-  auto* log = gate->AddComponent<ContactLog>();
-  body->gravityScale = 0;
-  body->velocity = {};
-  Frames(2);
+  ContactLog* log = HoldTheBallInAGate();
   ASSERT_EQ(log->Kinds(), "E S");
   box->size = {1, 0};
   Frames(2);
@@ -134,12 +139,7 @@ TEST_F(RuntimeRefusal, ABoxWithoutAreaIsLeftOutUntilItHasOneAgain) {
 
 // A part the game shrinks away (the robot's burnt torso) is no fault: its box goes without a log line.
 TEST_F(RuntimeRefusal, AnObjectShrunkToNothingLosesItsBoxQuietlyAndGetsItBackWhenItGrows) {
-  GameObject* gate = Object("Gate", ball->Position());
-  AddBox(gate, {4, 1}, true);
-  auto* log = gate->AddComponent<ContactLog>();
-  body->gravityScale = 0;
-  body->velocity = {};
-  Frames(2);
+  ContactLog* log = HoldTheBallInAGate();
   ASSERT_EQ(log->Kinds(), "E S");
   ball->localScale.y = 0;
   Frames(2);

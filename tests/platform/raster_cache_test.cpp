@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -34,14 +35,11 @@ std::string Changed(std::string bytes, size_t at, char value) {
 class RasterCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-rasters-XXXXXX";
-    dir = mkdtemp(pattern);
     raster.reset(SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ABGR8888));
     auto* pixels = static_cast<Uint32*>(raster->pixels);
     for (int i = 0; i < 12; ++i) pixels[i] = 0x01020304u * static_cast<Uint32>(i + 1);
     Log::ClearCaptured();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string EntryPath(const std::string& folder, const std::string& svg = PICTURE) const {
     return folder + "/" + RasterCache::EntryName(svg, BOX_W, BOX_H);
@@ -64,7 +62,8 @@ class RasterCacheTest : public testing::Test {
     EXPECT_EQ(std::memcmp(found->pixels, raster->pixels, 4 * 12), 0);
   }
 
-  std::string dir;
+  const TempFolder temp{"rasters"};
+  const std::string dir = temp.Path();
   SurfacePtr raster;
 };
 

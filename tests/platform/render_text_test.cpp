@@ -16,6 +16,8 @@
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/text_renderer.h"
+#include "support/temp_folder.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -27,9 +29,7 @@ constexpr int HEIGHT = 200;
 class RenderTextTest : public testing::Test {
  protected:
   RenderTextTest() : engine(Engine::Options{true, 1, WIDTH, HEIGHT}) {
-    auto made = std::make_unique<Renderer>(engine, nullptr);
-    renderer = made.get();
-    engine.AddSubsystem(std::move(made));
+    renderer = AddOwnedSubsystem<Renderer>(engine, engine, nullptr);
   }
 
   TextRenderer& Texts() { return renderer->Texts(); }
@@ -312,17 +312,12 @@ TEST_F(RenderTextTest, DrawingTheSameLabelAgainMakesNoNewTextures) {
 class FontFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-fonts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     setenv("ZIBBIT_FONT_DIR", folder.c_str(), 1);
     Log::ClearCaptured();
   }
-  void TearDown() override {
-    unsetenv("ZIBBIT_FONT_DIR");
-    fs::remove_all(folder);
-  }
-  std::string folder;
+  void TearDown() override { unsetenv("ZIBBIT_FONT_DIR"); }
+  const TempFolder temp{"fonts"};
+  const std::string folder = temp.Path();
 };
 
 TEST_F(FontFolderTest, MissingFontsWarnAndTheNextFontOfTheChainDraws) {

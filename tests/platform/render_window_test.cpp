@@ -15,6 +15,7 @@
 #include "platform/renderer.h"
 #include "platform/store.h"
 #include "platform/window.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -149,9 +150,8 @@ TEST_F(RenderWindowTest, QuitEventEndsTheLoop) {
 }
 
 TEST_F(RenderWindowTest, LosingFocusOrGoingToTheBackgroundSavesTheStore) {
-  char pattern[] = "/tmp/zibbit-window-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/store.txt";
+  const TempFolder folder("window");
+  const std::string path = folder.Path() + "/store.txt";
   for (Uint32 type :
        {static_cast<Uint32>(SDL_WINDOWEVENT), static_cast<Uint32>(SDL_APP_WILLENTERBACKGROUND)}) {
     fs::remove(path);
@@ -163,7 +163,6 @@ TEST_F(RenderWindowTest, LosingFocusOrGoingToTheBackgroundSavesTheStore) {
     window->HandleEvent(e);
     EXPECT_EQ(Store(path).GetInt("HighScore"), 42) << "event " << type;
   }
-  fs::remove_all(pattern);
 }
 
 TEST_F(RenderWindowTest, WindowScreenshotHasTheOutputSize) {

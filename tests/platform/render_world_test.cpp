@@ -21,11 +21,11 @@
 #include "platform/particle_emitter.h"
 #include "platform/raster_cache.h"
 #include "platform/renderer.h"
-#include "platform/resources.h"
 #include "platform/sprite_cache.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
+#include "support/resource_folder.h"
 
 namespace {
 
@@ -62,9 +62,6 @@ class RenderWorldTest : public testing::Test {
   RenderWorldTest() : engine(Engine::Options{true, 1, WIDTH, HEIGHT}) {}
 
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     fs::create_directories(folder + "/sprites");
     Write(
         "sprites/square.svg",
@@ -73,17 +70,10 @@ class RenderWorldTest : public testing::Test {
         "sprites/swatch.svg",
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF00FF"/></svg>)");
     Write("sprites/palettes.json", R"({"placeholders": ["#ff00ff"], "sets": [["#00ff00"], ["#ffff00"]]})");
-    savedRoot = Resources::Root();
-    Resources::SetRoot(folder);
     Log::ClearCaptured();
     engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
     camera = engine.CreateObject("Main Camera")->AddComponent<Camera>();
     camera->backgroundColor = SKY;
-  }
-
-  void TearDown() override {
-    Resources::SetRoot(savedRoot);
-    fs::remove_all(folder);
   }
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder + "/" + name) << text; }
@@ -110,8 +100,8 @@ class RenderWorldTest : public testing::Test {
 
   Engine engine;
   Camera* camera = nullptr;
-  std::string folder;
-  std::string savedRoot;
+  const ResourceFolder resources{"render"};
+  const std::string folder = resources.Path();
 };
 
 TEST_F(RenderWorldTest, ScreenshotIsAScreenSizedPictureOfTheCameraView) {

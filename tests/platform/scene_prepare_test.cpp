@@ -7,20 +7,15 @@
 
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class ScenePrepareTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("zibbit-prepare-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder);
-    engine.AddScene("Scene", Path("scene.json"));
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
+  void SetUp() override { engine.AddScene("Scene", Path("scene.json")); }
 
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return folder.Path() + "/" + name; }
   void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
   // The scene file holding one object and including a second file that holds another.
   void WriteScene(const std::string& inScene, const std::string& inIncluded) const {
@@ -30,7 +25,7 @@ class ScenePrepareTest : public testing::Test {
   }
   bool Has(const char* name) { return engine.Find(name) != nullptr; }
 
-  std::filesystem::path folder;
+  const TempFolder folder{"prepare"};
   Engine engine;
 };
 

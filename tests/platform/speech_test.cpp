@@ -10,6 +10,7 @@
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -18,12 +19,8 @@ constexpr double MAKE_TIMEOUT = 20;  // seconds; espeak needs far less, but a lo
 class SpeechTest : public testing::Test {
  protected:
   SpeechTest() {
-    auto madeAudio = std::make_unique<AudioSystem>();
-    audio = madeAudio.get();
-    engine.AddSubsystem(std::move(madeAudio));
-    auto madeSpeech = std::make_unique<Speech>();
-    speech = madeSpeech.get();
-    engine.AddSubsystem(std::move(madeSpeech));
+    audio = AddOwnedSubsystem<AudioSystem>(engine);
+    speech = AddOwnedSubsystem<Speech>(engine);
     player = engine.CreateObject("Reader")->AddComponent<AudioSource>();
     engine.RunFrame();  // the player's first frame, from which the audio system serves it
   }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,16 +34,8 @@ constexpr const char* HEADER = "# Zibbit settings and scores\n";
 class StoreFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     path = folder + "/settings.txt";
     Log::ClearCaptured();
-  }
-
-  void TearDown() override {
-    chmod(folder.c_str(), 0700);  // a read-only case may have locked it
-    fs::remove_all(folder);
   }
 
   void WriteFile(const std::string& content) const { std::ofstream(path, std::ios::binary) << content; }
@@ -67,7 +60,8 @@ class StoreFileTest : public testing::Test {
     return count;
   }
 
-  std::string folder;
+  const TempFolder temp{"store"};
+  const std::string folder = temp.Path();
   std::string path;
 };
 

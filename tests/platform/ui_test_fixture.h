@@ -10,6 +10,7 @@
 #include "platform/renderer.h"
 #include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
+#include "support/owned_subsystem.h"
 
 // What the test widgets call: buttons log their argument, sliders count their change calls.
 class TestUiCounter : public Component {
@@ -32,9 +33,7 @@ class UiTest : public testing::Test {
   UiTest() {
     Registry::Get().Add<TestUiCounter>("TestUiCounter");
     counter = engine.CreateObject("Counter")->AddComponent<TestUiCounter>();
-    auto system = std::make_unique<UiSystem>(engine);
-    ui = system.get();
-    engine.AddSubsystem(std::move(system));
+    ui = AddOwnedSubsystem<UiSystem>(engine, engine);
     canvas = MakeCanvas("Canvas", 0);
   }
 

@@ -11,6 +11,7 @@
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/owned_subsystem.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ constexpr const char* LOOP = "SoundManager/LoopPlayer";
 class SoundManagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    auto made = std::make_unique<AudioSystem>();
-    audio = made.get();
-    engine.AddSubsystem(std::move(made));
+    audio = AddOwnedSubsystem<AudioSystem>(engine);
     engine.AddScene("Game", "scenes/game_sound.json");
     engine.LoadSceneNow(0);
     engine.RunFrame();

@@ -5,6 +5,7 @@
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
 #include "scenario/game_scene.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -13,12 +14,7 @@ using record_test::AnswerRow;
 
 class AnswerRecordTest : public GameSceneTest {
  protected:
-  AnswerRecordTest() {
-    char pattern[] = "/tmp/zibbit-record-XXXXXX";
-    dir = mkdtemp(pattern);
-    engine.AddSubsystem(std::make_unique<ProgressRecord>(dir));
-  }
-  ~AnswerRecordTest() override { std::system(("rm -rf " + dir).c_str()); }
+  AnswerRecordTest() { engine.AddSubsystem(std::make_unique<ProgressRecord>(dir)); }
 
   std::string File() const { return dir + "/" + ProgressRecord::FILE_NAME; }
   QuestionPlatform& Box() { return *Game().GetOnlyPlatform(); }
@@ -51,7 +47,8 @@ class AnswerRecordTest : public GameSceneTest {
     EXPECT_EQ(row.player, ProgressRecord::DEFAULT_PLAYER);
   }
 
-  std::string dir;
+  const TempFolder temp{"record"};
+  const std::string dir = temp.Path();
 };
 
 const char* HiddenName(const AskedQuestion& q) {

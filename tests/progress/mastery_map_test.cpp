@@ -2,7 +2,6 @@
 // families of sums and differences, the summary's counts and the week, also after the clock ran back.
 #include "progress/mastery_map.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include "platform/database.h"
 #include "progress/fact.h"
 #include "progress/progress_record.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ constexpr auto DIVISION = CalculationType::DIVISION;
 class MasteryMapTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-mastery-XXXXXX";
-    dir = mkdtemp(pattern);
     { ProgressRecord schema(dir); }  // makes the file with its tables
     ASSERT_TRUE(db.Open(dir + "/" + ProgressRecord::FILE_NAME, ProgressRecord::SCHEMA_VERSION));
     insert = db.Prepare(
@@ -33,10 +31,7 @@ class MasteryMapTest : public testing::Test {
         " hidden_term, difficulty, expected_answer, correct, helped, answer_seconds, fact_left, fact_right)"
         " VALUES(?, ?, 'classic', ?, ?, ?, ?, 'result', 5, ?, ?, ?, ?, ?, ?)");
   }
-  void TearDown() override {
-    db.Close();
-    std::system(("rm -rf " + dir).c_str());
-  }
+  void TearDown() override { db.Close(); }
 
   // One answer to "left op right = result", oldest first; `at` is its wall clock.
   void Answer(CalculationType op, int left, int right, int result, bool correct, double seconds = 2,
@@ -61,7 +56,8 @@ class MasteryMapTest : public testing::Test {
   }
   MasteryMap Map(int64_t now = NOON_MS) { return MasteryMap::Load(db, PLAYER, {now, 0}); }
 
-  std::string dir;
+  const TempFolder temp{"mastery"};
+  const std::string dir = temp.Path();
   Database db;
   Database::Statement insert;
   int64_t player = PLAYER;

@@ -1,10 +1,8 @@
 // Several children on one device: each keeps their own scores, robot and answers; the default player keeps what
 // the store held before there were players; without a record there is one player and nothing is lost.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
 #include "store/settings_keys.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -23,15 +22,6 @@ using StoreKey::LAST_SCORE_TRUE_FALSE;
 
 class PlayerRosterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-roster-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    chmod(dir.c_str(), 0755);
-    std::system(("rm -rf " + dir).c_str());
-  }
-
   // One launch of the game: the store as the game guards it, the record and the roster over them.
   struct Launch {
     explicit Launch(const std::string& dir)
@@ -49,7 +39,6 @@ class PlayerRosterTest : public testing::Test {
       record->RunEnded(highScore);
       record->EndFrame();
       store->SetInt(HIGH_SCORE_CLASSIC, highScore);
-      roster->KeepInPlayersFile();
       store->Flush();
     }
     std::unique_ptr<Store> store;
@@ -58,7 +47,8 @@ class PlayerRosterTest : public testing::Test {
   };
 
   std::string RecordFile() const { return dir + "/" + ProgressRecord::FILE_NAME; }
-  std::string dir;
+  const TempFolder temp{"roster"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(PlayerRosterTest, TwoPlayersKeepSeparateHighScoresRobotsAndAnswersAcrossLaunches) {
@@ -100,6 +90,17 @@ TEST_F(PlayerRosterTest, TwoPlayersKeepSeparateHighScoresRobotsAndAnswersAcrossL
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0].player, 2) << "Ada's answer is Ada's";
   EXPECT_EQ(answers[1].player, ProgressRecord::DEFAULT_PLAYER);
+}
+
+TEST_F(PlayerRosterTest, WhatThePlayerInPlayGainsReachesTheirOwnFileWhenTheStoreSaves) {
+  Launch launch(dir);
+  const int64_t ada = launch.roster->Add("Ada", 3);
+  launch.store->SetInt(HIGH_SCORE_CLASSIC, 640);
+  launch.store->SetInt(StoreKey::CHOSEN_TORSO, 5);
+  launch.store->FlushIfChanged();  // as the game does at the end of a frame
+  const Store adasFile(dir + "/" + PlayerRoster::PlayerFileName(ada));
+  EXPECT_EQ(adasFile.GetInt(HIGH_SCORE_CLASSIC), 640);
+  EXPECT_EQ(adasFile.GetInt(StoreKey::CHOSEN_TORSO), 5);
 }
 
 TEST_F(PlayerRosterTest, AtMostEightPlayersAndTheDefaultOneCannotBeRemoved) {

@@ -14,6 +14,7 @@
 #include "progress/mastery_map.h"
 #include "progress/progress_record.h"
 #include "scenario/game_scene.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -23,16 +24,10 @@ namespace fs = std::filesystem;
 class ProgressViewTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-progress-view-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     engine.AddSubsystem(std::make_unique<ProgressRecord>(folder));
     ASSERT_TRUE(writer.Open(folder + "/" + ProgressRecord::FILE_NAME, ProgressRecord::SCHEMA_VERSION));
   }
-  void TearDown() override {
-    writer.Close();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { writer.Close(); }
 
   // One answer, as the record keeps it, given now.
   void Answer(CalculationType op, int left, int right, int result, bool correct, double seconds = 2) {
@@ -65,7 +60,8 @@ class ProgressViewTest : public GameSceneTest {
   Color CellColour(const std::string& path) { return Panel(path)->GetComponent<Image>()->color; }
   ProgressView& View() { return *Scene::FindObjectOfType<ProgressView>(); }
 
-  std::string folder;
+  const TempFolder temp{"progress-view"};
+  const std::string folder = temp.Path();
   Database writer;
 };
 

@@ -2,21 +2,15 @@
 // answers newest first, a division counted as the product it undoes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "progress/progress_record.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class RecordFactsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-recfacts-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-
   static AskedQuestion Question(CalculationType operation, int left, int right, int result) {
     AskedQuestion q;
     q.operation = operation, q.left = left, q.right = right, q.result = result, q.answer = result;
@@ -25,7 +19,8 @@ class RecordFactsTest : public testing::Test {
   static void Answer(ProgressRecord& record, const AskedQuestion& q, bool correct, double seconds = 2) {
     record.AnswerJudged(q, correct ? q.answer : q.answer + 1, correct, false, q.askedAt + seconds, 0);
   }
-  std::string dir;
+  const TempFolder temp{"recfacts"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(RecordFactsTest, TheLastRunsMissesAreThePlayersOwnEachOnceAndDivisionsAreTheirProducts) {

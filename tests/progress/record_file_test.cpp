@@ -1,6 +1,5 @@
 // A bad record file is moved aside and a new one started; a folder that refuses files leaves a game without one.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,20 +14,13 @@
 #include "platform/log.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class RecordFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-recfile-XXXXXX";
-    dir = mkdtemp(pattern);
-    file = dir + "/" + ProgressRecord::FILE_NAME;
-  }
-  void TearDown() override {
-    chmod(dir.c_str(), 0755);
-    std::system(("rm -rf " + dir).c_str());
-  }
+  void SetUp() override { file = dir + "/" + ProgressRecord::FILE_NAME; }
   static AskedQuestion Question() {
     AskedQuestion q;
     q.operation = CalculationType::MULTIPLICATION;
@@ -42,7 +34,9 @@ class RecordFileTest : public testing::Test {
     record.AnswerJudged(Question(), 56, true, false, 2, 56);
     record.EndFrame();
   }
-  std::string dir, file;
+  const TempFolder temp{"recfile"};
+  const std::string dir = temp.Path();
+  std::string file;
 };
 
 struct BadFile {

@@ -1,6 +1,5 @@
 // A record written by the first version of the game is upgraded in place: every row stays, each answer gains
 // its fact, and the map reads it.
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include "progress/mastery_map.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ PRAGMA user_version = 1;
 )";
 
 TEST(RecordUpgradeTest, AVersion1RecordKeepsEveryRowAndGainsItsFacts) {
-  char pattern[] = "/tmp/zibbit-upgrade-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  const TempFolder temp("upgrade");
+  const std::string dir = temp.Path();
   const std::string file = dir + "/" + ProgressRecord::FILE_NAME;
   {
     Database old;
@@ -72,7 +72,6 @@ TEST(RecordUpgradeTest, AVersion1RecordKeepsEveryRowAndGainsItsFacts) {
     record.AnswerJudged(q, 12, true, false, 1, 0);
   }
   EXPECT_EQ(record_test::Answers(file).size(), 3u);
-  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace

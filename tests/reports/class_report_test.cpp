@@ -13,6 +13,7 @@
 #include "progress/progress_record.h"
 #include "reports/answer_csv.h"
 #include "reports/csv_report.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ AskedQuestion Product(int left, int right) {
 
 class ClassReportTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-class-XXXXXX";
-    dir = mkdtemp(pattern);
-    words.LoadLanguage(0);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+  void SetUp() override { words.LoadLanguage(0); }
 
   // A child's device: a record with these answers (7 x 8 always wrong), exported as the game exports it.
   std::string Export(const std::string& child, int rightProducts) {
@@ -58,7 +54,8 @@ class ClassReportTest : public testing::Test {
     return text.str();
   }
 
-  std::string dir;
+  const TempFolder temp{"class"};
+  const std::string dir = temp.Path();
   XMLParser words;
   ClassReportOutcome outcome;
 };

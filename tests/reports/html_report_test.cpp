@@ -2,7 +2,6 @@
 // week are filled, the words follow the language, and nothing is fetched from elsewhere.
 #include "reports/html_report.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +9,7 @@
 
 #include "menus/xml_parser.h"
 #include "progress/progress_record.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ constexpr int64_t NOON_MS = 1767268800000;  // 2026-01-01 12:00 UTC
 class HtmlReportTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-html-XXXXXX";
-    dir = mkdtemp(pattern);
     ProgressRecord record(dir);
     AskedQuestion product;
     product.operation = CalculationType::MULTIPLICATION;
@@ -31,7 +29,6 @@ class HtmlReportTest : public testing::Test {
     record.AnswerJudged(sum, 20, false, false, 2, 0);
     record.EndFrame();
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   std::string Report(int language, bool& written, std::string& error) {
     XMLParser words;
@@ -50,7 +47,8 @@ class HtmlReportTest : public testing::Test {
     return n;
   }
 
-  std::string dir;
+  const TempFolder temp{"html"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(HtmlReportTest, ThePageHoldsEveryCellWithItsStateAndTheSummary) {

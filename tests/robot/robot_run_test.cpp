@@ -10,21 +10,13 @@
 #include "platform/line_renderer.h"
 #include "platform/sprite_renderer.h"
 #include "robot_run.h"
+#include "store/last_score_key.h"
 
 namespace {
 
 using robot_run::RobotRunTest;
 
 constexpr int SENTINEL_SCORE = 777;  // a last score no run of these tests can make
-
-const char* LastScoreKey(GameMode mode) {
-  switch (mode) {
-    case GameMode::CLASSIC: return StoreKey::LAST_SCORE_CLASSIC;
-    case GameMode::MULTIPLE_CHOICE: return StoreKey::LAST_SCORE_MULTIPLE_CHOICE;
-    case GameMode::TRUE_FALSE: return StoreKey::LAST_SCORE_TRUE_FALSE;
-  }
-  return "";
-}
 
 class RobotRunLossTest : public RobotRunTest, public testing::WithParamInterface<GameMode> {};
 

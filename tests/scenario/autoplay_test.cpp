@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/auto_player.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -65,8 +66,8 @@ TEST_F(AutoplayTest, AlwaysWrongLosesTakesTheContinueOnceAndStartsTheNextRun) {
 }
 
 TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {
-  std::string dir = testing::TempDir() + "zibbit-autoplay-" + std::to_string(getpid());
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  const TempFolder temp("autoplay");
+  const std::string dir = temp.Path();
   std::string command = std::string(ZIBBIT_BINARY) + " --headless --seed 3 --data-dir " + dir +
                         " --autoplay 1 --frames 1800 --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -79,7 +80,6 @@ TEST_F(AutoplayTest, TheAppRunsThePlayerFromTheCommandLine) {
   }
   EXPECT_TRUE(player);
   EXPECT_TRUE(started);
-  std::system(("rm -rf " + dir).c_str());
 }
 
 // What the player scores and stores over 6000 frames with --seed 3, as measured before the answers' pictures,
@@ -95,15 +95,14 @@ class SeededRunTest : public testing::TestWithParam<SeededRun> {};
 
 TEST_P(SeededRunTest, TheSameSeedScoresAndStoresWhatItDidBefore) {
   const SeededRun& run = GetParam();
-  std::string dir = testing::TempDir() + "zibbit-seeded-" + std::to_string(getpid()) + "-" + std::to_string(run.mode);
-  std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+  const TempFolder temp("seeded-" + std::to_string(run.mode));
+  const std::string dir = temp.Path();
   std::ofstream(dir + "/zibbit-store.txt") << "GameMode=" << run.mode << "\n";
   std::string command = std::string(ZIBBIT_BINARY) + " --headless --seed 3 --data-dir " + dir +
                         " --autoplay 0.7 --frames 6000 --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream file(dir + "/dump.json");
   nlohmann::json dump = nlohmann::json::parse(file, nullptr, false);
-  std::system(("rm -rf " + dir).c_str());
   ASSERT_FALSE(dump.is_discarded());
   for (const auto& object : dump["objects"]) {
     if (object["path"] != "GameManager") continue;

@@ -10,18 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 using nlohmann::json;
 
 class CommandLineRunTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-cli-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-
   // Runs the game on a fresh data folder with the given stored mode and script; returns the final dump.
   json Run(int gameMode, const std::string& script, const std::string& extra = "") {
     std::string data = dir + "/data" + std::to_string(++runs);
@@ -48,7 +44,8 @@ class CommandLineRunTest : public testing::Test {
   }
   static int Score(const json& dump) { return (*Component(dump, "GameManager"))["currentScore"].get<int>(); }
 
-  std::string dir;
+  const TempFolder temp{"cli"};
+  const std::string dir = temp.Path();
   int runs = 0;
 };
 

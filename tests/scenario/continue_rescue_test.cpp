@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "platform/physics_components.h"
 #include "shell/auto_player.h"
-#include "store/settings_keys.h"
+#include "store/last_score_key.h"
 
 namespace game_scene {
 namespace {
@@ -30,15 +30,6 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << GameModeName(c.mode) << " " << c.play.name << " seed " << c.seed; }
 
-const char* LastScoreKey(GameMode mode) {
-  switch (mode) {
-    case GameMode::CLASSIC: return StoreKey::LAST_SCORE_CLASSIC;
-    case GameMode::MULTIPLE_CHOICE: return StoreKey::LAST_SCORE_MULTIPLE_CHOICE;
-    case GameMode::TRUE_FALSE: return StoreKey::LAST_SCORE_TRUE_FALSE;
-  }
-  return "";
-}
-
 constexpr double GRACE = 0.8;     // seconds of game time the robot may take to swing out of the laser
 constexpr double WATCHED = 3;     // seconds of game time after the continue that must be safe
 constexpr double MAX_REAL_TIME = 200;
@@ -61,6 +52,16 @@ class ContinueTest : public GameSceneTest {
     }
     return done();
   }
+  // Runs the case until the continue is offered; a classic player who never answers first rides one box down,
+  // since idle the robot never meets the laser.
+  void PlayUntilTheOffer(const Case& c) {
+    if (c.mode == GameMode::CLASSIC && c.play.minAnswerTime == NEVER) {
+      ASSERT_TRUE(RunUntil([&] { return Game().IsGameStarted() && !Game().OpenPlatforms().empty(); }, 20));
+      RunFor(1);
+      Type(Game().OpenPlatforms().front()->answer);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Game().IsContinueOffered(); }, MAX_REAL_TIME)) << "no offer came";
+  }
   float HealthRatio() { return TheRobot().torsoCurrentHeight / TheRobot().torsoInitialHeight; }
   float OfferShare(GameMode mode) {
     switch (mode) {
@@ -82,12 +83,7 @@ TEST_P(ContinueRescueTest, AfterTheContinueTheRobotIsAliveOutOfTheLaserAndHeld) 
   LoadMode(c.mode);
   engine.GetRandom().Seed(c.seed);
   AutoPlayer& player = AddPlayer(c.play);
-  if (c.mode == GameMode::CLASSIC && c.play.minAnswerTime == NEVER) {
-    ASSERT_TRUE(RunUntil([&] { return Game().IsGameStarted() && !Game().OpenPlatforms().empty(); }, 20));
-    RunFor(1);
-    Type(Game().OpenPlatforms().front()->answer);
-  }
-  ASSERT_TRUE(RunUntil([&] { return Game().IsContinueOffered(); }, MAX_REAL_TIME)) << "no offer came";
+  ASSERT_NO_FATAL_FAILURE(PlayUntilTheOffer(c));
   EXPECT_GT(HealthRatio(), 0.11f) << "offered before the loss line";
   EXPECT_LT(HealthRatio(), OfferShare(c.mode));
   if (c.play.minAnswerTime != NEVER) {
@@ -143,12 +139,7 @@ TEST_P(LostRunTest, ADeclinedOfferEndsTheRunOnTheMenuWithTheScoreStoredAndAClean
   engine.GetRandom().Seed(c.seed);
   Log::ClearCaptured();
   AutoPlayer& player = AddPlayer(c.play);
-  if (c.mode == GameMode::CLASSIC && c.play.minAnswerTime == NEVER) {
-    ASSERT_TRUE(RunUntil([&] { return Game().IsGameStarted() && !Game().OpenPlatforms().empty(); }, 20));
-    RunFor(1);
-    Type(Game().OpenPlatforms().front()->answer);
-  }
-  ASSERT_TRUE(RunUntil([&] { return Game().IsContinueOffered(); }, MAX_REAL_TIME)) << "no offer came";
+  ASSERT_NO_FATAL_FAILURE(PlayUntilTheOffer(c));
   player.enabled = false;  // from here the robot is left to its fate
   Press("ContinuePanel/DeclineButton");
   const int score = Game().GetScore();

@@ -15,18 +15,16 @@
 #include "progress/player_chooser.h"
 #include "progress/progress_record.h"
 #include "progress/record_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class PlayersTest : public game_scene::GameSceneTest {
  protected:
   PlayersTest() {
-    char pattern[] = "/tmp/zibbit-players-XXXXXX";
-    dir = mkdtemp(pattern);
     engine.SetStore(std::make_unique<::Store>(dir + "/zibbit-store.txt"));
     engine.AddSubsystem(std::make_unique<ProgressRecord>(dir));
   }
-  ~PlayersTest() override { std::system(("rm -rf " + dir).c_str()); }
 
   PlayerChooser& Chooser() { return *Scene::FindObjectOfType<PlayerChooser>(); }
   std::string MenuRobotHead() {
@@ -65,6 +63,15 @@ class PlayersTest : public game_scene::GameSceneTest {
   }
   std::string ClearWord() { return Label("PlayersPanel/ClearButton/Text"); }
 
+  // A multiple-choice run after switching on the chooser's row ("WeakFactsRow") for the player in play.
+  void StartRunWithSwitchOn(const std::string& row) {
+    LoadMode(GameMode::MULTIPLE_CHOICE);
+    OpenChooser();
+    Press("PlayersPanel/" + row);
+    CloseChooser();
+    Press("MenuPanel/PlayButton");
+    RunFor(SLIDE_TIME);
+  }
   // The multiple-choice box's question as a fact.
   Fact AskedFact() {
     const AskedQuestion& q = Game().GetOnlyPlatform()->Asked();
@@ -79,7 +86,8 @@ class PlayersTest : public game_scene::GameSceneTest {
     FAIL() << "no option to press";
   }
 
-  std::string dir;
+  const TempFolder temp{"players"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(PlayersTest, TwoPlayersKeepTheirOwnHighScoresAndTheChosenOneIsInPlayAfterAReload) {
@@ -155,12 +163,7 @@ TEST_F(PlayersTest, TheAddButtonGoesAtEightPlayers) {
 }
 
 TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn) {
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/WeakFactsRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("WeakFactsRow");
 
   const Fact missed = AskedFact();
   Choose(false);
@@ -171,12 +174,7 @@ TEST_F(PlayersTest, AMissedFactComesBackWithinThreeToSixQuestionsWithTheSwitchOn
 }
 
 TEST_F(PlayersTest, AFactMissedInOneRunComesBackEarlyInTheNext) {
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/WeakFactsRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("WeakFactsRow");
   const Fact missed = AskedFact();
   Choose(false);
   Press("GamePanel/PauseButton");
@@ -211,12 +209,7 @@ TEST_F(PlayersTest, APractiseRunAsksTheWeakestFactsInTurn) {
   record.RunEnded(0);
   record.EndFrame();
 
-  LoadMode(GameMode::MULTIPLE_CHOICE);
-  OpenChooser();
-  Press("PlayersPanel/PractiseRow");
-  CloseChooser();
-  Press("MenuPanel/PlayButton");
-  RunFor(SLIDE_TIME);
+  StartRunWithSwitchOn("PractiseRow");
   std::vector<Fact> asked;
   for (int k = 0; k < 4; ++k) {
     asked.push_back(AskedFact());

@@ -7,6 +7,7 @@
 #include "platform/speech.h"
 #include "presentation/question_reader.h"
 #include "presentation/question_sentence.h"
+#include "support/owned_subsystem.h"
 
 namespace game_scene {
 namespace {
@@ -16,12 +17,8 @@ constexpr double MAKE_TIMEOUT = 20;
 class QuestionReaderTest : public GameSceneTest {
  protected:
   QuestionReaderTest() {
-    auto madeAudio = std::make_unique<AudioSystem>();
-    audio = madeAudio.get();
-    engine.AddSubsystem(std::move(madeAudio));
-    auto madeSpeech = std::make_unique<Speech>();
-    speech = madeSpeech.get();
-    engine.AddSubsystem(std::move(madeSpeech));
+    audio = AddOwnedSubsystem<AudioSystem>(engine);
+    speech = AddOwnedSubsystem<Speech>(engine);
   }
 
   void StartReadingRun(GameMode mode, std::vector<std::pair<std::string, int>> stored = {}) {

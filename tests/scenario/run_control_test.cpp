@@ -1,8 +1,6 @@
 // The run's frame on the real scene: start, back key, restart and the scene that comes back, slow motion leftovers.
 #include "scenario/game_scene.h"
 
-#include <unistd.h>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +10,7 @@
 #include "platform/physics_components.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/sound_manager.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Scores, RestartTest,
                                          RestartCase{0, 0, 0}));
 
 TEST_F(RunControlTest, RestartFlushesTheLastScoreToTheFileAtOnce) {
-  std::string path = testing::TempDir() + "zibbit-restart-store-" + std::to_string(getpid()) + ".txt";
-  std::remove(path.c_str());
+  const TempFolder temp("restart");  // the store leaves its lock file beside it
+  const std::string path = temp.Path() + "/zibbit-store.txt";
   engine.SetStore(std::make_unique<::Store>(path));
   StartRun(GameMode::CLASSIC, {{"HighScoreClassic", 100}});
   RegisteredField<int>(Game(), "currentScore") = 40;
@@ -170,7 +169,6 @@ TEST_F(RunControlTest, RestartFlushesTheLastScoreToTheFileAtOnce) {
   content << file.rdbuf();
   EXPECT_NE(content.str().find("LastScoreClassic=40"), std::string::npos) << content.str();
   EXPECT_NE(content.str().find("HighScoreClassic=100"), std::string::npos) << content.str();
-  std::remove(path.c_str());
 }
 
 TEST_F(RunControlTest, RestartDuringSlowMotionBringsBackTheStepTheSpeedAndSilence) {

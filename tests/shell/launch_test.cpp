@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 struct Launch {
@@ -20,12 +22,6 @@ struct Launch {
 
 class LaunchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-launch-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-
   Launch Run(const std::string& args, const std::string& env = "LANG=en_US.UTF-8 LANGUAGE=") {
     std::string dumpFile = dir + "/dump.json";
     std::remove(dumpFile.c_str());
@@ -60,7 +56,8 @@ class LaunchTest : public testing::Test {
     return drawn;
   }
 
-  std::string dir;
+  const TempFolder temp{"launch"};
+  const std::string dir = temp.Path();
 };
 
 TEST_F(LaunchTest, AFreshInstallGetsTheGameSceneAndExactlyTheTwentyTwoDefaults) {
@@ -238,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowLaunchTest, QuitInAScriptEndsAWindowedLaunch) {
   constexpr int LIMIT_SECONDS = 20;  // it takes well under one; the rest is room for a busy machine
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  char pattern[] = "/tmp/zibbit-window-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  const TempFolder temp("window");
+  const std::string dir = temp.Path();
   std::ofstream(dir + "/quit.txt") << "frames 5\nquit\n";
   const std::string command =
       "env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER ALSOFT_DRIVERS=null xvfb-run -a timeout " +
@@ -248,7 +245,6 @@ TEST(WindowLaunchTest, QuitInAScriptEndsAWindowedLaunch) {
   const int status = std::system(command.c_str());
   std::ifstream in(dir + "/out.txt");
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::system(("rm -rf " + dir).c_str());
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (output.find("Xvfb failed to start") != std::string::npos)
     GTEST_SKIP() << "no X server could be started";

@@ -8,18 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class PictureCacheLaunchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zibbit-picture-cache-XXXXXX";
-    dir = mkdtemp(pattern);
-    cache = dir + "/cache";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { cache = dir + "/cache"; }
 
   // The first menu frame's picture; the launch's output goes to `output`.
   std::string FirstFrame(const std::string& cacheDir, const std::string& name) {
@@ -45,7 +42,8 @@ class PictureCacheLaunchTest : public testing::Test {
     return entries;
   }
 
-  std::string dir;
+  const TempFolder temp{"picture-cache"};
+  const std::string dir = temp.Path();
   std::string cache;
   std::string output;
 };

@@ -14,20 +14,18 @@
 #include "progress/record_test_support.h"
 #include "reports/csv_report.h"
 #include "shell/launch_and_kill.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class RecordLaunchTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-reclaunch-XXXXXX";
-    dir = mkdtemp(pattern);
     file = dir + "/" + ProgressRecord::FILE_NAME;
     const unsigned seed = std::random_device{}();
     random.seed(seed);
     trace = "random seed " + std::to_string(seed);
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   // Plays with the built-in player and kills the game after a random wait: empty when the kill ended it.
   std::string PlayAndKill(int minMs, int maxMs) {
@@ -41,7 +39,9 @@ class RecordLaunchTest : public testing::Test {
     return check.Step() ? check.TextAt(0) : "no answer";
   }
 
-  std::string dir, file, trace;
+  const TempFolder temp{"reclaunch"};
+  const std::string dir = temp.Path();
+  std::string file, trace;
   std::mt19937 random;
 };
 

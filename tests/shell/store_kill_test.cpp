@@ -13,6 +13,7 @@
 
 #include "shell/launch_and_kill.h"
 #include "store/settings_keys.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -63,8 +64,6 @@ std::string CheckWhole(const std::string& text, Values& values) {
 class StoreKillTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zibbit-kill-XXXXXX";
-    dir = mkdtemp(pattern);
     store = dir + "/zibbit-store.txt";
     std::ofstream script(dir + "/presses.txt");
     for (int i = 0; i < SCRIPT_ROUNDS; ++i) script << "press " << PRESSED[i % PRESSED.size()] << "\n";
@@ -72,7 +71,6 @@ class StoreKillTest : public testing::Test {
     random.seed(seed);
     trace = "random seed " + std::to_string(seed);
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   // The game with these arguments over this test's folder, killed at a random moment: empty when the kill
   // ended it.
@@ -99,7 +97,8 @@ class StoreKillTest : public testing::Test {
     return values;
   }
 
-  std::string dir;
+  const TempFolder temp{"kill"};
+  const std::string dir = temp.Path();
   std::string store;
   std::mt19937 random;
   std::string trace;

@@ -2,8 +2,6 @@
 #include "store/settings_keys.h"
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "platform/log.h"
 #include "platform/store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -171,15 +170,8 @@ TEST_F(SettingKeysTest, RepairAddsNoMissingKeys) {
 // Two copies of the game on one data folder, each with the game's set-up, each ending a run of its own.
 class TwoCopiesTest : public SettingKeysTest {
  protected:
-  void SetUp() override {
-    SettingKeysTest::SetUp();
-    char pattern[] = "/tmp/zibbit-keys-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::string folder;
+  const TempFolder temp{"keys"};
+  const std::string folder = temp.Path();
 };
 
 TEST_F(TwoCopiesTest, NoModesHighScoreGoesDownWhicheverCopySavesLast) {
