@@ -125,12 +125,12 @@ const vorbis_info* OpenOgg(SDL_RWops* rw, OggVorbis_File& file, OggCloser& close
 
 // The file's bytes open as a stream we play, for as long as it lives; `info` stays null when they are not one,
 // with the reason in `error`. Members in this order: the stream closes before the bytes' reader goes.
-struct OggStream {
-  OggStream(const std::string& bytes, std::string& error) : rw(OpenBytes(bytes)) {
+struct OggReader {
+  OggReader(const std::string& bytes, std::string& error) : rw(OpenBytes(bytes)) {
     info = OpenOgg(rw.get(), file, closer, error);
   }
-  OggStream(const OggStream&) = delete;
-  OggStream& operator=(const OggStream&) = delete;
+  OggReader(const OggReader&) = delete;
+  OggReader& operator=(const OggReader&) = delete;
 
   RwHandle rw;
   OggVorbis_File file{};
@@ -139,7 +139,7 @@ struct OggStream {
 };
 
 bool MeasureOgg(const std::string& bytes, double& seconds, std::string& error) {
-  OggStream ogg(bytes, error);
+  OggReader ogg(bytes, error);
   if (!ogg.info) return false;
   const ogg_int64_t frames = ov_pcm_total(&ogg.file, -1);
   if (frames <= 0) {
@@ -150,23 +150,30 @@ bool MeasureOgg(const std::string& bytes, double& seconds, std::string& error) {
   return true;
 }
 
-bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
-  OggStream ogg(bytes, error);
-  if (!ogg.info) return false;
+// One chunk of an open stream added to `samples`: 1 when it added some, 0 at the end, -1 on damaged data.
+int ReadOggChunk(OggVorbis_File& file, std::vector<int16_t>& samples) {
   constexpr int BIG_ENDIAN_SAMPLES = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  std::vector<int16_t> samples;
   char chunk[16384];
   int section = 0;
-  for (;;) {
-    long got = ov_read(&ogg.file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
-    if (got == 0) break;
-    if (got < 0) {
-      error = "damaged Ogg Vorbis data";
-      return false;
-    }
-    size_t before = samples.size();
-    samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
-    std::memcpy(samples.data() + before, chunk, static_cast<size_t>(got));
+  const long got = ov_read(&file, chunk, sizeof chunk, BIG_ENDIAN_SAMPLES, 2, 1, &section);
+  if (got <= 0) return got == 0 ? 0 : -1;
+  const size_t before = samples.size();
+  samples.resize(before + static_cast<size_t>(got) / sizeof(int16_t));
+  std::memcpy(samples.data() + before, chunk, static_cast<size_t>(got));
+  return 1;
+}
+
+constexpr const char* DAMAGED_OGG = "damaged Ogg Vorbis data";
+
+bool DecodeOgg(const std::string& bytes, ClipData& out, std::string& error) {
+  OggReader ogg(bytes, error);
+  if (!ogg.info) return false;
+  std::vector<int16_t> samples;
+  int read = 0;
+  while ((read = ReadOggChunk(ogg.file, samples)) > 0) continue;
+  if (read < 0) {
+    error = DAMAGED_OGG;
+    return false;
   }
   out.channels = ogg.info->channels;
   out.sampleRate = static_cast<int>(ogg.info->rate);
@@ -229,4 +236,59 @@ bool MeasureClip(const std::string& clipName, double& seconds, std::string& erro
   if (StartsWith(bytes, "OggS")) return MeasureOgg(bytes, seconds, error);
   error = "neither a WAV nor an Ogg Vorbis file";
   return false;
+}
+
+// The decoder's bytes outlive the stream, which reads them in place.
+struct ClipDecoder::OggStream : OggReader {
+  using OggReader::OggReader;
+};
+
+ClipDecoder::ClipDecoder(const std::string& clipName) {
+  if (!ReadClipFile(clipName, bytes, problem)) {
+    done = true;
+    return;
+  }
+  if (!StartsWith(bytes, "OggS")) return;  // decoded whole at the first step
+  ogg = std::make_unique<OggStream>(bytes, problem);
+  const vorbis_info* info = ogg->info;
+  if (!info) {
+    ogg.reset();
+    done = true;
+    return;
+  }
+  data.channels = info->channels;
+  data.sampleRate = static_cast<int>(info->rate);
+}
+
+ClipDecoder::~ClipDecoder() = default;
+
+bool ClipDecoder::Step(double seconds) {
+  if (done) return true;
+  if (!ogg) {
+    decoded = DecodeClip(bytes, data, problem);
+    done = true;
+    return true;
+  }
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticks = seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+  int read = 0;
+  while ((read = ReadOggChunk(ogg->file, data.samples)) > 0)
+    if (seconds > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) >= ticks) return false;
+  decoded = read == 0 && !data.samples.empty();
+  if (!decoded) problem = read < 0 ? DAMAGED_OGG : "holds no samples";
+  ogg.reset();
+  done = true;
+  return true;
+}
+
+bool ClipDecoder::Take(ClipData& out, std::string& error) {
+  if (!decoded) {
+    out = ClipData{};
+    error = problem;
+    return false;
+  }
+  out = std::move(data);
+  data = ClipData{};
+  decoded = false;
+  return true;
 }

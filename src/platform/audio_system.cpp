@@ -91,6 +91,12 @@ struct AudioSystem::Device {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr double DEFERRED_DECODE_SECONDS_PER_FRAME = 0.004;
+#else
+constexpr double DEFERRED_DECODE_SECONDS_PER_FRAME = 0;  // no limit
+#endif
+
 float SafePitch(float pitch) {
   return std::isfinite(pitch) ? std::clamp(pitch, AudioSystem::MIN_PITCH, AudioSystem::MAX_PITCH) : 1;
 }
@@ -165,19 +171,25 @@ const AudioSystem::Clip* AudioSystem::FindClip(const AudioClip& clip) {
   return slot.get();
 }
 
+// In a browser a slice each frame, so the music's decoding is not one long task; elsewhere all at once.
 void AudioSystem::DecodeDeferredClips() {
-  for (const std::string& name : deferredClips) {
-    Clip& clip = *clips[name];
+  while (!deferredClips.empty()) {
+    const std::string& name = deferredClips.front();
+    if (!deferredDecoder) deferredDecoder = std::make_unique<ClipDecoder>(name);
+    if (!deferredDecoder->Step(DEFERRED_DECODE_SECONDS_PER_FRAME)) return;
     ClipData data;
     std::string error;
-    if (!LoadClip(name, data, error)) {
+    if (deferredDecoder->Take(data, error)) {
+      Clip& clip = *clips[name];
+      clip.buffer = MakeClip(name, data)->buffer;
+      if (clip.buffer) StartLate(name, clip);
+    } else {
       LOG_WARNING(LogCategory::Audio, "cannot play sound \"%s\": %s; it stays silent", name.c_str(), error.c_str());
-      continue;
     }
-    clip.buffer = MakeClip(name, data)->buffer;
-    if (clip.buffer) StartLate(name, clip);
+    deferredDecoder.reset();
+    deferredClips.erase(deferredClips.begin());
+    if (DEFERRED_DECODE_SECONDS_PER_FRAME > 0) return;
   }
-  deferredClips.clear();
   lateShots.clear();
 }
 

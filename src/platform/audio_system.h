@@ -89,5 +89,6 @@ class AudioSystem : public Subsystem {
   };
   std::vector<std::string> deferredClips;  // measured in the first frame, decoded at the next
   std::vector<LateShot> lateShots;         // one-shots of those clips, started once decoded
+  std::unique_ptr<ClipDecoder> deferredDecoder;  // of the first deferred clip, while it is decoded in slices
   long framesEnded = 0;
 };

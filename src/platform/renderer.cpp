@@ -39,6 +39,9 @@ constexpr int OTHER_LAYERS = static_cast<int>(sizeof LAYER_ORDER / sizeof LAYER_
 constexpr Color NO_CAMERA_COLOUR{0.1f, 0.1f, 0.12f, 1};
 constexpr float RADIANS_TO_DEGREES = 57.2957795f;
 constexpr float WORLD_TEXT_MIN_SHARE = 0.25f;
+#ifdef __EMSCRIPTEN__
+constexpr double WEB_RASTER_SECONDS_PER_FRAME = 0.006;
+#endif
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // OpenGL that is really the CPU: the software renderer straight to the window is cheaper there.
 constexpr const char* SOFTWARE_GL[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
@@ -257,6 +260,11 @@ void Renderer::MakeCaches() {
                          : backend == Backend::Headless  ? 1
                                                          : SpriteCache::STABLE_SIGHTINGS;
   sprites = std::make_unique<SpriteCache>(sdl, exactAfter);
+#ifdef __EMSCRIPTEN__
+  // The page's one thread also paints and answers taps: a menu's pictures come in over a few short frames
+  // instead of one long one, which the browser counts against the page.
+  sprites->LimitRasterTimePerFrame(WEB_RASTER_SECONDS_PER_FRAME);
+#endif
   UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);
   if (!sdl) return;
@@ -355,9 +363,12 @@ void Renderer::Render() {
     sprites->Prefetch(pictureRequests);
   }
   const uint64_t standInsBefore = sprites->StandIns();
+  const uint64_t postponedBefore = sprites->Postponed();
   DrawFrame();
-  // A frame drawn with every picture at its final raster needs no more frames to settle.
+  // A frame drawn with every picture at its final raster needs no more frames to settle; one that left new
+  // pictures out draws again until they are all in.
   if (sprites->StandIns() == standInsBefore) settleFrames = 0;
+  if (sprites->Postponed() != postponedBefore) settleFrames = std::max(settleFrames, 1);
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
 }

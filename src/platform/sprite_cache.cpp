@@ -158,9 +158,24 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   const int bucket = Bucket(source, widthPx, heightPx);
   const std::string key = BucketKey(sprite.name, bucket);
   if (TexturePtr* found = Use(key)) return found->get();
+  if (RasterTimeSpent()) {
+    ++postponed;
+    return nullptr;
+  }
+  const Uint64 start = SDL_GetPerformanceCounter();
   TexturePtr made = Rasterise(source, bucket);
+  CountRasterTime(start);
   if (!made) return placeholder.get();
   return Keep(key, std::move(made));
+}
+
+bool SpriteCache::RasterTimeSpent() const {
+  return rasterSecondsPerFrame > 0 && rasterSecondsThisFrame >= rasterSecondsPerFrame;
+}
+
+void SpriteCache::CountRasterTime(uint64_t startCounter) {
+  rasterSecondsThisFrame += static_cast<double>(SDL_GetPerformanceCounter() - startCounter) /
+                            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 SDL_Texture* SpriteCache::Keep(const std::string& key, TexturePtr texture) {
@@ -194,7 +209,8 @@ void SpriteCache::TrimToBudget() {
 }
 
 void SpriteCache::Prefetch(const std::vector<Request>& requests) {
-  if (!renderer || !HAS_THREADS) return;
+  // A frame limited in rasterising time makes its new pictures one by one, in Get, until its time is spent.
+  if (!renderer || !HAS_THREADS || rasterSecondsPerFrame > 0) return;
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
   TakeFromDisk(jobs);
@@ -296,10 +312,16 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
     ++standIns;
     return nullptr;
   }
+  if (RasterTimeSpent()) {
+    ++postponed;
+    return nullptr;
+  }
   sightings.erase(key);
+  const Uint64 start = SDL_GetPerformanceCounter();
   TexturePtr made =
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,
                    source.file);
+  CountRasterTime(start);
   if (!made) return nullptr;
   return Keep(key, std::move(made));
 }

@@ -50,7 +50,10 @@ class SpriteCache {
   // The picture's own size (an SVG's width and height, a PNG's pixels); 0 x 0 when it cannot be loaded.
   Vector2 PictureSize(const Sprite& sprite);
   // Marks the start of a drawn frame: the rasters it asks for are kept whatever the budget.
-  void StartFrame() { ++frame; }
+  void StartFrame() {
+    ++frame;
+    rasterSecondsThisFrame = 0;
+  }
   size_t TextureBytes() const { return textureBytes; }
   // Textures without a single see-through pixel may be copied without blending.
   static bool IsOpaque(SDL_Texture* texture);
@@ -59,6 +62,11 @@ class SpriteCache {
   size_t CachedTextures() const { return textures.Size(); }
   // Get calls so far that served a stretched stand-in while their exact raster was still being asked for.
   uint64_t StandIns() const { return standIns; }
+  // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent this
+  // long rasterising, its other new pictures are left out until later frames (0: never, the default).
+  void LimitRasterTimePerFrame(double seconds) { rasterSecondsPerFrame = seconds; }
+  // New pictures left out of their frame by that limit so far; a frame that left some out needs another.
+  uint64_t Postponed() const { return postponed; }
 
  private:
   // One sprite name's file, read once: recoloured SVG text, or a PNG; with the picture's own size.
@@ -112,6 +120,8 @@ class SpriteCache {
   static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
+  bool RasterTimeSpent() const;
+  void CountRasterTime(uint64_t startCounter);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
   void MakePlaceholder();
@@ -119,6 +129,9 @@ class SpriteCache {
   SDL_Renderer* renderer;
   int exactAfter;
   uint64_t standIns = 0;
+  double rasterSecondsPerFrame = 0;
+  double rasterSecondsThisFrame = 0;
+  uint64_t postponed = 0;
   std::unordered_map<std::string, int> sightings;  // exact sizes asked for, not yet rasterised
   std::unordered_map<std::string, Source> sources;
   LruCache<TexturePtr> textures;

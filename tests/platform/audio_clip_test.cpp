@@ -309,6 +309,40 @@ TEST_F(PackagedSounds, AMeasuredClipIsExactlyAsLongAsItsDecodedSamplesOrFailsAli
   }
 }
 
+// Decoded a chunk at a time (a browser frame's slice), a clip comes out as LoadClip gives it, or fails alike.
+TEST_F(PackagedSounds, AClipDecodedInSlicesHasLoadClipsSamplesOrItsFailure) {
+  const std::string ogg = DecodeBase64(STEREO_OGG_BASE64);
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool inSeveralSlices;
+  };
+  const Row rows[] = {
+      {"stereo.ogg", ogg, true},
+      {"pcm8_stereo.wav", MakeWav(1, 2, 8000, 8, 5, std::string("\xc0", 1)), false},
+      {"ogg_header_only.ogg", ogg.substr(0, 120), false},
+      {"ogg_cut_short.ogg", ogg.substr(0, ogg.size() / 2), false},
+      {"text.wav", "hello, this is not a sound", false},
+      {"missing.wav", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.bytes.empty()) Write(row.name, row.bytes);
+    ClipData whole, sliced;
+    std::string wholeError, slicedError;
+    const bool decoded = LoadClip(row.name, whole, wholeError);
+    ClipDecoder decoder(row.name);
+    int slices = 1;
+    while (!decoder.Step(1e-12)) ++slices;
+    EXPECT_EQ(decoder.Take(sliced, slicedError), decoded);
+    EXPECT_EQ(slicedError, wholeError);
+    EXPECT_EQ(slices > 1, row.inSeveralSlices) << slices << " slices";
+    EXPECT_EQ(sliced.channels, whole.channels);
+    EXPECT_EQ(sliced.sampleRate, whole.sampleRate);
+    EXPECT_TRUE(sliced.samples == whole.samples);
+  }
+}
+
 TEST(AudioClip, EveryGameSoundMeasuresToTheLengthOfItsSamples) {
   int measured = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Resources::Path("sounds"))) {

@@ -1,4 +1,5 @@
 // A window draws only the frames whose picture changes; the rest keep showing the last one.
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,33 @@ TEST_F(RenderIdleTest, AChangeIsDrawnAgainOnlyUntilItsPicturesHaveTheirFinalRast
     EXPECT_GE(drawn, c.drawnAtLeast) << c.what;
     EXPECT_LE(drawn, c.drawnAtMost) << c.what;
   }
+}
+
+// A frame allowed almost no rasterising time (as the browser's is kept short) makes one new picture and leaves
+// the rest out; the still frames after it keep drawing until every picture is in, as a frame without the limit
+// would have shown them.
+TEST_F(RenderIdleTest, PicturesLeftOutOfAShortFrameComeInOnTheStillFramesAfterIt) {
+  const char* pictures[] = {"box_division#0", "box_multiplication#0", "box_subtraction#0", "card_mode",
+                            "badge_check",    "face_happy",           "bubble",            "button_round"};
+  float x = -4;
+  for (const char* picture : pictures) {
+    GameObject* holder = engine.CreateObject(picture);
+    holder->localPosition = {x, -2, 0};
+    x += 1.1f;
+    auto* shown = holder->AddComponent<SpriteRenderer>();
+    shown->sprite = Sprite{picture};
+    shown->size = {1, 1};
+  }
+  renderer->Sprites().LimitRasterTimePerFrame(1e-9);
+  const uint64_t postponed = renderer->Sprites().Postponed();
+  engine.RunFrame();
+  EXPECT_GT(renderer->Sprites().Postponed(), postponed) << "the first frame left pictures out";
+  Frames(4 * std::size(pictures));
+  const std::vector<Uint32> settled = Shown();
+  renderer->Sprites().LimitRasterTimePerFrame(0);
+  renderer->Invalidate();
+  engine.RunFrame();
+  EXPECT_EQ(Shown(), settled) << "every picture left out came in on a later frame";
 }
 
 TEST_F(RenderIdleTest, AnUncoveredWindowIsDrawnAgain) {

@@ -1,0 +1,67 @@
+// A first visit's main-thread tasks over 12 ms (the ones Lighthouse's 4x slowdown makes long), each with what ran
+// inside it, from a Chromium trace of headless Chromium at 412 x 915: where the start's time goes, task by task.
+// usage: node tasks.mjs URL [SECONDS-AFTER-THE-FIRST-FRAME]    (PUPPETEER_DIR, CHROMIUM as for smoke.mjs)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+const [url, secondsArg] = process.argv.slice(2);
+const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
+const puppeteer = require('puppeteer-core');
+const VIEW = {width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+const SHOWN_MS = 12.5;   // 50 ms at Lighthouse's 4x slowdown
+const INSIDE_MS = 2;     // the parts of a task named
+const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute'];
+
+function traceFirstVisit(tracePath) {
+  return (async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-tasks-'));
+    const args = ['--headless', '--disable-gpu', '--no-first-run', '--enable-unsafe-swiftshader'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
+                                            userDataDir: profile, defaultViewport: null});
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(VIEW);
+      await page.tracing.start({path: tracePath, categories: CATEGORIES});
+      await page.goto(url, {waitUntil: 'load'});
+      await page.waitForFunction(() => window.zibbitFirstFrameMs, {timeout: 60000, polling: 20});
+      await new Promise(resolve => setTimeout(resolve, 1000 * Number(secondsArg || 2)));
+      await page.tracing.stop();
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    }
+  })();
+}
+
+function describe(event) {
+  const data = (event.args && event.args.data) || {};
+  const where = data.functionName ? `[${data.functionName}]` : data.url ? `(${data.url.split('/').pop()})` : '';
+  return `${event.name}${where} ${Math.round(event.dur / 1000)}`;
+}
+
+async function main() {
+  const tracePath = path.join(os.tmpdir(), `zibbit-tasks-${process.pid}.json`);
+  await traceFirstVisit(tracePath);
+  const events = JSON.parse(fs.readFileSync(tracePath, 'utf8')).traceEvents;
+  fs.rmSync(tracePath, {force: true});
+  // The page's main thread is the one that parses its HTML; times count from that parse.
+  const parse = events.find(e => e.name === 'ParseHTML');
+  const own = events.filter(e => e.tid === parse.tid && e.pid === parse.pid && e.ph === 'X');
+  const tasks = own.filter(e => e.name === 'RunTask' && e.dur / 1000 > SHOWN_MS && e.ts + e.dur > parse.ts);
+  console.log('| Starts at (ms from the HTML parse) | Task (ms) | What ran inside (ms) |');
+  console.log('|---|---|---|');
+  for (const task of tasks) {
+    const inside = own.filter(e => e !== task && e.ts >= task.ts && e.ts < task.ts + task.dur &&
+                                   e.name !== 'RunTask' && e.dur / 1000 > INSIDE_MS);
+    console.log(`| ${Math.round((task.ts - parse.ts) / 1000)} | ${Math.round(task.dur / 1000)} | ` +
+                `${inside.slice(0, 4).map(describe).join(', ')} |`);
+  }
+}
+
+main().catch(error => {
+  console.error('tasks: ' + (error.stack || error));
+  process.exit(1);
+});
