@@ -328,4 +328,46 @@ TEST_F(PlayersTest, ARecordStaysWithoutTheSecondTapInTimeAndTheOtherPlayersRecor
   EXPECT_EQ(RecordedAnswers(), 4u) << "the other player's record stays";
 }
 
+// Enter finishes what a child or a grown-up types in a view over the menu; it must not start a run behind it.
+class EnterOverTheMenuTest : public PlayersTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void OpenView(const std::string& view) {
+    if (view == "naming") {
+      OpenChooser();
+      Press("PlayersPanel/AddButton");
+      engine.GetInput().QueueText("Ann");
+      Frames(1);
+    } else if (view == "lock") {
+      OpenChooser();
+      Press("PlayersPanel/LockRow");
+      CloseChooser();
+      Press("MenuPanel/OptionsButton");
+      for (char digit : std::to_string(Lock().Product())) Key(std::string(1, digit));
+    } else {
+      Press(view == "options" ? "MenuPanel/OptionsButton" : "MenuPanel/ProgressButton");
+      RunFor(SLIDE_TIME);
+    }
+  }
+};
+
+TEST_P(EnterOverTheMenuTest, DoesItsWorkThereAndStartsNoRunUntilTheMenuIsBack) {
+  Load();
+  const std::string view = GetParam();
+  OpenView(view);
+  Key("Return");
+  EXPECT_FALSE(Game().IsGameStarted());
+  if (view == "naming") {
+    EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Ann");
+  }
+  if (view == "lock") {
+    EXPECT_TRUE(Scene::FindObjectOfType<OptionsView>()->IsOpen()) << "the right answer opens the options";
+  }
+  Key("Escape");
+  Frames(30);  // the view slides away, and a changed player reloads the scene
+  Key("Return");
+  EXPECT_TRUE(Game().IsGameStarted()) << "on the menu Enter still starts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, EnterOverTheMenuTest, testing::Values("naming", "lock", "options", "progress"));
+
 }  // namespace
