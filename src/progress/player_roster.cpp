@@ -92,10 +92,19 @@ void PlayerRoster::KeepInPlayersFile() {
 
 bool PlayerRoster::Choose(int64_t id) {
   if (id == inPlay) return true;
-  if (!AllowsSeveral() || !record->ChoosePlayer(id)) return false;
+  if (!AllowsSeveral()) return false;
+  // The store holds the only copy of the leaving player's scores until their file has them, and the coming
+  // player's scores are only in theirs: with either file unusable the swap would lose a score.
   KeepInPlayersFile();
+  std::unique_ptr<Store> coming = OpenPlayerFile(id);
+  if (!playerFile->CanSave() || !coming->CanSave()) {
+    LOG_WARNING(LOG, "player %lld stays in play: %s cannot be used now", static_cast<long long>(inPlay),
+                (playerFile->CanSave() ? coming : playerFile)->Path().c_str());
+    return false;
+  }
+  if (!record->ChoosePlayer(id)) return false;
   inPlay = id;
-  OpenInPlay();
+  playerFile = std::move(coming);
   // A new player's keys are the first-run defaults; none of the leaving player's scores stays with them.
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())

@@ -156,4 +156,38 @@ TEST_F(PlayerRosterTest, AFolderThatTakesNoFilesLeavesOnePlayerPlaying) {
   EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 5) << "the game plays on with the scores it has";
 }
 
+// A player's own file that cannot be read (a folder in its place, a failing disk) keeps the player in play
+// rather than lose a score: the leaving player's scores could not be kept, the coming player's not be read.
+class UnreadablePlayerFileTest : public PlayerRosterTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadablePlayerFileTest, KeepsThePlayerInPlayAndEveryHighScoreUntilItCanBeReadAgain) {
+  const bool leavingPlayersFile = GetParam();
+  int64_t ben = 0;
+  {
+    Launch first(dir);
+    ben = first.roster->Add("Ben", 1);
+    first.PlayRun(40);
+    ASSERT_TRUE(first.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+    first.PlayRun(900);
+  }
+  const std::string file = dir + "/" + PlayerRoster::PlayerFileName(leavingPlayersFile ? ProgressRecord::DEFAULT_PLAYER : ben);
+  std::filesystem::rename(file, file + ".away");
+  std::filesystem::create_directory(file);
+
+  Launch launch(dir);
+  EXPECT_FALSE(launch.roster->Choose(ben));
+  EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+
+  std::filesystem::remove(file);
+  std::filesystem::rename(file + ".away", file);
+  ASSERT_TRUE(launch.roster->Choose(ben));
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 40);
+  ASSERT_TRUE(launch.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoseFile, UnreadablePlayerFileTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Leaving" : "Coming"; });
+
 }  // namespace
