@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/text.h"
+#include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
@@ -69,7 +70,11 @@ void PlayerChooser::Start() {
 void PlayerChooser::Update() {
   roster->KeepInPlayersFile();
   if (!open) return;
-  if (naming) TakeTypedName();
+  if (naming) {
+    // Space and Enter are the name's while it is typed, not the button the keyboard's focus stood on.
+    if (UiSystem* ui = Engine::Current().GetSubsystem<UiSystem>()) ui->DropFocus();
+    TakeTypedName();
+  }
   // The language can change on the menu at any time, and the name as it is typed; the labels follow.
   WriteTexts();
   const ParentsLock* lock = Scene::FindObjectOfType<ParentsLock>();

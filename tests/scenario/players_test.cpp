@@ -328,6 +328,28 @@ TEST_F(PlayersTest, ARecordStaysWithoutTheSecondTapInTimeAndTheOtherPlayersRecor
   EXPECT_EQ(RecordedAnswers(), 4u) << "the other player's record stays";
 }
 
+// A child at a keyboard reaches "New player" with Tab and Enter: the keys that type the name and end it belong
+// to the name, not to the button the focus still stands on.
+TEST_F(PlayersTest, ANameTypedAfterEnterOnTheNewPlayerButtonTakesSpacesAndEnterEndsIt) {
+  Load();
+  OpenChooser();
+  UiSystem& ui = *engine.GetSubsystem<UiSystem>();
+  for (int i = 0; i < 20 && !(ui.FocusedWidget() && ui.FocusedWidget()->name == "AddButton"); ++i) Key("Tab");
+  ASSERT_TRUE(ui.FocusedWidget() && ui.FocusedWidget()->name == "AddButton");
+  Key("Return");
+  engine.GetInput().QueueText("Ann");
+  Frames(1);
+  engine.GetInput().QueueKey("Space");
+  engine.GetInput().QueueText(" ");
+  Frames(1);
+  engine.GetInput().QueueText("Lee");
+  Frames(1);
+  Key("Return");
+  EXPECT_EQ(Record().Players().size(), 2u) << "one new player";
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Ann Lee");
+  EXPECT_FALSE(Game().IsGameStarted());
+}
+
 // Enter finishes what a child or a grown-up types in a view over the menu; it must not start a run behind it.
 class EnterOverTheMenuTest : public PlayersTest, public testing::WithParamInterface<const char*> {
  protected:
