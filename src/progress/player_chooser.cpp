@@ -148,10 +148,14 @@ void PlayerChooser::ClickRenamePlayer() {
 
 void PlayerChooser::ClickRemovePlayer() {
   StopNaming();
-  ParentsLock::Ask([this] {
+  if (Confirming(removeTap)) {
+    removeTap = {};
     if (roster->Remove(roster->InPlay())) changedPlayer = true;
     Refresh();
-  });
+  } else {
+    ParentsLock::Ask([this] { Arm(removeTap); });
+  }
+  WriteTexts();
   PlayClick();
 }
 
@@ -190,23 +194,23 @@ void PlayerChooser::ClickParentsLock() {
 
 void PlayerChooser::ClickClearRecord() {
   StopNaming();
-  if (ConfirmingClear()) {
-    clearingPlayer = 0;
+  if (Confirming(clearTap)) {
+    clearTap = {};
     if (ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>())
       record->ClearRecord(roster->InPlay());
   } else {
-    ParentsLock::Ask([this] {
-      clearingPlayer = roster->InPlay();
-      clearConfirmUntil = Engine::Current().Time().unscaledTime + CLEAR_CONFIRM_SECONDS;
-    });
+    ParentsLock::Ask([this] { Arm(clearTap); });
   }
   WriteTexts();
   PlayClick();
 }
 
-bool PlayerChooser::ConfirmingClear() const {
-  return clearingPlayer != 0 && clearingPlayer == roster->InPlay() &&
-         Engine::Current().Time().unscaledTime < clearConfirmUntil;
+bool PlayerChooser::Confirming(const SecondTap& tap) const {
+  return tap.player != 0 && tap.player == roster->InPlay() && Engine::Current().Time().unscaledTime < tap.until;
+}
+
+void PlayerChooser::Arm(SecondTap& tap) {
+  tap = {roster->InPlay(), Engine::Current().Time().unscaledTime + CLEAR_CONFIRM_SECONDS};
 }
 
 std::string PlayerChooser::ShownName(const PlayerRoster::Entry& player) const {
@@ -264,12 +268,12 @@ void PlayerChooser::WriteTexts() {
   SetLabel("Title", texts->GameText(TEXT_TITLE));
   SetLabel("AddButton/Text", texts->GameText(TEXT_ADD));
   SetLabel("RenameButton/Text", texts->GameText(TEXT_RENAME));
-  SetLabel("RemoveButton/Text", texts->GameText(TEXT_REMOVE));
+  SetLabel("RemoveButton/Text", texts->GameText(Confirming(removeTap) ? TEXT_CLEAR_RECORD_SURE : TEXT_REMOVE));
   SetLabel("ColourButton/Text", texts->GameText(TEXT_COLOUR));
   SetLabel("WeakFactsRow/Text", texts->GameText(TEXT_WEAK_FACTS_BACK));
   SetLabel("PractiseRow/Text", texts->GameText(TEXT_PRACTISE));
   SetLabel("LockRow/Text", texts->GameText(TEXT_PARENTS_LOCK));
-  SetLabel("ClearButton/Text", texts->GameText(ConfirmingClear() ? TEXT_CLEAR_RECORD_SURE : TEXT_CLEAR_RECORD));
+  SetLabel("ClearButton/Text", texts->GameText(Confirming(clearTap) ? TEXT_CLEAR_RECORD_SURE : TEXT_CLEAR_RECORD));
 }
 
 void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry& player) {

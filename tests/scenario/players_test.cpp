@@ -328,6 +328,23 @@ TEST_F(PlayersTest, ARecordStaysWithoutTheSecondTapInTimeAndTheOtherPlayersRecor
   EXPECT_EQ(RecordedAnswers(), 4u) << "the other player's record stays";
 }
 
+TEST_F(PlayersTest, RemovingAPlayerTakesASecondTapInTimeLikeClearingARecord) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  Key("Return");
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 2u) << "a child's single tap removes nobody";
+  EXPECT_EQ(Label("PlayersPanel/RemoveButton/Text"), "Sure? Tap again");
+  RunFor(PlayerChooser::CLEAR_CONFIRM_SECONDS + 0.2);
+  EXPECT_EQ(Label("PlayersPanel/RemoveButton/Text"), "Remove");
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 2u) << "a tap after the time asks again";
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 1u);
+  EXPECT_FALSE(InChooser("Player-1").ActiveSelf());
+}
+
 // A child at a keyboard reaches "New player" with Tab and Enter: the keys that type the name and end it belong
 // to the name, not to the button the focus still stands on.
 TEST_F(PlayersTest, ANameTypedAfterEnterOnTheNewPlayerButtonTakesSpacesAndEnterEndsIt) {
