@@ -416,8 +416,8 @@ def player_card(index):
     large_y = CHOOSER_LARGE_TOP - LARGE_TARGET / 2 - large_row * (LARGE_TARGET + CHOOSER_LARGE_GAP)
     card_button = button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
                          target=CHOOSER, children=[
-                             larger(picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"), (-122, 0), (84, 84)),
-                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (44, 0), (236, 120))])
+                             larger(picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"), (-130, 0), (68, 68)),
+                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (38, 0), (260, 120))])
     return larger(card_button, (large_x, large_y), LARGE_PLAYER_CARD)
 
 
