@@ -53,6 +53,9 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
+  // The record no longer knows the remembered player (begun anew, or none this launch): the store holds their
+  // keys, which their own file has too, and the player now in play's come back from theirs.
+  if (chosen != inPlay && !folder.empty()) TakeInPlayersKeys();
 }
 
 PlayerRoster::~PlayerRoster() = default;
@@ -105,15 +108,20 @@ bool PlayerRoster::Choose(int64_t id) {
   if (!record->ChoosePlayer(id)) return false;
   inPlay = id;
   playerFile = std::move(coming);
+  TakeInPlayersKeys();
+  LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
+  return true;
+}
+
+void PlayerRoster::TakeInPlayersKeys() {
   // A new player's keys are the first-run defaults; none of the leaving player's scores stays with them.
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())
       if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
-  store.Flush();
-  roster->SetInt(KEY_CHOSEN, static_cast<int>(id));
+  // Whose keys the store's file holds is remembered only once they are in it.
+  if (!store.Flush()) return;
+  roster->SetInt(KEY_CHOSEN, static_cast<int>(inPlay));
   roster->Flush();
-  LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
-  return true;
 }
 
 int64_t PlayerRoster::Add(const std::string& name, int robotColour) {

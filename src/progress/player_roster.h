@@ -68,6 +68,8 @@ class PlayerRoster {
  private:
   std::unique_ptr<Store> OpenPlayerFile(int64_t id) const;
   void OpenInPlay();
+  // Puts the player in play's own keys into the store and remembers them as chosen.
+  void TakeInPlayersKeys();
 
   Store& store;
   ProgressRecord* record;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -189,5 +190,38 @@ TEST_P(UnreadablePlayerFileTest, KeepsThePlayerInPlayAndEveryHighScoreUntilItCan
 
 INSTANTIATE_TEST_SUITE_P(WhoseFile, UnreadablePlayerFileTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Leaving" : "Coming"; });
+
+// The record that knew the player in play is gone (damaged and moved aside, or deleted): the first player takes
+// over, with their own scores, and the store's scores stay the other child's.
+class RecordGoneTest : public PlayerRosterTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RecordGoneTest, TheFirstPlayerComesBackWithTheirOwnScoresAndNobodysAreOverwritten) {
+  const bool damaged = GetParam();
+  int64_t ben = 0;
+  {
+    Launch first(dir);
+    first.PlayRun(900);
+    ben = first.roster->Add("Ben", 1);
+    first.PlayRun(50);
+  }
+  std::filesystem::remove(RecordFile() + "-wal");
+  std::filesystem::remove(RecordFile() + "-shm");
+  if (damaged)
+    std::ofstream(RecordFile(), std::ios::trunc) << std::string(5000, 'x');
+  else
+    std::filesystem::remove(RecordFile());
+  {
+    Launch launch(dir);
+    EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+    launch.roster->KeepInPlayersFile();
+  }
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC), 900);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ben)).GetInt(HIGH_SCORE_CLASSIC), 50);
+  EXPECT_EQ(Launch(dir).roster->InPlay(), ProgressRecord::DEFAULT_PLAYER) << "and stays in play at the next launch";
+}
+
+INSTANTIATE_TEST_SUITE_P(How, RecordGoneTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Damaged" : "Deleted"; });
 
 }  // namespace
