@@ -388,12 +388,16 @@ PLAYER_BUTTON = (470, 144)
 CHOOSER_ROW = (960, 144)  # a row takes a whole finger, like every button
 CLEAR_BUTTON = (700, 144)  # wide enough for its second word, "Sure? Tap again"
 CHOOSER = "Canvas/PlayersPanel"
+LARGE_PLAYER_CARD = (340, LARGE_TARGET)
+CHOOSER_LARGE_TOP = -196  # below the larger back button
+CHOOSER_LARGE_GAP = 12
 
 
-def chooser_button(name, pos, method, colour, size=PLAYER_BUTTON):
-    return button(name, pos, size, method, "button_pill_small", TOP, color=colour, target=CHOOSER,
-                  children=[label("Text", (0, 4), (size[0] - 60, size[1] - 30), 44, bold=True, color=WHITE,
-                                  outline=(INK, 3))])
+def chooser_button(name, pos, method, colour, large_y, size=PLAYER_BUTTON):
+    widget = button(name, pos, size, method, "button_pill_small", TOP, color=colour, target=CHOOSER,
+                    children=[label("Text", (0, 4), (size[0] - 60, size[1] - 30), 44, bold=True, color=WHITE,
+                                    outline=(INK, 3))])
+    return larger(widget, (pos[0], large_y), (size[0], LARGE_TARGET))
 
 
 def players_button():
@@ -406,23 +410,36 @@ def player_card(index):
     column, row = index % 2, index // 2
     x = (column - 0.5) * (PLAYER_CARD[0] + PLAYER_GAP)
     y = PLAYERS_TOP - PLAYER_CARD[1] / 2 - row * (PLAYER_CARD[1] + PLAYER_GAP)
-    return button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
-                  target=CHOOSER, children=[picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"),
-                                            label("Name", (60, 0), (340, 120), 48, bold=True)])
+    # Larger, three to a row: eight players, four rows of buttons and switches and the clear button still fit.
+    large_column, large_row = index % 3, index // 3
+    large_x = (large_column - 1) * (LARGE_PLAYER_CARD[0] + CHOOSER_LARGE_GAP)
+    large_y = CHOOSER_LARGE_TOP - LARGE_TARGET / 2 - large_row * (LARGE_TARGET + CHOOSER_LARGE_GAP)
+    card_button = button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
+                         target=CHOOSER, children=[
+                             larger(picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"), (-130, 0), (68, 68)),
+                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (38, 0), (260, 120))])
+    return larger(card_button, (large_x, large_y), LARGE_PLAYER_CARD)
 
 
-def chooser_row(name, y, method):
+# The larger chooser's rows from the top: three of players, two of buttons, three of switches, then clear.
+def chooser_large_y(step):
+    players_bottom = CHOOSER_LARGE_TOP - 3 * LARGE_TARGET - 2 * CHOOSER_LARGE_GAP
+    return players_bottom - 20 - LARGE_TARGET / 2 - step * (LARGE_TARGET + 20)
+
+
+def chooser_row(name, y, method, large_y):
     binding = {"type": "Button", "target": CHOOSER, "method": method}
     image = {"type": "Image", "sprite": "card_wide", "color": WHITE, "raycastTarget": True}
-    return node(name, (0, y), [rect(TOP, CHOOSER_ROW), image, binding], [
+    large = {"type": "LargerLayout", "largerPosition": [0, large_y], "largerSize": [CHOOSER_ROW[0], LARGE_TARGET]}
+    return node(name, (0, y), [rect(TOP, CHOOSER_ROW), image, binding, large], [
         label("Text", (-90, 0), (720, 120), 44, bold=True),
         picture("Switch", (372, 0), (160, 90), "switch_off"),
     ])
 
 
 def players_panel():
-    back = button("BackButton", (108, -108), (150, 150), "ClickPlayersBackButton", "button_round", TOP_LEFT,
-                  target=CHOOSER, children=[icon("icon_back", 90, (0, 4))])
+    back = larger_target(button("BackButton", (108, -108), (150, 150), "ClickPlayersBackButton", "button_round",
+                                TOP_LEFT, target=CHOOSER, children=[icon("icon_back", 90, (0, 4))]), (100, -100))
     buttons_y = PLAYERS_TOP - 4 * (PLAYER_CARD[1] + PLAYER_GAP) - 90
     half = PLAYER_BUTTON[0] / 2 + 12
     rows_y = buttons_y - 2 * (PLAYER_BUTTON[1] + 20) - 40
@@ -432,21 +449,24 @@ def players_panel():
         back,
         label("Title", (0, -108), (700, 96), 56, TOP, bold=True),
         *[player_card(k) for k in range(8)],
-        chooser_button("AddButton", (-half, buttons_y), "ClickAddPlayer", GREEN),
-        chooser_button("ColourButton", (half, buttons_y), "ClickRobotColour", BLUE),
-        chooser_button("RenameButton", (-half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRenamePlayer", ORANGE),
-        chooser_button("RemoveButton", (half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRemovePlayer", PINK),
-        chooser_row("WeakFactsRow", rows_y, "ClickWeakFactsBack"),
-        chooser_row("PractiseRow", rows_y - CHOOSER_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts"),
-        chooser_row("LockRow", rows_y - 2 * (CHOOSER_ROW[1] + OPTION_GAP), "ClickParentsLock"),
+        chooser_button("AddButton", (-half, buttons_y), "ClickAddPlayer", GREEN, chooser_large_y(0)),
+        chooser_button("ColourButton", (half, buttons_y), "ClickRobotColour", BLUE, chooser_large_y(0)),
+        chooser_button("RenameButton", (-half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRenamePlayer", ORANGE,
+                       chooser_large_y(1)),
+        chooser_button("RemoveButton", (half, buttons_y - PLAYER_BUTTON[1] - 20), "ClickRemovePlayer", PINK,
+                       chooser_large_y(1)),
+        chooser_row("WeakFactsRow", rows_y, "ClickWeakFactsBack", chooser_large_y(2)),
+        chooser_row("PractiseRow", rows_y - CHOOSER_ROW[1] - OPTION_GAP, "ClickPractiseWeakFacts", chooser_large_y(3)),
+        chooser_row("LockRow", rows_y - 2 * (CHOOSER_ROW[1] + OPTION_GAP), "ClickParentsLock", chooser_large_y(4)),
         # Under the switches, away from the buttons a child taps most.
         chooser_button("ClearButton", (0, rows_y - 3 * (CHOOSER_ROW[1] + OPTION_GAP)), "ClickClearRecord", PINK,
-                       size=CLEAR_BUTTON),
+                       chooser_large_y(5), size=CLEAR_BUTTON),
     ])
 
 
 LOCK = "Canvas/LockPanel"
 LOCK_KEY = (200, 144)
+LOCK_LARGE_TOP = 82  # the first row of larger keys, just below the answer field
 
 
 def lock_panel():
@@ -459,18 +479,21 @@ def lock_panel():
         column, row = slot % 3, slot // 3
         face = icon("icon_delete", 90, (0, 4)) if text is None else \
             label("Text", (0, 4), (180, 110), 64, text=text, bold=True)
-        keys.append(button(name, ((column - 1) * (LOCK_KEY[0] + 16), 90 - row * (LOCK_KEY[1] + 16)), LOCK_KEY,
-                           method, "key", argument=argument, target=LOCK, children=[face]))
+        x = (column - 1) * (LOCK_KEY[0] + 16)
+        key = button(name, (x, 90 - row * (LOCK_KEY[1] + 16)), LOCK_KEY, method, "key", argument=argument,
+                     target=LOCK, children=[face])
+        keys.append(larger(key, (x, LOCK_LARGE_TOP - row * (LARGE_TARGET + 8)), (LOCK_KEY[0], LARGE_TARGET)))
+    cancel_y = LOCK_LARGE_TOP - 3 * (LARGE_TARGET + 8) - LARGE_TARGET - 8
     panel_node = dimmed_panel("LockPanel", [
-        card("Card", (0, 10), (800, 1300), "card_end"),
+        larger(card("Card", (0, 10), (800, 1300), "card_end"), (0, -30), (800, 1380)),
         picture("Lock", (0, 560), (110, 110), "icon_lock", color=BLUE),
         label("ForGrownUps", (0, 450), (700, 70), 40),
         label("Question", (0, 360), (700, 100), 64, bold=True),
         card("AnswerField", (0, 230), (520, 120), "answer_field"),
         label("Answer", (0, 230), (480, 100), 72, bold=True),
         *keys,
-        button("CancelButton", (0, -545), (400, 144), "ClickLockCancel", "button_pill_small", color=PINK,
-               target=LOCK, children=[icon("icon_cross", 80, (0, 4))]),
+        larger(button("CancelButton", (0, -545), (400, 144), "ClickLockCancel", "button_pill_small", color=PINK,
+                      target=LOCK, children=[icon("icon_cross", 80, (0, 4))]), (0, cancel_y), (400, LARGE_TARGET)),
     ])
     panel_node["components"].append({"type": "ParentsLock"})
     return panel_node

@@ -40,6 +40,8 @@ class UiSystem : public Subsystem, public Automation {
   bool LabelBoundsOf(const GameObject& object, ScreenRect& out);
   // The button or slider the keyboard focus is on (shown with an outline), or null.
   GameObject* FocusedWidget() const { return focused.get(); }
+  // The keys go to what is typed, not to a focused button; the next Tab starts the ring afresh.
+  void DropFocus() { focused = nullptr; }
 
   // How long (real seconds) and how small a pressed button is drawn.
   static constexpr float PRESS_TIME = 0.12f;

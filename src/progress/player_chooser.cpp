@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/text.h"
+#include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
 #include "progress/parents_lock.h"
@@ -68,7 +69,11 @@ void PlayerChooser::Start() {
 
 void PlayerChooser::Update() {
   if (!open) return;
-  if (naming) TakeTypedName();
+  if (naming) {
+    // Space and Enter are the name's while it is typed, not the button the keyboard's focus stood on.
+    if (UiSystem* ui = Engine::Current().GetSubsystem<UiSystem>()) ui->DropFocus();
+    TakeTypedName();
+  }
   // The language can change on the menu at any time, and the name as it is typed; the labels follow.
   WriteTexts();
   const ParentsLock* lock = Scene::FindObjectOfType<ParentsLock>();
@@ -142,10 +147,14 @@ void PlayerChooser::ClickRenamePlayer() {
 
 void PlayerChooser::ClickRemovePlayer() {
   StopNaming();
-  ParentsLock::Ask([this] {
+  if (Confirming(removeTap)) {
+    removeTap = {};
     if (roster->Remove(roster->InPlay())) changedPlayer = true;
     Refresh();
-  });
+  } else {
+    ParentsLock::Ask([this] { Arm(removeTap); });
+  }
+  WriteTexts();
   PlayClick();
 }
 
@@ -184,23 +193,23 @@ void PlayerChooser::ClickParentsLock() {
 
 void PlayerChooser::ClickClearRecord() {
   StopNaming();
-  if (ConfirmingClear()) {
-    clearingPlayer = 0;
+  if (Confirming(clearTap)) {
+    clearTap = {};
     if (ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>())
       record->ClearRecord(roster->InPlay());
   } else {
-    ParentsLock::Ask([this] {
-      clearingPlayer = roster->InPlay();
-      clearConfirmUntil = Engine::Current().Time().unscaledTime + CLEAR_CONFIRM_SECONDS;
-    });
+    ParentsLock::Ask([this] { Arm(clearTap); });
   }
   WriteTexts();
   PlayClick();
 }
 
-bool PlayerChooser::ConfirmingClear() const {
-  return clearingPlayer != 0 && clearingPlayer == roster->InPlay() &&
-         Engine::Current().Time().unscaledTime < clearConfirmUntil;
+bool PlayerChooser::Confirming(const SecondTap& tap) const {
+  return tap.player != 0 && tap.player == roster->InPlay() && Engine::Current().Time().unscaledTime < tap.until;
+}
+
+void PlayerChooser::Arm(SecondTap& tap) {
+  tap = {roster->InPlay(), Engine::Current().Time().unscaledTime + CLEAR_CONFIRM_SECONDS};
 }
 
 std::string PlayerChooser::ShownName(const PlayerRoster::Entry& player) const {
@@ -258,12 +267,12 @@ void PlayerChooser::WriteTexts() {
   SetLabel("Title", texts->GameText(TEXT_TITLE));
   SetLabel("AddButton/Text", texts->GameText(TEXT_ADD));
   SetLabel("RenameButton/Text", texts->GameText(TEXT_RENAME));
-  SetLabel("RemoveButton/Text", texts->GameText(TEXT_REMOVE));
+  SetLabel("RemoveButton/Text", texts->GameText(Confirming(removeTap) ? TEXT_CLEAR_RECORD_SURE : TEXT_REMOVE));
   SetLabel("ColourButton/Text", texts->GameText(TEXT_COLOUR));
   SetLabel("WeakFactsRow/Text", texts->GameText(TEXT_WEAK_FACTS_BACK));
   SetLabel("PractiseRow/Text", texts->GameText(TEXT_PRACTISE));
   SetLabel("LockRow/Text", texts->GameText(TEXT_PARENTS_LOCK));
-  SetLabel("ClearButton/Text", texts->GameText(ConfirmingClear() ? TEXT_CLEAR_RECORD_SURE : TEXT_CLEAR_RECORD));
+  SetLabel("ClearButton/Text", texts->GameText(Confirming(clearTap) ? TEXT_CLEAR_RECORD_SURE : TEXT_CLEAR_RECORD));
 }
 
 void PlayerChooser::ShowRow(int row, const PlayerRoster::Entry& player) {

@@ -30,7 +30,7 @@ class PlayerChooser : public Component {
   static constexpr const char* TEXT_PARENTS_LOCK = "ParentsLock";
   static constexpr const char* TEXT_CLEAR_RECORD = "ClearRecord";
   static constexpr const char* TEXT_CLEAR_RECORD_SURE = "ClearRecordSure";  // "Sure? Tap again"
-  // A cleared record cannot come back, so it takes a second tap within this many seconds.
+  // A cleared record or a removed player cannot come back, so either takes a second tap within this many seconds.
   static constexpr double CLEAR_CONFIRM_SECONDS = 3;
 
   static void Reflect(TypeBuilder<PlayerChooser>& t) {
@@ -77,6 +77,12 @@ class PlayerChooser : public Component {
   std::string ShownName(const PlayerRoster::Entry& player) const;
 
  private:
+  // The player whose record or place a second tap takes, until the moment it no longer does.
+  struct SecondTap {
+    int64_t player = 0;
+    double until = 0;
+  };
+
   // Reads the players afresh (after a change) and shows them.
   void Refresh();
   // The words and names as they stand, each frame the panel is open.
@@ -87,7 +93,9 @@ class PlayerChooser : public Component {
   void SetShown(const char* path, bool shown);
   void TakeTypedName();
   void StopNaming();
-  bool ConfirmingClear() const;
+  // The player the second tap of `tap` acts on is still in play, and in time.
+  bool Confirming(const SecondTap& tap) const;
+  void Arm(SecondTap& tap);
   void PlayClick();
 
   std::unique_ptr<PlayerRoster> roster;
@@ -99,7 +107,6 @@ class PlayerChooser : public Component {
   bool changedPlayer = false;  // on leaving, the scene reloads for the coming player
   std::string typedName;
   bool freshName = false;  // the name is still the one the naming started with
-  // The player whose record a second tap clears, until the moment it no longer does.
-  int64_t clearingPlayer = 0;
-  double clearConfirmUntil = 0;
+  SecondTap clearTap;   // clears the record
+  SecondTap removeTap;  // removes the player
 };

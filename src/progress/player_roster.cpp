@@ -53,6 +53,9 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
+  // The record no longer knows the remembered player (begun anew, or none this launch): the store holds their
+  // keys, which their own file has too, and the player now in play's come back from theirs.
+  if (chosen != inPlay && !folder.empty()) TakeInPlayersKeys();
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
   keepPlayersFile = std::make_shared<std::function<void()>>([this] { KeepInPlayersFile(); });
   store.AddSaveListener(keepPlayersFile);
@@ -95,19 +98,33 @@ void PlayerRoster::KeepInPlayersFile() {
 
 bool PlayerRoster::Choose(int64_t id) {
   if (id == inPlay) return true;
-  if (!AllowsSeveral() || !record->ChoosePlayer(id)) return false;
+  if (!AllowsSeveral()) return false;
+  // The store holds the only copy of the leaving player's scores until their file has them, and the coming
+  // player's scores are only in theirs: with either file unusable the swap would lose a score.
   KeepInPlayersFile();
+  std::unique_ptr<Store> coming = OpenPlayerFile(id);
+  if (!playerFile->CanSave() || !coming->CanSave()) {
+    LOG_WARNING(LOG, "player %lld stays in play: %s cannot be used now", static_cast<long long>(inPlay),
+                (playerFile->CanSave() ? coming : playerFile)->Path().c_str());
+    return false;
+  }
+  if (!record->ChoosePlayer(id)) return false;
   inPlay = id;
-  OpenInPlay();
+  playerFile = std::move(coming);
+  TakeInPlayersKeys();
+  LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
+  return true;
+}
+
+void PlayerRoster::TakeInPlayersKeys() {
   // A new player's keys are the first-run defaults; none of the leaving player's scores stays with them.
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())
       if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
-  store.Flush();
-  roster->SetInt(KEY_CHOSEN, static_cast<int>(id));
+  // Whose keys the store's file holds is remembered only once they are in it.
+  if (!store.Flush()) return;
+  roster->SetInt(KEY_CHOSEN, static_cast<int>(inPlay));
   roster->Flush();
-  LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
-  return true;
 }
 
 int64_t PlayerRoster::Add(const std::string& name, int robotColour) {

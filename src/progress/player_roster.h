@@ -68,6 +68,8 @@ class PlayerRoster {
   // Copies what changed in the store's player keys into the player's own file; runs at each save of the store.
   void KeepInPlayersFile();
   void OpenInPlay();
+  // Puts the player in play's own keys into the store and remembers them as chosen.
+  void TakeInPlayersKeys();
 
   Store& store;
   ProgressRecord* record;

@@ -3,6 +3,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui_system.h"
+#include "platform/ui_widgets.h"
 #include "run/game_manager.h"
 
 namespace {
@@ -23,6 +24,14 @@ bool ReturnBelongsToFocus() {
 // Return or the keypad's Enter, when no focused widget takes it.
 bool IsFreeEnter(const std::string& key) { return (key == "Return" || key == "Keypad Enter") && !ReturnBelongsToFocus(); }
 
+// The views drawn over the menu take Enter for themselves: it ends a typed name or answers the parents' lock.
+bool AViewCoversTheMenu() {
+  for (const char* panel : {"Canvas/PlayersPanel", "Canvas/LockPanel", "Canvas/OptionsPanel", "Canvas/ProgressPanel"})
+    if (const GameObject* view = Scene::Find(panel))
+      if (const CanvasGroup* group = view->GetComponent<CanvasGroup>(); group && group->blocksRaycasts) return true;
+  return false;
+}
+
 }  // namespace
 
 void GameManager::HandleKeys() {
@@ -33,7 +42,7 @@ void GameManager::HandleKeys() {
 
 void GameManager::HandleKey(const std::string& key) {
   if (!gameStarted) {
-    if (IsFreeEnter(key)) ClickStart();
+    if (IsFreeEnter(key) && !AViewCoversTheMenu()) ClickStart();
     return;
   }
   if (IsContinueOffered()) {

@@ -16,6 +16,7 @@
 #include "platform/state_dump.h"
 #include "platform/store.h"
 #include "presentation/question_reader.h"
+#include "progress/player_roster.h"
 #include "progress/progress_record.h"
 #include "reports/class_report.h"
 #include "reports/csv_report.h"
@@ -192,6 +193,12 @@ MasteryMap::Today ReportDay() {
   return {static_cast<int64_t>(now) * 1000, static_cast<int64_t>(local.tm_gmtoff)};
 }
 
+// The page is of the child in play, as the Progress view's button makes it.
+int64_t ReportPlayer(const std::string& dataDir) {
+  const Store roster(dataDir + "/" + PlayerRoster::ROSTER_FILE);
+  return roster.GetInt(PlayerRoster::KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
+}
+
 int WriteReport(const std::string& dataDir, const std::string& path) {
   std::string error;
   const std::string record = dataDir + "/" + ProgressRecord::FILE_NAME;
@@ -201,7 +208,7 @@ int WriteReport(const std::string& dataDir, const std::string& path) {
   } else {
     XMLParser words;
     LoadReportWords(dataDir, words);
-    written = WriteHtmlReport(record, ProgressRecord::DEFAULT_PLAYER, path, words, ReportDay(), error);
+    written = WriteHtmlReport(record, ReportPlayer(dataDir), path, words, ReportDay(), error);
   }
   if (!written) {
     fprintf(stderr, "zibbit: %s\n", error.c_str());

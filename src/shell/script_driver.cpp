@@ -134,7 +134,8 @@ ScriptDriver::Status ScriptDriver::BeforeFrame(Engine& engine) {
     commandFrame = 0;
     fingerDownFrame = -1;
   }
-  return Status::Finished;
+  // A screenshot asked for last is taken by the next frame, which a finished headless script would not get.
+  return engine.PendingScreenshot().empty() ? Status::Finished : Status::Running;
 }
 
 bool ScriptDriver::Run(const Command& c, Engine& engine, Status& status) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "options/options_scene.h"
+#include "progress/progress_record.h"
 #include "platform/screen_rect.h"
 #include "platform/ui_layout.h"
 
@@ -85,6 +86,18 @@ TEST_P(LargerButtonsTest, ThePadTheChoicesAndTheDialogs) {
   Game().AskToContinue();
   engine.RunFrame();
   EXPECT_EQ(ExpectLargeApart("continue offer"), 2);
+}
+
+TEST_P(LargerButtonsTest, ThePlayerChooserAndTheParentsLock) {
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder));
+  Load();
+  Press("MenuPanel/PlayersButton");
+  Press("PlayersPanel/AddButton");
+  Key("Return");
+  EXPECT_EQ(ExpectLargeApart("chooser"), 11) << "back, two players, four buttons, three switches and clear";
+  Press("PlayersPanel/LockRow");
+  Press("PlayersPanel/RenameButton");
+  EXPECT_EQ(ExpectLargeApart("parents' lock"), 13) << "ten digits, delete, OK and cancel";
 }
 
 TEST_P(LargerButtonsTest, TheLeftHandedPadStaysLargeAndMirrored) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -156,5 +157,72 @@ TEST_F(PlayerRosterTest, AFolderThatTakesNoFilesLeavesOnePlayerPlaying) {
   EXPECT_EQ(roster.InPlay(), ProgressRecord::DEFAULT_PLAYER);
   EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 5) << "the game plays on with the scores it has";
 }
+
+// A player's own file that cannot be read (a folder in its place, a failing disk) keeps the player in play
+// rather than lose a score: the leaving player's scores could not be kept, the coming player's not be read.
+class UnreadablePlayerFileTest : public PlayerRosterTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnreadablePlayerFileTest, KeepsThePlayerInPlayAndEveryHighScoreUntilItCanBeReadAgain) {
+  const bool leavingPlayersFile = GetParam();
+  int64_t ben = 0;
+  {
+    Launch first(dir);
+    ben = first.roster->Add("Ben", 1);
+    first.PlayRun(40);
+    ASSERT_TRUE(first.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+    first.PlayRun(900);
+  }
+  const std::string file = dir + "/" + PlayerRoster::PlayerFileName(leavingPlayersFile ? ProgressRecord::DEFAULT_PLAYER : ben);
+  std::filesystem::rename(file, file + ".away");
+  std::filesystem::create_directory(file);
+
+  Launch launch(dir);
+  EXPECT_FALSE(launch.roster->Choose(ben));
+  EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+
+  std::filesystem::remove(file);
+  std::filesystem::rename(file + ".away", file);
+  ASSERT_TRUE(launch.roster->Choose(ben));
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 40);
+  ASSERT_TRUE(launch.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoseFile, UnreadablePlayerFileTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Leaving" : "Coming"; });
+
+// The record that knew the player in play is gone (damaged and moved aside, or deleted): the first player takes
+// over, with their own scores, and the store's scores stay the other child's.
+class RecordGoneTest : public PlayerRosterTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(RecordGoneTest, TheFirstPlayerComesBackWithTheirOwnScoresAndNobodysAreOverwritten) {
+  const bool damaged = GetParam();
+  int64_t ben = 0;
+  {
+    Launch first(dir);
+    first.PlayRun(900);
+    ben = first.roster->Add("Ben", 1);
+    first.PlayRun(50);
+  }
+  std::filesystem::remove(RecordFile() + "-wal");
+  std::filesystem::remove(RecordFile() + "-shm");
+  if (damaged)
+    std::ofstream(RecordFile(), std::ios::trunc) << std::string(5000, 'x');
+  else
+    std::filesystem::remove(RecordFile());
+  {
+    Launch launch(dir);
+    EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+    launch.store->Flush();
+  }
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC), 900);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ben)).GetInt(HIGH_SCORE_CLASSIC), 50);
+  EXPECT_EQ(Launch(dir).roster->InPlay(), ProgressRecord::DEFAULT_PLAYER) << "and stays in play at the next launch";
+}
+
+INSTANTIATE_TEST_SUITE_P(How, RecordGoneTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Damaged" : "Deleted"; });
 
 }  // namespace

@@ -321,4 +321,85 @@ TEST_F(PlayersTest, ARecordStaysWithoutTheSecondTapInTimeAndTheOtherPlayersRecor
   EXPECT_EQ(RecordedAnswers(), 4u) << "the other player's record stays";
 }
 
+TEST_F(PlayersTest, RemovingAPlayerTakesASecondTapInTimeLikeClearingARecord) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  Key("Return");
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 2u) << "a child's single tap removes nobody";
+  EXPECT_EQ(Label("PlayersPanel/RemoveButton/Text"), "Sure? Tap again");
+  RunFor(PlayerChooser::CLEAR_CONFIRM_SECONDS + 0.2);
+  EXPECT_EQ(Label("PlayersPanel/RemoveButton/Text"), "Remove");
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 2u) << "a tap after the time asks again";
+  Press("PlayersPanel/RemoveButton");
+  EXPECT_EQ(Record().Players().size(), 1u);
+  EXPECT_FALSE(InChooser("Player-1").ActiveSelf());
+}
+
+// A child at a keyboard reaches "New player" with Tab and Enter: the keys that type the name and end it belong
+// to the name, not to the button the focus still stands on.
+TEST_F(PlayersTest, ANameTypedAfterEnterOnTheNewPlayerButtonTakesSpacesAndEnterEndsIt) {
+  Load();
+  OpenChooser();
+  UiSystem& ui = *engine.GetSubsystem<UiSystem>();
+  for (int i = 0; i < 20 && !(ui.FocusedWidget() && ui.FocusedWidget()->name == "AddButton"); ++i) Key("Tab");
+  ASSERT_TRUE(ui.FocusedWidget() && ui.FocusedWidget()->name == "AddButton");
+  Key("Return");
+  engine.GetInput().QueueText("Ann");
+  Frames(1);
+  engine.GetInput().QueueKey("Space");
+  engine.GetInput().QueueText(" ");
+  Frames(1);
+  engine.GetInput().QueueText("Lee");
+  Frames(1);
+  Key("Return");
+  EXPECT_EQ(Record().Players().size(), 2u) << "one new player";
+  EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Ann Lee");
+  EXPECT_FALSE(Game().IsGameStarted());
+}
+
+// Enter finishes what a child or a grown-up types in a view over the menu; it must not start a run behind it.
+class EnterOverTheMenuTest : public PlayersTest, public testing::WithParamInterface<const char*> {
+ protected:
+  void OpenView(const std::string& view) {
+    if (view == "naming") {
+      OpenChooser();
+      Press("PlayersPanel/AddButton");
+      engine.GetInput().QueueText("Ann");
+      Frames(1);
+    } else if (view == "lock") {
+      OpenChooser();
+      Press("PlayersPanel/LockRow");
+      CloseChooser();
+      Press("MenuPanel/OptionsButton");
+      for (char digit : std::to_string(Lock().Product())) Key(std::string(1, digit));
+    } else {
+      Press(view == "options" ? "MenuPanel/OptionsButton" : "MenuPanel/ProgressButton");
+      RunFor(SLIDE_TIME);
+    }
+  }
+};
+
+TEST_P(EnterOverTheMenuTest, DoesItsWorkThereAndStartsNoRunUntilTheMenuIsBack) {
+  Load();
+  const std::string view = GetParam();
+  OpenView(view);
+  Key("Return");
+  EXPECT_FALSE(Game().IsGameStarted());
+  if (view == "naming") {
+    EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Ann");
+  }
+  if (view == "lock") {
+    EXPECT_TRUE(Scene::FindObjectOfType<OptionsView>()->IsOpen()) << "the right answer opens the options";
+  }
+  Key("Escape");
+  Frames(30);  // the view slides away, and a changed player reloads the scene
+  Key("Return");
+  EXPECT_TRUE(Game().IsGameStarted()) << "on the menu Enter still starts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, EnterOverTheMenuTest, testing::Values("naming", "lock", "options", "progress"));
+
 }  // namespace

@@ -180,6 +180,13 @@ TEST_F(LaunchTest, AScriptStartingWithAByteOrderMarkRuns) {
   EXPECT_EQ(l.dump["store"]["MusicsEnabled"], 0);
 }
 
+TEST_F(LaunchTest, AScriptEndingInAScreenshotWritesIt) {
+  WriteScript("shot.txt", "press MenuPanel/SoundButton\nscreenshot shot.png\n");
+  Launch l = Run("--script shot.txt");
+  ASSERT_EQ(l.exitCode, 0) << l.output;
+  EXPECT_EQ(Read(dir + "/shot.png").substr(1, 3), "PNG") << l.output;
+}
+
 struct BadLaunch {
   const char* what;
   const char* script;  // written to s.txt when not null
@@ -224,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLaunch{"screenshot_to_a_full_disk", nullptr, "--frames 3 --screenshot /dev/full", 1,
                   "cannot write the screenshot /dev/full"},
         BadLaunch{"script_screenshot_to_a_folder", "screenshot .\nquit\n", "--script s.txt", 1,
+                  "cannot write the screenshot"},
+        BadLaunch{"script_ending_in_a_screenshot_to_a_folder", "wait 0.1\nscreenshot .\n", "--script s.txt", 1,
                   "cannot write the screenshot"},
         BadLaunch{"script_dump_to_a_full_disk", "dump /dev/full\nquit\n", "--script s.txt", 1,
                   "s.txt:1: cannot write /dev/full"},

@@ -112,4 +112,25 @@ TEST_F(RecordLaunchTest, TheHtmlReportOfAPlayedRecordHoldsTheMapAndNothingFromEl
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
+TEST_F(RecordLaunchTest, TheHtmlReportIsOfTheChildInPlay) {
+  {
+    ProgressRecord record(dir);
+    const int64_t second = record.AddPlayer("Ben").value_or(0);
+    ASSERT_TRUE(record.ChoosePlayer(second));
+    AskedQuestion q;
+    q.operation = CalculationType::MULTIPLICATION, q.left = 7, q.right = 8, q.result = q.answer = 56;
+    record.RunStarted(GameMode::CLASSIC);
+    record.AnswerJudged(q, 56, true, false, 4, 2);
+    record.RunEnded(10);
+    record.EndFrame();
+    std::ofstream(dir + "/zibbit-players.txt") << "Chosen=" << second << "\n";
+  }
+  const std::string page = dir + "/report.html";
+  ASSERT_EQ(std::system((std::string(ZIBBIT_BINARY) + " --data-dir " + dir + " --report " + page +
+                         " >/dev/null 2>&1").c_str()), 0);
+  std::ifstream file(page);
+  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("Practised: 1 fact"), std::string::npos) << "Ben's answer is on his page";
+}
+
 }  // namespace
