@@ -123,29 +123,15 @@ std::string RasterCache::EntryName(const std::string& svg, int width, int height
 }
 
 SDL_Surface* RasterCache::Find(const std::string& svg, int width, int height) {
-  std::vector<std::string> passedOver;
-  SDL_Surface* found = Look(svg, width, height, passedOver);
-  ReportPassedOver(passedOver);
-  return found;
-}
-
-SDL_Surface* RasterCache::Look(const std::string& svg, int width, int height,
-                               std::vector<std::string>& passedOver) const {
   const std::string name = EntryName(svg, width, height);
   if (!writable.empty())
-    if (SDL_Surface* found = Read(writable + "/" + name, svg, width, height, passedOver)) return found;
+    if (SDL_Surface* found = Read(writable + "/" + name, svg, width, height)) return found;
   for (const std::string& folder : readOnly)
-    if (SDL_Surface* found = Read(folder + "/" + name, svg, width, height, passedOver)) return found;
+    if (SDL_Surface* found = Read(folder + "/" + name, svg, width, height)) return found;
   return nullptr;
 }
 
-void RasterCache::ReportPassedOver(const std::vector<std::string>& passedOver) const {
-  for (const std::string& entry : passedOver)
-    LOG_WARNING(LogCategory::Sprite, "picture cache entry %s; rasterising the picture again", entry.c_str());
-}
-
-SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, int width, int height,
-                               std::vector<std::string>& passedOver) const {
+SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, int width, int height) {
   FileHandle file(fopen(path.c_str(), "rb"));
   if (!file) return nullptr;  // not kept yet
   Header header{};
@@ -170,7 +156,8 @@ SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, 
     }
   }
   if (surface) SDL_FreeSurface(surface);
-  passedOver.push_back(path + " " + problem);
+  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
+              problem);
   return nullptr;
 }
 

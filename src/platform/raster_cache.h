@@ -21,10 +21,6 @@ class RasterCache {
   // The raster kept for this SVG text fitted in a width x height box; null when no folder holds a sound
   // one. A damaged entry, or one another version made, is logged and passed over.
   SDL_Surface* Find(const std::string& svg, int width, int height);
-  // Find for any thread: it logs nothing, but adds each entry it passed over, and why, to `passedOver` for
-  // ReportPassedOver on the main thread.
-  SDL_Surface* Look(const std::string& svg, int width, int height, std::vector<std::string>& passedOver) const;
-  void ReportPassedOver(const std::vector<std::string>& passedOver) const;
   // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
   void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
   // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
@@ -36,8 +32,7 @@ class RasterCache {
   static std::string EntryName(const std::string& svg, int width, int height);
 
  private:
-  SDL_Surface* Read(const std::string& path, const std::string& svg, int width, int height,
-                    std::vector<std::string>& passedOver) const;
+  SDL_Surface* Read(const std::string& path, const std::string& svg, int width, int height);
 
   std::string writable;
   std::vector<std::string> readOnly;

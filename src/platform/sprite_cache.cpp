@@ -228,7 +228,7 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
       const auto seen = sightings.find(key);
       if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
         jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), width,
-                        height, source.file, true, nullptr, {}, {}});
+                        height, source.file, true, nullptr, {}});
         planned.insert(std::move(key));
         continue;
       }
@@ -237,7 +237,7 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     std::string key = BucketKey(request.name, bucket);
     if (planned.count(key) || Use(key)) continue;
     jobs.push_back(
-        {key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false, nullptr, {}, {}});
+        {key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false, nullptr, {}});
     planned.insert(std::move(key));
   }
   return jobs;
@@ -245,20 +245,12 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
 
 // Kept rasters become textures one by one, so no more than one read surface is held at a time; the jobs
 // left are the ones to rasterise. On this thread: a read costs less than starting one, and the cache logs.
-// Read on every core, as rasters are made: the menu's first frame reads about 50 of them, 5 MB.
 void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
   if (!disk) return;
-  const RasterCache& kept = *disk;
-  ShareOut(jobs.size(), [&jobs, &kept](size_t i) {
-    RasterJob& job = jobs[i];
-    job.surface = kept.Look(job.svg, job.width, job.height, job.passedOver);
-  });
   std::vector<RasterJob> missing;
   for (RasterJob& job : jobs) {
-    kept.ReportPassedOver(job.passedOver);
-    job.passedOver.clear();
-    if (job.surface) {
-      KeepRaster(job, job.surface);
+    if (SDL_Surface* kept = disk->Find(job.svg, job.width, job.height)) {
+      KeepRaster(job, kept);
     } else {
       missing.push_back(std::move(job));
     }
@@ -267,22 +259,18 @@ void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
 }
 
 void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk) {
-  ShareOut(jobs.size(), [&jobs, disk](size_t i) {
-    RasterJob& job = jobs[i];
-    job.surface = SvgSurface(job.svg, job.width, job.height);
-    if (disk && job.surface) job.notKept = disk->Write(job.svg, job.width, job.height, *job.surface);
-  });
-}
-
-void SpriteCache::ShareOut(size_t count, const std::function<void(size_t)>& each) {
   std::atomic<size_t> next{0};
-  auto work = [count, &next, &each] {
-    for (size_t i = next++; i < count; i = next++) each(i);
+  auto work = [&jobs, &next, disk] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      RasterJob& job = jobs[i];
+      job.surface = SvgSurface(job.svg, job.width, job.height);
+      if (disk && job.surface) job.notKept = disk->Write(job.svg, job.width, job.height, *job.surface);
+    }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::thread> helpers;
   try {
-    while (helpers.size() + 1 < std::min(cores, count)) helpers.emplace_back(work);
+    while (helpers.size() + 1 < std::min(cores, jobs.size())) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // No more threads to be had: the ones started and this one share the work.
   }

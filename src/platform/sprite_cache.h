@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -81,7 +80,6 @@ class SpriteCache {
     bool exact;
     SDL_Surface* surface = nullptr;
     std::string notKept;  // why the disk cache could not keep it
-    std::vector<std::string> passedOver;  // disk cache entries that could not be used, and why
   };
   struct Palettes {
     std::vector<std::string> placeholders;
@@ -112,8 +110,6 @@ class SpriteCache {
   void KeepRaster(const RasterJob& job, SDL_Surface* surface);
   // Each raster is also kept on disk by the thread that made it.
   static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
-  // Calls each(0 .. count - 1) on as many threads as there are cores, this one among them.
-  static void ShareOut(size_t count, const std::function<void(size_t)>& each);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
