@@ -37,3 +37,9 @@ SDL_RWops* FontFile::Stream() const {
   if (bytes) return SDL_RWFromConstMem(bytes, static_cast<int>(size));
   return SDL_RWFromFile(path.c_str(), "rb");
 }
+
+void FontFile::ReleasePages() const {
+#ifndef __EMSCRIPTEN__
+  if (bytes) madvise(bytes, size, MADV_DONTNEED);  // read-only pages: they come back from the file when read again
+#endif
+}

@@ -17,6 +17,9 @@ class FontFile {
   // A stream over the font for SDL_ttf, which closes it; the file itself when it could not be mapped (and in
   // the browser, whose files are already in memory). Null when neither opens.
   SDL_RWops* Stream() const;
+  // Hands the pages read so far back to the system's file cache: opening a size reads most of the file, which
+  // would otherwise stay counted in the game's memory while later glyphs need only a few pages of it.
+  void ReleasePages() const;
 
  private:
   std::string path;

@@ -202,8 +202,10 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   const FaceFile& file = File(face);
   const std::string boldPath = bold && file.bold ? FindFontFile(file.bold) : "";
   const std::string path = boldPath.empty() ? FindFontFile(file.regular) : boldPath;
-  SDL_RWops* stream = path.empty() ? nullptr : MappedFile(path).Stream();
+  const FontFile* mapped = path.empty() ? nullptr : &MappedFile(path);
+  SDL_RWops* stream = mapped ? mapped->Stream() : nullptr;
   TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, sizePx, file.index) : nullptr;
+  if (mapped) mapped->ReleasePages();
   if (!font) {
     state = -1;
     LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", file.name,
