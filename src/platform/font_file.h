@@ -1,8 +1,8 @@
-// A font file mapped into memory once, so every size opened from it reads memory instead of seeking through the
-// file: each size used to re-read the file in hundreds of small seeks and reads.
+// A font file opened once, and read by position by every size opened from it: each size used to seek through
+// the file with a buffered stream, re-reading it in hundreds of small seeks and reads (4 MB of two 0.7 MB
+// files for the first frame). Reading by position costs one call per read, and nothing is kept in memory.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 struct SDL_RWops;
@@ -14,15 +14,12 @@ class FontFile {
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;
 
-  // A stream over the font for SDL_ttf, which closes it; the file itself when it could not be mapped (and in
-  // the browser, whose files are already in memory). Null when neither opens.
+  // A stream over the font for SDL_ttf, which closes it; the file's own buffered stream when it could not be
+  // opened here (and in the browser, whose files are already in memory). Null when neither opens.
   SDL_RWops* Stream() const;
-  // Hands the pages read so far back to the system's file cache: opening a size reads most of the file, which
-  // would otherwise stay counted in the game's memory while later glyphs need only a few pages of it.
-  void ReleasePages() const;
 
  private:
   std::string path;
-  void* bytes = nullptr;  // the mapping, or null
-  size_t size = 0;
+  int descriptor = -1;
+  long long size = 0;
 };

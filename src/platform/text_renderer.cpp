@@ -202,10 +202,8 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   const FaceFile& file = File(face);
   const std::string boldPath = bold && file.bold ? FindFontFile(file.bold) : "";
   const std::string path = boldPath.empty() ? FindFontFile(file.regular) : boldPath;
-  const FontFile* mapped = path.empty() ? nullptr : &MappedFile(path);
-  SDL_RWops* stream = mapped ? mapped->Stream() : nullptr;
+  SDL_RWops* stream = path.empty() ? nullptr : OpenedFile(path).Stream();
   TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, sizePx, file.index) : nullptr;
-  if (mapped) mapped->ReleasePages();
   if (!font) {
     state = -1;
     LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", file.name,
@@ -218,10 +216,10 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   return font;
 }
 
-const FontFile& TextRenderer::MappedFile(const std::string& path) {
-  std::unique_ptr<FontFile>& mapped = fontFiles[path];
-  if (!mapped) mapped = std::make_unique<FontFile>(path);
-  return *mapped;
+const FontFile& TextRenderer::OpenedFile(const std::string& path) {
+  std::unique_ptr<FontFile>& opened = fontFiles[path];
+  if (!opened) opened = std::make_unique<FontFile>(path);
+  return *opened;
 }
 
 TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {

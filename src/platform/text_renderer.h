@@ -103,7 +103,7 @@ class TextRenderer {
   // Null when the face cannot be opened (warned once).
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
-  const FontFile& MappedFile(const std::string& path);
+  const FontFile& OpenedFile(const std::string& path);
   bool AnyFont();
   // The face at this place of the chain as it stands (the reading face first when preferred and not set aside).
   bool ReadingFaceLeads() const;
