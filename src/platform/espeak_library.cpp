@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* LIBRARY_FILE = "libespeak-ng.so.1";
-
 template <typename Function>
 bool Resolve(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
@@ -19,14 +17,15 @@ bool Resolve(void* library, const char* name, Function& function) {
 }  // namespace
 
 const EspeakLibrary& EspeakLibrary::Get() {
-  static const EspeakLibrary* library = new EspeakLibrary();  // kept open: espeak-ng's thread may outlive us
+  // Never closed: espeak-ng's own thread may outlive every engine.
+  static const EspeakLibrary* library = new EspeakLibrary(LIBRARY_FILE);
   return *library;
 }
 
-EspeakLibrary::EspeakLibrary() {
-  void* library = dlopen(LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+EspeakLibrary::EspeakLibrary(const char* file) {
+  void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    LOG_WARNING(LogCategory::Speech, "cannot open %s (%s); questions stay unspoken", LIBRARY_FILE, dlerror());
+    LOG_WARNING(LogCategory::Speech, "cannot open %s (%s); questions stay unspoken", file, dlerror());
     return;
   }
   const bool complete = Resolve(library, "espeak_Initialize", initialize) &&
@@ -35,7 +34,7 @@ EspeakLibrary::EspeakLibrary() {
                         Resolve(library, "espeak_SetParameter", setParameter) &&
                         Resolve(library, "espeak_Synth", synth);
   if (!complete) {
-    LOG_WARNING(LogCategory::Speech, "%s lacks a function the game needs; questions stay unspoken", LIBRARY_FILE);
+    LOG_WARNING(LogCategory::Speech, "%s lacks a function the game needs; questions stay unspoken", file);
     initialize = nullptr;  // Loaded() is false
   }
 }
