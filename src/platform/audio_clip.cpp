@@ -1,6 +1,8 @@
 // Decoding stays here so the audio system only ever sees mono or stereo 16-bit samples.
 #include "platform/audio_clip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -190,13 +192,63 @@ std::string OggCopyOf(const std::string& clipName) {
   return "sounds/" + clipName.substr(0, clipName.size() - wav.size()) + ".ogg";
 }
 
-// The file's bytes; a package that carries its sounds compressed (the browser's) has the Ogg copy in place of
-// the named WAV.
-bool ReadClipFile(const std::string& clipName, std::string& bytes, std::string& error) {
+// The file a clip is read from; a package that carries its sounds compressed (the browser's) has the Ogg copy
+// in place of the named WAV.
+std::string ClipFile(const std::string& clipName) {
   const std::string ogg = OggCopyOf(clipName);
-  const std::string file = !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
-  if (Resources::ReadText(file, bytes)) return true;
+  return !ogg.empty() && Resources::Exists(ogg) ? ogg : "sounds/" + clipName;
+}
+
+bool ReadClipFile(const std::string& clipName, std::string& bytes, std::string& error) {
+  if (Resources::ReadText(ClipFile(clipName), bytes)) return true;
   error = "cannot be read";
+  return false;
+}
+
+uint32_t LittleEndian(const Uint8* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+// The length of a plain PCM or float WAV from its chunk headers alone, so measuring the music does not read
+// its megabytes. False for anything else (other encodings, a data chunk the file does not hold in full or in
+// whole frames): SDL's full reading then decides, as decoding would.
+bool MeasurePlainWav(const std::string& file, double& seconds) {
+  RwHandle rw(SDL_RWFromFile(Resources::Path(file).c_str(), "rb"));
+  const Sint64 fileSize = rw ? SDL_RWsize(rw.get()) : -1;
+  Uint8 riff[12];
+  if (fileSize < 0 || SDL_RWread(rw.get(), riff, sizeof riff, 1) != 1 || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return false;
+  const Sint64 riffEnd = 8 + static_cast<Sint64>(LittleEndian(riff + 4, 4));
+  bool haveFormat = false;
+  uint32_t formatTag = 0, channels = 0, rate = 0, blockAlign = 0, bits = 0;
+  for (Uint8 chunk[8]; SDL_RWread(rw.get(), chunk, sizeof chunk, 1) == 1;) {
+    const uint32_t size = LittleEndian(chunk + 4, 4);
+    const Sint64 start = SDL_RWtell(rw.get());
+    if (std::memcmp(chunk, "data", 4) == 0) {
+      constexpr uint32_t PCM = 1, FLOAT = 3;
+      const bool plain = (formatTag == PCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                         (formatTag == FLOAT && (bits == 32 || bits == 64));
+      if (!plain || channels == 0 || rate == 0 || blockAlign != channels * bits / 8 || size == 0 ||
+          size % blockAlign != 0 || start + size > std::min<Sint64>(fileSize, riffEnd))
+        return false;
+      seconds = static_cast<double>(size / blockAlign) / rate;
+      return true;
+    }
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      Uint8 format[16];
+      if (haveFormat || size < sizeof format || SDL_RWread(rw.get(), format, sizeof format, 1) != 1) return false;
+      haveFormat = true;
+      formatTag = LittleEndian(format, 2);
+      channels = LittleEndian(format + 2, 2);
+      rate = LittleEndian(format + 4, 4);
+      blockAlign = LittleEndian(format + 12, 2);
+      bits = LittleEndian(format + 14, 2);
+    }
+    if (SDL_RWseek(rw.get(), start + size + (size & 1), RW_SEEK_SET) < 0) return false;  // chunks are padded to even sizes
+  }
   return false;
 }
 
@@ -230,6 +282,7 @@ bool LoadClip(const std::string& clipName, ClipData& out, std::string& error) {
 }
 
 bool MeasureClip(const std::string& clipName, double& seconds, std::string& error) {
+  if (MeasurePlainWav(ClipFile(clipName), seconds)) return true;
   std::string bytes;
   if (!ReadClipFile(clipName, bytes, error)) return false;
   if (StartsWith(bytes, "RIFF")) return MeasureWav(bytes, seconds, error);

@@ -41,8 +41,13 @@ std::string Path(const std::string& name) {
 bool ReadText(const std::string& name, std::string& out) {
   SDL_RWops* file = SDL_RWFromFile(Path(name).c_str(), "rb");
   if (!file) return false;
-  out.clear();
-  char buffer[8192];
+  // Sized first and read in one go: the scenes are hundreds of kilobytes, and growing the text piece by piece
+  // copied them over and over.
+  const Sint64 size = SDL_RWsize(file);
+  out.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  size_t filled = out.empty() ? 0 : SDL_RWread(file, out.data(), 1, out.size());
+  out.resize(filled);
+  char buffer[8192];  // a file that grew since it was sized, or a stream of no known size
   size_t got;
   while ((got = SDL_RWread(file, buffer, 1, sizeof buffer)) > 0) out.append(buffer, got);
   SDL_RWclose(file);

@@ -19,6 +19,26 @@ using nlohmann::json;
 
 namespace {
 
+// Whether some bracket of the JSON text opens inside `limit` others; brackets in strings do not count.
+bool NestsDeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character cannot end the string
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 int loadsUnderWay = 0;  // a load can start another (a creation step that loads at once), hence a count
 
 struct LoadUnderWay {
@@ -110,17 +130,14 @@ class Builder {
 
  public:
   static json ParseJson(const std::string& text, const std::string& label) {
-    // The parser keeps its own stack, but reading and printing the values recurses: stop early.
-    const json::parser_callback_t refuseDeepNesting = [&label](int depth, json::parse_event_t event, json&) {
-      const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-      if (opens && depth >= SceneLoader::MAX_JSON_DEPTH)
-        throw SceneError(label + ": brackets nested more than " + std::to_string(SceneLoader::MAX_JSON_DEPTH) +
-                         " levels deep (objects may nest " + std::to_string(SceneLoader::MAX_OBJECT_DEPTH) +
-                         " levels deep)");
-      return true;
-    };
+    // The parser keeps its own stack, but reading and printing the values recurses: stop early. Counted before
+    // parsing, since a parser that calls back at every value takes a quarter longer over the scenes.
+    if (NestsDeeperThan(text, SceneLoader::MAX_JSON_DEPTH))
+      throw SceneError(label + ": brackets nested more than " + std::to_string(SceneLoader::MAX_JSON_DEPTH) +
+                       " levels deep (objects may nest " + std::to_string(SceneLoader::MAX_OBJECT_DEPTH) +
+                       " levels deep)");
     try {
-      return json::parse(text, refuseDeepNesting);
+      return json::parse(text);
     } catch (const json::exception& e) {  // parse_error, and out_of_range for a number such as 1e999
       throw SceneError(label + ": not valid JSON (" + e.what() + ")");
     }

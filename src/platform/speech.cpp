@@ -63,7 +63,7 @@ void Speech::EndFrame() {}
 #include <optional>
 #include <thread>
 
-#include <espeak-ng/speak_lib.h>
+#include "platform/espeak_library.h"
 
 class Speech::Synthesizer {
  public:
@@ -127,8 +127,10 @@ class Speech::Synthesizer {
   }
 
   void Run() {
-    sampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (sampleRate > 0) espeak_SetSynthCallback(&Synthesizer::TakeSamples);
+    const EspeakLibrary& espeak = EspeakLibrary::Get();
+    if (espeak.Loaded())
+      sampleRate = espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (sampleRate > 0) espeak.setSynthCallback(&Synthesizer::TakeSamples);
     for (;;) {  // never ends: see Shared()
       Job next;
       {
@@ -153,10 +155,11 @@ class Speech::Synthesizer {
     making = ClipData{1, sampleRate > 0 ? sampleRate : 22050, {}};
     espeak_VOICE wanted{};
     wanted.languages = request.voice.c_str();
-    result.voiceMissing = sampleRate <= 0 || espeak_SetVoiceByProperties(&wanted) != EE_OK;
+    const EspeakLibrary& espeak = EspeakLibrary::Get();
+    result.voiceMissing = sampleRate <= 0 || espeak.setVoiceByProperties(&wanted) != EE_OK;
     if (!result.voiceMissing) {
-      espeak_SetParameter(espeakRATE, SPEAKING_RATE, 0);
-      espeak_Synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, this);
+      espeak.setParameter(espeakRATE, SPEAKING_RATE, 0);
+      espeak.synth(request.text.c_str(), request.text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, this);
       result.sound = std::move(making);
     }
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

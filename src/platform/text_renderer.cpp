@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "platform/font_file.h"
 #include "platform/line_breaker.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
@@ -201,7 +202,8 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   const FaceFile& file = File(face);
   const std::string boldPath = bold && file.bold ? FindFontFile(file.bold) : "";
   const std::string path = boldPath.empty() ? FindFontFile(file.regular) : boldPath;
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), sizePx, file.index);
+  SDL_RWops* stream = path.empty() ? nullptr : OpenedFile(path).Stream();
+  TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, sizePx, file.index) : nullptr;
   if (!font) {
     state = -1;
     LOG_WARNING(LogCategory::Text, "font %s (%s) %s; using the next font of the chain", file.name,
@@ -212,6 +214,12 @@ TTF_Font* TextRenderer::Open(int face, bool bold, int sizePx) {
   state = 1;
   if (bold && boldPath.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   return font;
+}
+
+const FontFile& TextRenderer::OpenedFile(const std::string& path) {
+  std::unique_ptr<FontFile>& opened = fontFiles[path];
+  if (!opened) opened = std::make_unique<FontFile>(path);
+  return *opened;
 }
 
 TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {

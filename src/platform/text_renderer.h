@@ -12,6 +12,7 @@
 #include "platform/screen_rect.h"
 #include "platform/texture_handle.h"
 
+class FontFile;
 struct TextStyle;
 typedef struct _TTF_Font TTF_Font;
 
@@ -102,6 +103,7 @@ class TextRenderer {
   // Null when the face cannot be opened (warned once).
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
+  const FontFile& OpenedFile(const std::string& path);
   bool AnyFont();
   // The face at this place of the chain as it stands (the reading face first when preferred and not set aside).
   bool ReadingFaceLeads() const;
@@ -110,6 +112,7 @@ class TextRenderer {
 
   SDL_Renderer* renderer;
   bool ttfReady = false;
+  std::unordered_map<std::string, std::unique_ptr<FontFile>> fontFiles;  // by path; outlive the fonts read from them
   LruCache<FontPtr> fonts;
   LruCache<TexturePtr> textures;
   LruCache<Layout> layouts;

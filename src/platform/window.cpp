@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/raster_cache.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/store.h"
@@ -93,10 +94,15 @@ WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engin
 
 WindowSystem::~WindowSystem() = default;
 
+// The icon's raster is kept with the pictures', so a launch copies its pixels instead of rasterising it.
 void WindowSystem::SetIcon() {
-  SDL_RWops* file = SDL_RWFromFile(Resources::Path(ICON).c_str(), "rb");
-  SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, ICON_SIZE, ICON_SIZE) : nullptr;
-  if (file) SDL_RWclose(file);
+  std::string svg;
+  SDL_Surface* icon = nullptr;
+  if (Resources::ReadText(ICON, svg)) {
+    RasterCache disk(RasterCache::UserFolder(), {RasterCache::InstalledFolder()});
+    icon = disk.Find(svg, ICON_SIZE, ICON_SIZE);
+    if (!icon) icon = RasteriseIcon(svg, disk);
+  }
   if (!icon) {
     LOG_WARNING(LogCategory::Window, "cannot load the window icon %s; keeping the default",
                 Resources::Path(ICON).c_str());
@@ -104,6 +110,14 @@ void WindowSystem::SetIcon() {
   }
   SDL_SetWindowIcon(window.get(), icon);
   SDL_FreeSurface(icon);
+}
+
+SDL_Surface* WindowSystem::RasteriseIcon(const std::string& svg, RasterCache& disk) {
+  SDL_RWops* text = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* icon = text ? IMG_LoadSizedSVG_RW(text, ICON_SIZE, ICON_SIZE) : nullptr;
+  if (text) SDL_RWclose(text);
+  if (icon) disk.Keep(svg, ICON_SIZE, ICON_SIZE, *icon);
+  return icon;
 }
 
 void WindowSystem::BeginFrame() {

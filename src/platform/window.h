@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/subsystem.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 class Engine;
+class RasterCache;
 
 // Shared by the window system and the renderer, so whichever is torn down last closes the window and SDL
 // video.
@@ -52,6 +55,7 @@ class WindowSystem : public Subsystem {
  private:
   void ToggleFullscreen();
   void SetIcon();
+  static SDL_Surface* RasteriseIcon(const std::string& svg, RasterCache& disk);
   void UpdateScreenSize();
   // Passes a change of the engine's keep-awake wish to the system (the page's wake lock in a browser).
   void ApplyScreenAwake();

@@ -111,6 +111,25 @@ std::string MakeWav(int formatTag, int channels, int rate, int bits, int frames,
   return wav + data;
 }
 
+// The file with one more chunk between its format and its samples; an odd-sized chunk is padded to even.
+std::string WithChunkBeforeData(const std::string& wav, const char* id, const std::string& body) {
+  const size_t data = wav.find("data");
+  std::string chunk = id;
+  PutLittleEndian(chunk, static_cast<uint32_t>(body.size()), 4);
+  chunk += body + (body.size() % 2 ? std::string(1, '\0') : "");
+  std::string out = wav.substr(0, data) + chunk + wav.substr(data);
+  out.replace(4, 4, std::string(4, '\0'));
+  std::string riffSize;
+  PutLittleEndian(riffSize, static_cast<uint32_t>(out.size() - 8), 4);
+  return out.replace(4, 4, riffSize);
+}
+
+std::string WithRiffSize(std::string wav, uint32_t size) {
+  std::string riffSize;
+  PutLittleEndian(riffSize, size, 4);
+  return wav.replace(4, 4, riffSize);
+}
+
 std::string FloatBytes(float value) {
   std::string out(sizeof value, '\0');
   std::memcpy(out.data(), &value, sizeof value);
@@ -287,6 +306,13 @@ TEST_F(PackagedSounds, AMeasuredClipIsExactlyAsLongAsItsDecodedSamplesOrFailsAli
       {"pcm8_stereo.wav", MakeWav(1, 2, 8000, 8, 5, std::string("\xc0", 1))},
       {"float_mono.wav", MakeWav(3, 1, 44100, 32, 9, FloatBytes(-0.5f))},
       {"pcm16_quad.wav", MakeWav(1, 4, 11025, 16, 3, std::string("\x00\x20", 2))},
+      {"pcm24_stereo.wav", MakeWav(1, 2, 48000, 24, 6, std::string("\x00\x00\x40", 3))},
+      {"list_before_data.wav", WithChunkBeforeData(MakeWav(1, 1, 22050, 16, 7, std::string("\x00\x40", 2)),
+                                                   "LIST", "odd")},
+      {"data_cut_short.wav", MakeWav(1, 2, 22050, 16, 8, std::string("\x00\x40", 2)).substr(0, 60)},
+      {"data_of_half_a_frame_more.wav", MakeWav(1, 2, 22050, 16, 4, std::string("\x00\x40", 2)) + "\x01\x02"},
+      {"riff_smaller_than_data.wav", WithRiffSize(MakeWav(1, 1, 22050, 16, 20, std::string("\x00\x40", 2)), 40)},
+      {"adpcm.wav", MakeWav(2, 1, 22050, 4, 16, std::string("\x11", 1))},
       {"stereo.ogg", ogg},
       {"empty.wav", ""},
       {"no_samples.wav", MakeWav(1, 1, 22050, 16, 0, "")},

@@ -362,6 +362,11 @@ std::string DeepPosition(int levels) {
   return R"({"objects": [{"name": "A", "position": )" + std::string(levels, '[') + std::string(levels, ']') + "}]}";
 }
 
+// Brackets inside a name, after an escaped quote, are text: they nest nothing.
+std::string BracketsInAName(int levels) {
+  return R"({"objects": [{"name": "\")" + std::string(levels, '[') + R"("}]})";
+}
+
 struct DeepSceneCase {
   std::string (*make)(int levels);
   int levels;
@@ -389,6 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DeepSceneCase{ChainOfObjects, 20000, "deep.json: brackets nested more than 1024 levels deep"},
                     DeepSceneCase{ChainOfObjects, 200000, "objects may nest 256 levels deep"},
                     DeepSceneCase{DeepPosition, 1000, "A: position: expected"},
+                    DeepSceneCase{DeepPosition, 1021, "A: position: expected"},  // 1024 with the file's own three
+                    DeepSceneCase{DeepPosition, 1022, "deep.json: brackets nested more than 1024"},
+                    DeepSceneCase{BracketsInAName, 5000, nullptr},
                     DeepSceneCase{DeepPosition, 200000, "deep.json: brackets nested more than 1024"}));
 
 TEST(RandomTest, DrawsStayWithinTheirBounds) {

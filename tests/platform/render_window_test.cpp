@@ -1,5 +1,6 @@
 // Checks the window on SDL's dummy video driver: events become engine input, the screen follows the output
 // size.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,9 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/raster_cache.h"
 #include "platform/renderer.h"
+#include "platform/resources.h"
 #include "platform/store.h"
 #include "platform/window.h"
 #include "support/temp_folder.h"
@@ -183,6 +186,24 @@ TEST_F(RenderWindowTest, WindowScreenshotHasTheOutputSize) {
   EXPECT_EQ(r, 0);
   SDL_FreeSurface(shot);
   fs::remove(path);
+}
+
+// A launch copies the icon's pixels from the pictures' cache: the first window keeps them, the next reads them.
+TEST(WindowIconTest, TheIconIsRasterisedOnceAndThenReadFromThePicturesCache) {
+  const fs::path cache = fs::temp_directory_path() / ("zibbit-icon-cache-" + std::to_string(getpid()));
+  setenv("ZIBBIT_CACHE_DIR", cache.c_str(), 1);
+  std::string svg;
+  ASSERT_TRUE(Resources::ReadText(WindowSystem::ICON, svg));
+  const fs::path entry = cache / RasterCache::EntryName(svg, 128, 128);
+  Engine engine;
+  ASSERT_TRUE(WindowSystem(engine, WIDTH, HEIGHT).Ok());
+  ASSERT_TRUE(fs::exists(entry));
+  const auto kept = fs::last_write_time(entry);
+  fs::last_write_time(entry, kept - std::chrono::hours(1));  // a rewrite would show as a newer time
+  ASSERT_TRUE(WindowSystem(engine, WIDTH, HEIGHT).Ok());
+  EXPECT_EQ(fs::last_write_time(entry), kept - std::chrono::hours(1));
+  unsetenv("ZIBBIT_CACHE_DIR");
+  fs::remove_all(cache);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
+#include "platform/espeak_library.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "support/owned_subsystem.h"
@@ -122,6 +123,23 @@ TEST_F(SpeechTest, ALanguageWithoutAVoiceStaysSilentAndSaysSoOnce) {
   size_t first = log.find("zz-nowhere");
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(log.find("zz-nowhere", first + 1), std::string::npos);
+}
+
+// The voice library is opened when first needed: one that is missing, or is not espeak-ng, turns speech off
+// with a log line that names it, and never stops the game.
+TEST(EspeakLibraryTest, AMissingOrUnfitLibraryIsLoggedAndLeavesSpeechOff) {
+  struct Case {
+    const char* file;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"libzibbit-no-such-voice.so.1", "cannot open libzibbit-no-such-voice.so.1"},
+                        Case{"libc.so.6", "libc.so.6 lacks a function"}}) {
+    SCOPED_TRACE(c.file);
+    Log::ClearCaptured();
+    EXPECT_FALSE(EspeakLibrary(c.file).Loaded());
+    EXPECT_NE(Log::Captured().find(c.logged), std::string::npos) << Log::Captured();
+  }
+  EXPECT_TRUE(EspeakLibrary(EspeakLibrary::LIBRARY_FILE).Loaded());
 }
 
 }  // namespace

@@ -166,6 +166,14 @@ TEST_F(LaunchTest, TheFirstFrameShowsTheMenuAsItStays) {
   EXPECT_EQ(drawn, DrawnParts(later.dump)) << "the first frame draws exactly what the menu keeps showing";
 }
 
+// The loader's own trace names every library it maps; the voice library is opened at the first words only.
+TEST_F(LaunchTest, AMenuThatNeverSpeaksNeverLoadsTheVoiceLibrary) {
+  Launch l = Run("--frames 30", "LANG=en_US.UTF-8 LANGUAGE= LD_DEBUG=files");
+  ASSERT_EQ(l.exitCode, 0) << l.output;
+  ASSERT_NE(l.output.find("libSDL2-2.0.so"), std::string::npos) << "the loader traced nothing";
+  EXPECT_EQ(l.output.find("libespeak-ng"), std::string::npos);
+}
+
 TEST_F(LaunchTest, ARelativeScriptPathIsTakenFromTheCurrentFolder) {
   WriteScript("here.txt", "press MenuPanel/SoundButton\ndump dump.json\nquit\n");
   Launch l = Run("--script here.txt");
