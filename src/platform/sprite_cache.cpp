@@ -95,6 +95,33 @@ bool AllOpaque(const SDL_Surface& surface) {
   return true;
 }
 
+// A kept raster read from disk straight into a texture's pixels: a full-screen one held twice, as a surface and
+// as its texture's copy, was the peak of a full-HD run.
+class TextureDestination : public RasterCache::Destination {
+ public:
+  explicit TextureDestination(SDL_Renderer* renderer) : renderer(renderer) {}
+  void* Pixels(int width, int height, uint32_t format, int& pitch) override {
+    texture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    locked = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    return locked ? pixels : nullptr;
+  }
+  void Done(bool sound) override {
+    opaque = sound && locked && AllOpaque(*locked);
+    if (locked) SDL_FreeSurface(locked);  // only the description: the pixels are the texture's
+    locked = nullptr;
+    if (texture) SDL_UnlockTexture(texture.get());
+    if (!sound) texture.reset();
+  }
+  TexturePtr texture;
+  bool opaque = false;
+
+ private:
+  SDL_Renderer* renderer;
+  SDL_Surface* locked = nullptr;
+};
+
 // The SVG with its root sized to width x height and told to stretch, so it rasterises non-uniformly.
 std::string StretchedSvg(const std::string& svg, int width, int height, int nativeWidth, int nativeHeight) {
   const size_t open = svg.find("<svg");
@@ -236,7 +263,10 @@ std::vector<std::vector<SpriteCache::RasterJob>> SpriteCache::Waves(std::vector<
 }
 
 void SpriteCache::KeepRaster(const RasterJob& job, SDL_Surface* surface) {
-  TexturePtr made = ToTexture(surface, job.file);
+  KeepTexture(job, ToTexture(surface, job.file));
+}
+
+void SpriteCache::KeepTexture(const RasterJob& job, TexturePtr made) {
   if (!made) return;
   if (job.exact) sightings.erase(job.key);
   Keep(job.key, job.name, std::move(made));
@@ -290,8 +320,8 @@ void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
   if (!disk) return;
   std::vector<RasterJob> missing;
   for (RasterJob& job : jobs) {
-    if (SDL_Surface* kept = disk->Find(job.svg, job.width, job.height)) {
-      KeepRaster(job, kept);
+    if (TexturePtr kept = TextureFromDisk(job.svg, job.width, job.height)) {
+      KeepTexture(job, std::move(kept));
     } else {
       missing.push_back(std::move(job));
     }
@@ -485,14 +515,20 @@ TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
 }
 
 TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int height, const std::string& file) {
+  if (TexturePtr kept = TextureFromDisk(svg, width, height)) return kept;
   return ToTexture(SvgSurfaceKept(svg, width, height), file);
 }
 
+TexturePtr SpriteCache::TextureFromDisk(const std::string& svg, int width, int height) {
+  TextureDestination into(renderer);
+  if (!disk || !disk->FindInto(svg, width, height, into)) return nullptr;
+  Prepare(into.texture.get(), into.opaque);
+  return std::move(into.texture);
+}
+
 SDL_Surface* SpriteCache::SvgSurfaceKept(const std::string& svg, int width, int height) {
-  if (!disk) return SvgSurface(svg, width, height);
-  if (SDL_Surface* kept = disk->Find(svg, width, height)) return kept;
   SDL_Surface* made = SvgSurface(svg, width, height);
-  if (made) disk->Keep(svg, width, height, *made);
+  if (made && disk) disk->Keep(svg, width, height, *made);
   return made;
 }
 
@@ -505,12 +541,16 @@ TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file)
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  Prepare(texture.get(), opaque);
+  return texture;
+}
+
+void SpriteCache::Prepare(SDL_Texture* texture, bool opaque) const {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch
   // anyway.
-  SDL_SetTextureScaleMode(texture.get(), exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  if (opaque) SDL_SetTextureUserData(texture.get(), &OPAQUE_MARK);
-  return texture;
+  SDL_SetTextureScaleMode(texture, exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (opaque) SDL_SetTextureUserData(texture, &OPAQUE_MARK);
 }
 
 void SpriteCache::MakePlaceholder() {

@@ -118,6 +118,10 @@ class SpriteCache {
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
   void TakeFromDisk(std::vector<RasterJob>& jobs);
   void KeepRaster(const RasterJob& job, SDL_Surface* surface);
+  void KeepTexture(const RasterJob& job, TexturePtr made);
+  // The raster kept on disk for this box as a texture; null when none is kept.
+  TexturePtr TextureFromDisk(const std::string& svg, int width, int height);
+  void Prepare(SDL_Texture* texture, bool opaque) const;
   // Each raster is also kept on disk by the thread that made it.
   static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
