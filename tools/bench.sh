@@ -74,9 +74,13 @@ if [ "${1:-}" = --inside-idle ]; then
   exit 0
 fi
 if [ "${1:-}" = --inside-full-hd ]; then
+  : >"$WORK/full_hd_steady"
   for run in $(seq "$FULL_HD_RUNS"); do
+    # --verbose: the window's closing line gives the rate from the first frame on and the frames that came late.
     /usr/bin/time -f "%M %e" -a -o "$WORK/full_hd" "$ZIBBIT_GAME" --size 1080x1920 --seed "$run" --autoplay 0.9 \
-      --frames "$FULL_HD_FRAMES" --data-dir "$WORK/full-hd-data-$run" >/dev/null 2>&1
+      --frames "$FULL_HD_FRAMES" --data-dir "$WORK/full-hd-data-$run" --verbose >"$WORK/full-hd-$run.log" 2>&1
+    grep -o 'from the first frame on: [0-9.]* frames per second, [0-9]* of [0-9]* frames late' \
+      "$WORK/full-hd-$run.log" | awk '{print $6, $10, $12}' >>"$WORK/full_hd_steady" || true
   done
   exit 0
 fi
@@ -137,6 +141,7 @@ dumps = [json.load(open(f"{work}/autoplay-{run}.json")) for run in range(1, runs
 idle_game = [float(v) for v in read("idle_game")]
 idle_plain = [float(v) for v in read("idle_plain")]
 full_hd = [[float(v) for v in line.split()] for line in open(f"{work}/full_hd") if line.strip()]
+full_hd_steady = [[float(v) for v in line.split()] for line in open(f"{work}/full_hd_steady") if line.strip()]
 
 def benchmarks(name):
     return json.load(open(f"{work}/{name}"))["benchmarks"]
@@ -188,6 +193,15 @@ hd_peak, hd_peak_text = spread([peak / 1024 for peak, _ in full_hd], " MB", 1)
 row(f"1080x1920 window, first {full_hd_frames} frames of autoplay", f"{fps_text}, peak {hd_peak_text}",
     "the window's pace, 60 frames/s (the launch counts)", "60 frames/s, peak at most 60 MB",
     fps >= 57 and hd_peak <= 60)
+if full_hd_steady:
+    steady, steady_text = spread([s[0] for s in full_hd_steady], " frames/s", 1)
+    late, late_text = spread([s[1] for s in full_hd_steady], "", 0)
+    row(f"1080x1920 window, those {full_hd_frames} frames from the first frame on",
+        f"{steady_text}, {late_text} frames late of {full_hd_steady[0][2]:.0f}",
+        "the window's pace, 60 frames/s, none late", "a steady 60 frames/s", steady >= 59.5 and late == 0)
+else:
+    row(f"1080x1920 window, those {full_hd_frames} frames from the first frame on", "failed: no rate logged", "-",
+        "a steady 60 frames/s", False)
 idle, idle_text = spread(idle_game, " %")
 _, plain_text = spread(idle_plain, " %")
 row("Idle CPU at the menu (window, nothing pressed)", f"{idle_text} of a core", f"plain SDL2 waiting {plain_text}",

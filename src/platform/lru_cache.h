@@ -41,6 +41,8 @@ class LruCache {
   size_t Size() const { return items.size(); }
   // The key the next Trim would drop first; null when empty.
   const std::string* LeastRecentKey() const { return items.empty() ? nullptr : &items.back().first; }
+  // Its entry, left where it is in the order; null when empty.
+  const Value* LeastRecent() const { return items.empty() ? nullptr : &items.back().second; }
   void Erase(const std::string& key) {
     auto found = index.find(key);
     if (found == index.end()) return;

@@ -122,43 +122,70 @@ std::string RasterCache::EntryName(const std::string& svg, int width, int height
   return name;
 }
 
+namespace {
+
+// Find's destination: a surface of its own.
+class SurfaceDestination : public RasterCache::Destination {
+ public:
+  void* Pixels(int width, int height, uint32_t format, int& pitch) override {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!surface) return nullptr;
+    pitch = surface->pitch;
+    return surface->pixels;
+  }
+  void Done(bool sound) override {
+    if (sound || !surface) return;
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+};
+
+}  // namespace
+
 SDL_Surface* RasterCache::Find(const std::string& svg, int width, int height) {
-  const std::string name = EntryName(svg, width, height);
-  if (!writable.empty())
-    if (SDL_Surface* found = Read(writable + "/" + name, svg, width, height)) return found;
-  for (const std::string& folder : readOnly)
-    if (SDL_Surface* found = Read(folder + "/" + name, svg, width, height)) return found;
-  return nullptr;
+  SurfaceDestination into;
+  return FindInto(svg, width, height, into) ? into.surface : nullptr;
 }
 
-SDL_Surface* RasterCache::Read(const std::string& path, const std::string& svg, int width, int height) {
+bool RasterCache::FindInto(const std::string& svg, int width, int height, Destination& into) {
+  const std::string name = EntryName(svg, width, height);
+  if (!writable.empty() && Read(writable + "/" + name, svg, width, height, into)) return true;
+  for (const std::string& folder : readOnly)
+    if (Read(folder + "/" + name, svg, width, height, into)) return true;
+  return false;
+}
+
+bool RasterCache::Read(const std::string& path, const std::string& svg, int width, int height,
+                       Destination& into) {
   FileHandle file(fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;  // not kept yet
+  if (!file) return false;  // not kept yet
   Header header{};
   const char* problem = "is cut short";
-  SDL_Surface* surface = nullptr;
   if (fread(&header, sizeof header, 1, file.get()) == 1 &&
       !(problem = HeaderProblem(header, KeyOf(svg, width, height, KEY_SEED), width, height))) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height),
-                                             32, header.format);
+    int pitch = 0;
+    void* pixels =
+        into.Pixels(static_cast<int>(header.width), static_cast<int>(header.height), header.format, pitch);
     const size_t bytes = PixelBytes(header);
     char extra = 0;
-    if (!surface || static_cast<size_t>(surface->pitch) * header.height != bytes) {
+    if (!pixels || static_cast<size_t>(pitch) * header.height != bytes) {
       problem = "cannot be held in memory";
-    } else if (fread(surface->pixels, 1, bytes, file.get()) != bytes) {
+    } else if (fread(pixels, 1, bytes, file.get()) != bytes) {
       problem = "is cut short";
     } else if (fread(&extra, 1, 1, file.get()) != 0) {
       problem = "is longer than its pixels";
-    } else if (Hash(surface->pixels, bytes, PIXEL_SEED) != header.checksum) {
+    } else if (Hash(pixels, bytes, PIXEL_SEED) != header.checksum) {
       problem = "holds damaged pixels";
     } else {
-      return surface;
+      into.Done(true);
+      return true;
     }
+    into.Done(false);
   }
-  if (surface) SDL_FreeSurface(surface);
   LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
               problem);
-  return nullptr;
+  return false;
 }
 
 void RasterCache::Keep(const std::string& svg, int width, int height, const SDL_Surface& surface) {

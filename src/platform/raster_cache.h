@@ -1,6 +1,7 @@
 // Rasters of SVG pictures kept on disk between launches, so a launch copies pixels instead of rasterising.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ class RasterCache {
   // The raster kept for this SVG text fitted in a width x height box; null when no folder holds a sound
   // one. A damaged entry, or one another version made, is logged and passed over.
   SDL_Surface* Find(const std::string& svg, int width, int height);
+  // Where FindInto puts a kept raster's pixels: memory for width x height pixels of the entry's format in rows
+  // `pitch` bytes apart (null when there is none), then Done with whether they proved sound.
+  class Destination {
+   public:
+    virtual ~Destination() = default;
+    virtual void* Pixels(int width, int height, uint32_t format, int& pitch) = 0;
+    virtual void Done(bool sound) = 0;
+  };
+  // Find, reading the pixels straight into the destination (a texture's), so they are never held twice.
+  bool FindInto(const std::string& svg, int width, int height, Destination& into);
   // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
   void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
   // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
@@ -32,7 +43,7 @@ class RasterCache {
   static std::string EntryName(const std::string& svg, int width, int height);
 
  private:
-  SDL_Surface* Read(const std::string& path, const std::string& svg, int width, int height);
+  bool Read(const std::string& path, const std::string& svg, int width, int height, Destination& into);
 
   std::string writable;
   std::vector<std::string> readOnly;

@@ -349,6 +349,7 @@ void Renderer::Render() {
   if (!window) MatchOffscreenToScreen();
   if (!sdl) return;
   sprites->StartFrame();
+  texts->StartFrame();
   // A window whose picture would come out the same is left as it is: an idle menu then costs almost nothing.
   if (window && engine.PendingScreenshot().empty()) {
     const uint64_t next = FrameHash();

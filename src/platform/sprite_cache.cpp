@@ -95,6 +95,33 @@ bool AllOpaque(const SDL_Surface& surface) {
   return true;
 }
 
+// A kept raster read from disk straight into a texture's pixels: a full-screen one held twice, as a surface and
+// as its texture's copy, was the peak of a full-HD run.
+class TextureDestination : public RasterCache::Destination {
+ public:
+  explicit TextureDestination(SDL_Renderer* renderer) : renderer(renderer) {}
+  void* Pixels(int width, int height, uint32_t format, int& pitch) override {
+    texture.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+    void* pixels = nullptr;
+    if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    locked = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    return locked ? pixels : nullptr;
+  }
+  void Done(bool sound) override {
+    opaque = sound && locked && AllOpaque(*locked);
+    if (locked) SDL_FreeSurface(locked);  // only the description: the pixels are the texture's
+    locked = nullptr;
+    if (texture) SDL_UnlockTexture(texture.get());
+    if (!sound) texture.reset();
+  }
+  TexturePtr texture;
+  bool opaque = false;
+
+ private:
+  SDL_Renderer* renderer;
+  SDL_Surface* locked = nullptr;
+};
+
 // The SVG with its root sized to width x height and told to stretch, so it rasterises non-uniformly.
 std::string StretchedSvg(const std::string& svg, int width, int height, int nativeWidth, int nativeHeight) {
   const size_t open = svg.find("<svg");
@@ -153,8 +180,9 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   if (!renderer) return nullptr;
   const Source& source = SourceFor(sprite.name);
   if (!source.ok) return placeholder.get();
+  const bool firstSight = !HoldsRasterOf(sprite.name);
   if (exactAfter > 0 && source.svg)
-    if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx)) return exact;
+    if (SDL_Texture* exact = Exact(sprite.name, source, widthPx, heightPx, firstSight)) return exact;
   const int bucket = Bucket(source, widthPx, heightPx);
   const std::string key = BucketKey(sprite.name, bucket);
   if (TexturePtr* found = Use(key)) return found->get();
@@ -166,7 +194,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   TexturePtr made = Rasterise(source, bucket);
   CountRasterTime(start);
   if (!made) return placeholder.get();
-  return Keep(key, std::move(made));
+  return Keep(key, sprite.name, std::move(made));
 }
 
 bool SpriteCache::RasterTimeSpent() const {
@@ -178,17 +206,29 @@ void SpriteCache::CountRasterTime(uint64_t startCounter) {
                             static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-SDL_Texture* SpriteCache::Keep(const std::string& key, TexturePtr texture) {
+SDL_Texture* SpriteCache::Keep(const std::string& key, const std::string& name, TexturePtr texture) {
   int w = 0, h = 0;
   SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+  if (usage.count(key) == 0) ++rastersOf[name];
   Usage& use = usage[key];
   textureBytes -= use.bytes;  // a texture replaced under its key
-  use = {static_cast<size_t>(w) * static_cast<size_t>(h) * 4, frame};
+  use = {static_cast<size_t>(w) * static_cast<size_t>(h) * 4, frame, name};
   textureBytes += use.bytes;
   SDL_Texture* kept = textures.Insert(key, std::move(texture)).get();
   TrimToBudget();
   return kept;
 }
+
+void SpriteCache::Drop(const std::string& key) {
+  const auto found = usage.find(key);
+  if (found == usage.end()) return;
+  textureBytes -= found->second.bytes;
+  if (--rastersOf[found->second.name] == 0) rastersOf.erase(found->second.name);
+  usage.erase(found);
+  textures.Erase(key);
+}
+
+bool SpriteCache::HoldsRasterOf(const std::string& name) const { return rastersOf.count(name) > 0; }
 
 TexturePtr* SpriteCache::Use(const std::string& key) {
   TexturePtr* found = textures.Find(key);
@@ -200,11 +240,8 @@ TexturePtr* SpriteCache::Use(const std::string& key) {
 void SpriteCache::TrimToBudget() {
   while (textures.Size() > capacity || (textureBytes > TEXTURE_BUDGET_BYTES && textures.Size() > 1)) {
     const std::string oldest = *textures.LeastRecentKey();
-    auto found = usage.find(oldest);
-    if (found->second.frame == frame) return;  // the rest is newer still
-    textureBytes -= found->second.bytes;
-    usage.erase(found);
-    textures.Erase(oldest);
+    if (usage.find(oldest)->second.frame == frame) return;  // the rest is newer still
+    Drop(oldest);
   }
 }
 
@@ -213,28 +250,60 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   if (!renderer || !HAS_THREADS || rasterSecondsPerFrame > 0) return;
   std::vector<RasterJob> jobs = PlanRasters(requests);
   if (jobs.size() < 2) return;  // one raster: Get makes it just as fast
+  for (const RasterJob& job : jobs)
+    if (job.exact) DropStandIn(job.name, job.width, job.height);
   TakeFromDisk(jobs);
-  RasteriseTogether(jobs, disk.get());
-  for (RasterJob& job : jobs) {
-    if (!job.notKept.empty()) disk->ReportWriteFailure(job.notKept);
-    if (job.surface) KeepRaster(job, job.surface);  // else Get tries again and reports why
+  for (std::vector<RasterJob>& wave : Waves(std::move(jobs))) {
+    RasteriseTogether(wave, disk.get());
+    for (RasterJob& job : wave) {
+      if (!job.notKept.empty()) disk->ReportWriteFailure(job.notKept);
+      if (job.surface) KeepRaster(job, job.surface);  // else Get tries again and reports why
+    }
   }
 }
 
+// Consecutive jobs whose surfaces together stay within PREFETCH_SURFACE_BYTES (a larger one alone): every
+// surface of a wave is held until the wave is done, and at full HD one frame's pictures are tens of megabytes.
+std::vector<std::vector<SpriteCache::RasterJob>> SpriteCache::Waves(std::vector<RasterJob> jobs) {
+  std::vector<std::vector<RasterJob>> waves;
+  size_t waveBytes = 0;
+  for (RasterJob& job : jobs) {
+    if (waves.empty() || (waveBytes > 0 && waveBytes + job.bytes > PREFETCH_SURFACE_BYTES)) {
+      waves.emplace_back();
+      waveBytes = 0;
+    }
+    waveBytes += job.bytes;
+    waves.back().push_back(std::move(job));
+  }
+  return waves;
+}
+
 void SpriteCache::KeepRaster(const RasterJob& job, SDL_Surface* surface) {
-  TexturePtr made = ToTexture(surface, job.file);
+  KeepTexture(job, ToTexture(surface, job.file));
+}
+
+void SpriteCache::KeepTexture(const RasterJob& job, TexturePtr made) {
   if (!made) return;
   if (job.exact) sightings.erase(job.key);
-  Keep(job.key, std::move(made));
+  Keep(job.key, job.name, std::move(made));
+}
+
+// The stretched stand-in that served while this exact size was still being asked for, unless this frame drew
+// it: the exact raster replaces it, and a full-screen one is as large as all the other pictures together.
+void SpriteCache::DropStandIn(const std::string& name, int width, int height) {
+  const std::string key = BucketKey(name, Bucket(SourceFor(name), static_cast<float>(width), static_cast<float>(height)));
+  const auto found = usage.find(key);
+  if (found != usage.end() && found->second.frame != frame) Drop(key);
 }
 
 // Mirrors Get without its side effects: the sightings these requests add decide which exact sizes are due.
 std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<Request>& requests) {
   std::vector<RasterJob> jobs;
-  std::unordered_set<std::string> planned;
+  std::unordered_set<std::string> planned, namesNow;
   std::unordered_map<std::string, int> seenNow;
   for (const Request& request : requests) {
     const Source& source = SourceFor(request.name);
+    const bool firstSight = !HoldsRasterOf(request.name) && namesNow.insert(request.name).second;
     if (!source.ok || !source.svg) continue;
     int width = 0, height = 0;
     if (exactAfter > 0 && ExactSize(source, request.widthPx, request.heightPx, width, height)) {
@@ -242,9 +311,9 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
       if (planned.count(key) || Use(key) || BucketRasterOfSize(request.name, source, width, height))
         continue;
       const auto seen = sightings.find(key);
-      if ((seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
-        jobs.push_back({key, StretchedSvg(source.svgText, width, height, source.width, source.height), width,
-                        height, source.file, true, nullptr, {}});
+      if (firstSight || (seen == sightings.end() ? 0 : seen->second) + ++seenNow[key] >= exactAfter) {
+        jobs.push_back({key, request.name, StretchedSvg(source.svgText, width, height, source.width, source.height),
+                        width, height, SurfaceBytes(width, height), source.file, true, nullptr, {}});
         planned.insert(std::move(key));
         continue;
       }
@@ -252,8 +321,10 @@ std::vector<SpriteCache::RasterJob> SpriteCache::PlanRasters(const std::vector<R
     const int bucket = Bucket(source, request.widthPx, request.heightPx);
     std::string key = BucketKey(request.name, bucket);
     if (planned.count(key) || Use(key)) continue;
-    jobs.push_back(
-        {key, source.svgText, BucketWidth(source, bucket), MAX_RASTER_SIDE, source.file, false, nullptr, {}});
+    const int bucketWidth = BucketWidth(source, bucket);
+    const size_t bytes = SurfaceBytes(bucketWidth, bucketWidth * source.height / source.width);
+    jobs.push_back({key, request.name, source.svgText, bucketWidth, MAX_RASTER_SIDE, bytes, source.file, false,
+                    nullptr, {}});
     planned.insert(std::move(key));
   }
   return jobs;
@@ -265,8 +336,8 @@ void SpriteCache::TakeFromDisk(std::vector<RasterJob>& jobs) {
   if (!disk) return;
   std::vector<RasterJob> missing;
   for (RasterJob& job : jobs) {
-    if (SDL_Surface* kept = disk->Find(job.svg, job.width, job.height)) {
-      KeepRaster(job, kept);
+    if (TexturePtr kept = TextureFromDisk(job.svg, job.width, job.height)) {
+      KeepTexture(job, std::move(kept));
     } else {
       missing.push_back(std::move(job));
     }
@@ -300,15 +371,16 @@ Vector2 SpriteCache::PictureSize(const Sprite& sprite) {
   return {static_cast<float>(source.width), static_cast<float>(source.height)};
 }
 
-SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx,
-                                float heightPx) {
+SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, float widthPx, float heightPx,
+                                bool firstSight) {
   int width = 0, height = 0;
   if (!ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
   const std::string key = ExactKey(name, width, height);
   if (TexturePtr* found = Use(key)) return found->get();
   if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
-  if (++sightings[key] < exactAfter) {
+  // A picture with no raster held needs one made anyway: a stand-in first would cost a second one.
+  if (!firstSight && ++sightings[key] < exactAfter) {
     ++standIns;
     return nullptr;
   }
@@ -317,34 +389,43 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
     return nullptr;
   }
   sightings.erase(key);
+  DropStandIn(name, width, height);
   const Uint64 start = SDL_GetPerformanceCounter();
   TexturePtr made =
       RasteriseSvg(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height,
                    source.file);
   CountRasterTime(start);
   if (!made) return nullptr;
-  return Keep(key, std::move(made));
+  return Keep(key, name, std::move(made));
 }
 
-// Only sizes of the picture's own shape (to a pixel) get exact rasters: a texture's shape tells callers the
-// picture's.
+// Only sizes of the picture's own shape (to the rounding of each side to whole pixels) get exact rasters: a
+// texture's shape tells callers the picture's. A tall picture's height moves by more than a pixel with its
+// rounded width: the full-HD backdrop (1382.4 x 2457.6) was stretched from a larger bucket for good.
 bool SpriteCache::ExactSize(const Source& source, float widthPx, float heightPx, int& width, int& height) {
   width = static_cast<int>(std::lround(std::fabs(widthPx)));
   height = static_cast<int>(std::lround(std::fabs(heightPx)));
   if (width < 1 || height < 1 || width > MAX_RASTER_SIDE || height > MAX_RASTER_SIDE) return false;
-  return std::fabs(static_cast<float>(height) - static_cast<float>(width) * source.height / source.width) <=
-         1;
+  const float heightPerWidth = static_cast<float>(source.height) / static_cast<float>(source.width);
+  return std::fabs(static_cast<float>(height) - static_cast<float>(width) * heightPerWidth) <=
+         std::max(1.0f, 0.5f + 0.5f * heightPerWidth);
+}
+
+size_t SpriteCache::SurfaceBytes(int width, int height) {
+  return static_cast<size_t>(std::max(1, width)) * static_cast<size_t>(std::max(1, height)) * 4;
 }
 
 // A bucketed raster that came out at the very size wanted is as sharp as an exact one (the full-screen
 // backdrop often does, and it is the dearest picture to rasterise twice).
 SDL_Texture* SpriteCache::BucketRasterOfSize(const std::string& name, const Source& source, int width,
                                              int height) {
-  TexturePtr* raster =
-      Use(BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height))));
+  const std::string key = BucketKey(name, Bucket(source, static_cast<float>(width), static_cast<float>(height)));
+  TexturePtr* raster = textures.Find(key);
   int w = 0, h = 0;
   if (!raster || SDL_QueryTexture(raster->get(), nullptr, nullptr, &w, &h) != 0) return nullptr;
-  return w == width && h == height ? raster->get() : nullptr;
+  if (w != width || h != height) return nullptr;  // only a stand-in: not drawn for this size
+  Use(key);
+  return raster->get();
 }
 
 int SpriteCache::Bucket(const Source& source, float widthPx, float heightPx) {
@@ -456,14 +537,20 @@ TexturePtr SpriteCache::Rasterise(const Source& source, int bucket) {
 }
 
 TexturePtr SpriteCache::RasteriseSvg(const std::string& svg, int width, int height, const std::string& file) {
+  if (TexturePtr kept = TextureFromDisk(svg, width, height)) return kept;
   return ToTexture(SvgSurfaceKept(svg, width, height), file);
 }
 
+TexturePtr SpriteCache::TextureFromDisk(const std::string& svg, int width, int height) {
+  TextureDestination into(renderer);
+  if (!disk || !disk->FindInto(svg, width, height, into)) return nullptr;
+  Prepare(into.texture.get(), into.opaque);
+  return std::move(into.texture);
+}
+
 SDL_Surface* SpriteCache::SvgSurfaceKept(const std::string& svg, int width, int height) {
-  if (!disk) return SvgSurface(svg, width, height);
-  if (SDL_Surface* kept = disk->Find(svg, width, height)) return kept;
   SDL_Surface* made = SvgSurface(svg, width, height);
-  if (made) disk->Keep(svg, width, height, *made);
+  if (made && disk) disk->Keep(svg, width, height, *made);
   return made;
 }
 
@@ -476,12 +563,16 @@ TexturePtr SpriteCache::ToTexture(SDL_Surface* surface, const std::string& file)
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  Prepare(texture.get(), opaque);
+  return texture;
+}
+
+void SpriteCache::Prepare(SDL_Texture* texture, bool opaque) const {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Stretching on the CPU with smoothing costs a temporary copy per draw; exact rasters rarely stretch
   // anyway.
-  SDL_SetTextureScaleMode(texture.get(), exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  if (opaque) SDL_SetTextureUserData(texture.get(), &OPAQUE_MARK);
-  return texture;
+  SDL_SetTextureScaleMode(texture, exactAfter > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (opaque) SDL_SetTextureUserData(texture, &OPAQUE_MARK);
 }
 
 void SpriteCache::MakePlaceholder() {

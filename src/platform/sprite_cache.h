@@ -26,6 +26,8 @@ class SpriteCache {
   // Rasters kept beyond those of the frame being drawn are dropped, least recently drawn first, past this
   // many bytes: a picture seen again is read back from the disk cache for a fraction of its rasterising.
   static constexpr size_t TEXTURE_BUDGET_BYTES = 6u << 20;
+  // Prefetch holds at most about this many bytes of fresh surfaces at once (one larger picture alone).
+  static constexpr size_t PREFETCH_SURFACE_BYTES = 8u << 20;
 
   // exactAfter > 0: rasterise pictures at the very pixel size they are drawn once that size was asked for
   // this often, for renderers that stretch on the CPU (a 1:1 copy is their fast path; 1 = at once, for the
@@ -81,9 +83,11 @@ class SpriteCache {
   // A raster that Prefetch makes: what to rasterise, then the surface made from it (null if that failed).
   struct RasterJob {
     std::string key;
+    std::string name;  // the sprite's
     std::string svg;
     int width;  // the box the raster must fit in, keeping the picture's shape
     int height;
+    size_t bytes;  // of the surface it makes
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
@@ -97,9 +101,12 @@ class SpriteCache {
   struct Usage {
     size_t bytes = 0;
     long frame = 0;  // the last frame that asked for it
+    std::string name;  // the sprite's
   };
 
-  SDL_Texture* Keep(const std::string& key, TexturePtr texture);
+  SDL_Texture* Keep(const std::string& key, const std::string& name, TexturePtr texture);
+  void Drop(const std::string& key);
+  bool HoldsRasterOf(const std::string& name) const;
   TexturePtr* Use(const std::string& key);
   void TrimToBudget();
   const Source& SourceFor(const std::string& name);
@@ -108,14 +115,21 @@ class SpriteCache {
   bool ReadPng(const std::string& file, Source& out);
   std::string Recolour(const std::string& svg, int colourSet);
   const Palettes& GetPalettes();
-  SDL_Texture* Exact(const std::string& name, const Source& source, float widthPx, float heightPx);
+  SDL_Texture* Exact(const std::string& name, const Source& source, float widthPx, float heightPx, bool firstSight);
   static bool ExactSize(const Source& source, float widthPx, float heightPx, int& width, int& height);
+  static size_t SurfaceBytes(int width, int height);
+  void DropStandIn(const std::string& name, int width, int height);
+  static std::vector<std::vector<RasterJob>> Waves(std::vector<RasterJob> jobs);
   SDL_Texture* BucketRasterOfSize(const std::string& name, const Source& source, int width, int height);
   static int Bucket(const Source& source, float widthPx, float heightPx);
   static int BucketWidth(const Source& source, int bucket);
   std::vector<RasterJob> PlanRasters(const std::vector<Request>& requests);
   void TakeFromDisk(std::vector<RasterJob>& jobs);
   void KeepRaster(const RasterJob& job, SDL_Surface* surface);
+  void KeepTexture(const RasterJob& job, TexturePtr made);
+  // The raster kept on disk for this box as a texture; null when none is kept.
+  TexturePtr TextureFromDisk(const std::string& svg, int width, int height);
+  void Prepare(SDL_Texture* texture, bool opaque) const;
   // Each raster is also kept on disk by the thread that made it.
   static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
@@ -133,6 +147,7 @@ class SpriteCache {
   double rasterSecondsThisFrame = 0;
   uint64_t postponed = 0;
   std::unordered_map<std::string, int> sightings;  // exact sizes asked for, not yet rasterised
+  std::unordered_map<std::string, int> rastersOf;    // textures held per sprite name
   std::unordered_map<std::string, Source> sources;
   LruCache<TexturePtr> textures;
   TexturePtr placeholder;

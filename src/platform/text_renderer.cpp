@@ -128,7 +128,7 @@ void TextRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(
 TextRenderer::TextRenderer(SDL_Renderer* renderer)
     : renderer(renderer),
       fonts(MAX_OPEN_FONTS),
-      textures(DEFAULT_TEXTURES),
+      textures(SIZE_MAX),
       layouts(DEFAULT_LAYOUTS),
       faceState((FACE_COUNT + 1) * 2, 0) {
   ttfReady = TTF_Init() == 0;
@@ -404,7 +404,10 @@ SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outli
   char params[64];
   snprintf(params, sizeof params, "%d|%d|%d|%d|", face, sizePx, bold ? 1 : 0, outlinePx);
   std::string key = params + utf8;
-  if (TexturePtr* found = textures.Find(key)) return found->get();
+  if (CachedRun* found = textures.Find(key)) {
+    found->frame = frame;
+    return found->texture.get();
+  }
   TTF_Font* font = Font(face, bold, sizePx, outlinePx);
   SDL_Surface* surface =
       font ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
@@ -413,7 +416,34 @@ SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outli
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  return textures.Insert(key, std::move(texture)).get();
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  textureBytes += bytes;
+  SDL_Texture* made = textures.Insert(key, CachedRun{std::move(texture), bytes, frame}).texture.get();
+  TrimTextures(false);
+  return made;
+}
+
+// Between frames: a trim while drawing would drop what the frame asks for after its new labels.
+void TextRenderer::StartFrame() {
+  TrimTextures(true);
+  ++frame;
+}
+
+void TextRenderer::SetTextureCapacity(size_t entries) {
+  textureCapacity = std::max<size_t>(1, entries);
+  TrimTextures(false);
+}
+
+// Past the capacity the oldest goes whatever frame drew it; past the budget (when asked) never one of the
+// frame last drawn.
+void TextRenderer::TrimTextures(bool toBudget) {
+  while (textures.Size() > textureCapacity ||
+         (toBudget && textureBytes > TEXTURE_BUDGET_BYTES && textures.LeastRecent()->frame != frame)) {
+    textureBytes -= textures.LeastRecent()->bytes;
+    textures.Erase(*textures.LeastRecentKey());
+  }
 }
 
 void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box,

@@ -1,6 +1,7 @@
 // Text: fonts chosen per glyph along a fallback chain, line layout, shrink to fit, cached rendered runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ typedef struct _TTF_Font TTF_Font;
 class TextRenderer {
  public:
   static constexpr size_t DEFAULT_TEXTURES = 512;
+  // Run textures kept beyond those of the frame being drawn are dropped, least recently drawn first, past this
+  // many bytes: a full-HD run's changing labels (the clock, the scores) would otherwise fill all 512.
+  static constexpr size_t TEXTURE_BUDGET_BYTES = 2u << 20;
   static constexpr size_t DEFAULT_LAYOUTS = 512;
   static constexpr size_t MAX_OPEN_FONTS = 48;
   // Line box in units of the font size, the same for every face so mixed scripts share one baseline grid.
@@ -53,7 +57,10 @@ class TextRenderer {
   // One run of text in one face, white (tinted when drawn); cached. Null for empty text or a missing font.
   SDL_Texture* RunTexture(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8);
   size_t CachedTextures() const { return textures.Size(); }
-  void SetTextureCapacity(size_t entries) { textures.SetCapacity(entries); }
+  size_t TextureBytes() const { return textureBytes; }
+  void SetTextureCapacity(size_t entries);
+  // Marks the start of a drawn frame; past the budget, the textures the last drawn frame did not ask for go.
+  void StartFrame();
 
   static std::vector<char32_t> CodePoints(const std::string& utf8);
 
@@ -84,6 +91,11 @@ class TextRenderer {
     float height = 0;
     bool splitsWord = false;  // a word wider than the box had to be cut
   };
+  struct CachedRun {
+    TexturePtr texture;
+    size_t bytes = 0;
+    long frame = 0;  // the last frame that asked for it
+  };
   struct FontCloser {
     void operator()(TTF_Font* font) const;
   };
@@ -97,6 +109,7 @@ class TextRenderer {
                       float maxWidth, std::vector<std::pair<size_t, size_t>>& lines, bool& splitWord);
   std::vector<Run> Runs(const std::vector<char32_t>& text, size_t begin, size_t end, bool bold);
   float RunsWidth(std::vector<Run>& runs, int size, bool bold);
+  void TrimTextures(bool toBudget);
   void DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees);
   void DrawRuns(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees,
                 int outlinePx, Color color);
@@ -114,7 +127,10 @@ class TextRenderer {
   bool ttfReady = false;
   std::unordered_map<std::string, std::unique_ptr<FontFile>> fontFiles;  // by path; outlive the fonts read from them
   LruCache<FontPtr> fonts;
-  LruCache<TexturePtr> textures;
+  LruCache<CachedRun> textures;  // TrimTextures keeps it within its capacity and budget
+  size_t textureCapacity = DEFAULT_TEXTURES;
+  size_t textureBytes = 0;
+  long frame = 0;
   LruCache<Layout> layouts;
   std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, reading face leads, bold) -> face
   std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing

@@ -92,7 +92,16 @@ WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engin
   LOG_INFO(LogCategory::Window, "window %dx%d on the %s video driver", width, height, SDL_GetCurrentVideoDriver());
 }
 
-WindowSystem::~WindowSystem() = default;
+WindowSystem::~WindowSystem() { LogSteadyRate(); }
+
+// The rate from the first frame on leaves the launch out, which a rate over the whole run counts.
+void WindowSystem::LogSteadyRate() const {
+  const double seconds = clock.now && firstFrameAt > 0 ? clock.now() - firstFrameAt : 0;
+  if (seconds <= 0 || framesSinceFirst < 2) return;
+  LOG_DEBUG(LogCategory::Window, "from the first frame on: %.1f frames per second, %llu of %llu frames late",
+            static_cast<double>(framesSinceFirst - 1) / seconds, static_cast<unsigned long long>(lateFrames),
+            static_cast<unsigned long long>(framesSinceFirst));
+}
 
 // The icon's raster is kept with the pictures', so a launch copies its pixels instead of rasterising it.
 void WindowSystem::SetIcon() {
@@ -174,6 +183,7 @@ void WindowSystem::Pace() {
   }
   const double period = 1.0 / fps;
   if (nextFrameAt == 0 || now >= nextFrameAt) {
+    if (nextFrameAt != 0 && now > nextFrameAt) ++lateFrames;
     nextFrameAt = now + period;
     return;
   }
@@ -201,15 +211,19 @@ void WindowSystem::Rest(int fps) {
 
 void WindowSystem::CountFrame(double now) {
   if (fpsPeriodStart == 0) fpsPeriodStart = now;
+  if (firstFrameAt == 0) firstFrameAt = now;
+  ++framesSinceFirst;
   ++fpsFrames;
   const double seconds = now - fpsPeriodStart;
   if (seconds < FPS_LOG_SECONDS) return;
   const Renderer* renderer = engine.GetSubsystem<Renderer>();
   const uint64_t drawn = renderer ? renderer->FramesShown() : 0;
   const auto drawnNow = static_cast<unsigned long long>(drawn - fpsDrawnBefore);
-  LOG_DEBUG(LogCategory::Window, "%.1f frames per second, %llu of them drawn",
-            static_cast<double>(fpsFrames) / seconds, drawnNow);
+  LOG_DEBUG(LogCategory::Window, "%.1f frames per second, %llu of them drawn, %llu late",
+            static_cast<double>(fpsFrames) / seconds, drawnNow,
+            static_cast<unsigned long long>(lateFrames - lateBefore));
   fpsDrawnBefore = drawn;
+  lateBefore = lateFrames;
   fpsPeriodStart = now;
   fpsFrames = 0;
 }

@@ -51,6 +51,8 @@ class WindowSystem : public Subsystem {
   void SetPaceClock(PaceClock paced) { clock = std::move(paced); }
   // Waits since the start in which the window showed nothing new and slept until input or the next call.
   uint64_t Rests() const { return rests; }
+  // Paced frames since the start that ended after their slot (the time the next frame was due).
+  uint64_t LateFrames() const { return lateFrames; }
 
  private:
   void ToggleFullscreen();
@@ -65,6 +67,7 @@ class WindowSystem : public Subsystem {
   bool Resting(int fps) const;
   void Rest(int fps);
   void CountFrame(double now);
+  void LogSteadyRate() const;
   // A window position in points to output pixels with the origin at the bottom left.
   void ToOutput(float x, float y, float& outX, float& outY) const;
 
@@ -76,6 +79,10 @@ class WindowSystem : public Subsystem {
   uint64_t fpsFrames = 0;
   uint64_t fpsDrawnBefore = 0;  // the renderer's shown frames at the start of the counting period
   uint64_t rests = 0;
+  double firstFrameAt = 0;  // the clock's seconds at the end of the first frame
+  uint64_t framesSinceFirst = 0;
+  uint64_t lateFrames = 0;
+  uint64_t lateBefore = 0;  // late frames at the start of the counting period
   uint64_t inputFrame = 0;  // the engine's frame count at the last key, button, touch or move
   int64_t fingerId = -1;  // the finger that acts as the pointer
   bool haveFinger = false;

@@ -298,6 +298,27 @@ TEST_F(RenderTextTest, RunTexturesAreSharedAndTheCacheIsBounded) {
   EXPECT_EQ(Texts().CachedTextures(), 8u);
 }
 
+// A clock or a score drawn large makes a new run texture every time it changes: past the byte budget the ones
+// no frame has asked for lately go between frames, while everything the last frame asked for stays.
+TEST_F(RenderTextTest, RunTexturesOfEarlierFramesGoPastTheByteBudgetButNoneOfThisFrame) {
+  for (int second = 0; second < 60; ++second) {
+    Texts().StartFrame();
+    Texts().RunTexture(0, 160, false, 0, "0:" + std::to_string(second));
+  }
+  Texts().StartFrame();
+  EXPECT_LE(Texts().TextureBytes(), TextRenderer::TEXTURE_BUDGET_BYTES);
+  EXPECT_LT(Texts().CachedTextures(), 60u) << "the trail was kept";
+
+  // A frame of more text than the budget, then the same lines again after a new one.
+  std::vector<SDL_Texture*> drawn;
+  auto line = [this](int n) { return Texts().RunTexture(0, 160, false, 0, "line " + std::to_string(n)); };
+  for (int n = 0; n < 40; ++n) drawn.push_back(line(n));
+  EXPECT_GT(Texts().TextureBytes(), TextRenderer::TEXTURE_BUDGET_BYTES);
+  Texts().StartFrame();
+  line(99);
+  for (int n = 0; n < 40; ++n) EXPECT_EQ(line(n), drawn[n]) << "a texture of the last frame was dropped";
+}
+
 TEST_F(RenderTextTest, DrawingTheSameLabelAgainMakesNoNewTextures) {
   const TextStyle style = Black(30);
   renderer->SetOverlay([&](Renderer& r) { r.DrawText("Level 3\nレベル", style, {0, 0, WIDTH, HEIGHT}); });

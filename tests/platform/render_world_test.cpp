@@ -378,6 +378,56 @@ TEST_F(RenderWorldTest, ABucketRasterOfTheVerySizeServesAsTheExactOne) {
   EXPECT_EQ(cache.CachedTextures(), 1u) << "not rasterised a second time at the same size";
 }
 
+Vector2 TextureSize(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
+// drawn at full HD is 1382.4 x 2457.6); only a size of another shape is left to the stretched buckets.
+TEST_F(RenderWorldTest, APictureHeldStillGetsItsExactRasterWhateverTheRoundingOfItsSides) {
+  Write("sprites/tall.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="16"><rect width="9" height="16" fill="#fff"/></svg>)");
+  struct Case {
+    float w, h;
+    bool exact;
+    Vector2 raster;  // the exact one
+  };
+  const Case cases[] = {
+      {14.4f, 25.6f, true, {14, 26}},        {5.4f, 9.6f, true, {5, 10}},
+      {1382.4f, 2457.6f, true, {1382, 2458}}, {14, 28, false, {14, 28}},
+  };
+  for (const Case& c : cases) {
+    SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);
+    cache.Get(Sprite{"square"}, 1, 1);
+    SDL_Texture* texture = nullptr;
+    for (int i = 0; i < SpriteCache::STABLE_SIGHTINGS; ++i) texture = cache.Get(Sprite{"tall"}, c.w, c.h);
+    const Vector2 size = TextureSize(texture);
+    EXPECT_EQ(size.x == c.raster.x && size.y == c.raster.y, c.exact)
+        << c.w << " x " << c.h << " drawn from " << size.x << " x " << size.y;
+  }
+}
+
+// A picture's first raster is made at the size it is drawn; a new size of a picture already held is stretched
+// from a bucket until it held still, and the bucket goes once the exact raster is there.
+TEST_F(RenderWorldTest, OnlyANewSizeOfAPictureHeldIsStretchedAndItsStandInGoesOnceTheExactOneIsMade) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);
+  const Sprite square{"square"};
+  cache.StartFrame();
+  EXPECT_EQ(TextureSize(cache.Get(square, 37, 37)).x, 37) << "first sight";
+  EXPECT_EQ(cache.StandIns(), 0u);
+  for (int frame = 0; frame < SpriteCache::STABLE_SIGHTINGS; ++frame) {
+    cache.StartFrame();
+    cache.Get(square, 37, 37);
+    const float side = TextureSize(cache.Get(square, 51, 51)).x;
+    EXPECT_EQ(side == 51, frame + 1 == SpriteCache::STABLE_SIGHTINGS) << "frame " << frame << ": " << side;
+  }
+  EXPECT_EQ(cache.StandIns(), static_cast<uint64_t>(SpriteCache::STABLE_SIGHTINGS - 1));
+  EXPECT_EQ(cache.CachedTextures(), 2u) << "the two exact rasters, no stand-in";
+  EXPECT_EQ(cache.TextureBytes(), 4u * (37 * 37 + 51 * 51));
+}
+
 // A picture drawn a little larger each frame leaves a trail of rasters; past the budget the ones no frame
 // has asked for lately go, while everything the frame being drawn asked for stays, however large.
 TEST_F(RenderWorldTest, RastersOfEarlierFramesGoPastTheBudgetButNoneOfThisFrame) {

@@ -9,8 +9,16 @@
 
 namespace {
 
-// Frames per second of a window whose every frame takes `workSeconds`, on a clock of the test's own.
-double PacedRate(double workSeconds) {
+struct PacedRun {
+  double rate;     // frames per second between the first and the third second
+  int frames;      // all of them
+  int slowFrames;  // the ones that took slowWork
+  uint64_t late;   // as the window counted them
+};
+
+// A window whose every frame takes `workSeconds`, every `slowEvery`-th (if any) `slowWork`, on a clock of the
+// test's own.
+PacedRun Paced(double workSeconds, int slowEvery = 0, double slowWork = 0) {
   Engine engine;
   auto made = std::make_unique<WindowSystem>(engine, 120, 200);
   WindowSystem* window = made.get();
@@ -23,14 +31,20 @@ double PacedRate(double workSeconds) {
                           return false;
                         }});
   engine.Time().targetFrameRate = 60;
-  int frames = 0;
+  PacedRun run{0, 0, 0, 0};
+  int counted = 0;
   const double start = 1, end = 3;
   while (now < end) {
-    now += workSeconds;
+    const bool slow = slowEvery > 0 && ++run.frames % slowEvery == 0;
+    if (slowEvery == 0) ++run.frames;
+    run.slowFrames += slow;
+    now += slow ? slowWork : workSeconds;
     engine.RunFrame();
-    frames += now >= start && now < end;
+    counted += now >= start && now < end;
   }
-  return frames / (end - start);
+  run.rate = counted / (end - start);
+  run.late = window->LateFrames();
+  return run;
 }
 
 TEST(WindowPacingTest, FramesKeepTheTargetRateAndALateFrameCostsOnlyItsOverrun) {
@@ -39,7 +53,19 @@ TEST(WindowPacingTest, FramesKeepTheTargetRateAndALateFrameCostsOnlyItsOverrun) 
     double rate;
   };
   const Case cases[] = {{0.005, 60}, {0.016, 60}, {0.020, 50}, {0.040, 25}};
-  for (const Case& c : cases) EXPECT_NEAR(PacedRate(c.work), c.rate, 1.5) << c.work * 1000 << " ms a frame";
+  for (const Case& c : cases) EXPECT_NEAR(Paced(c.work).rate, c.rate, 1.5) << c.work * 1000 << " ms a frame";
+}
+
+// What a steady 60 means: no frame ended after the time its successor was due; an occasional slow one is
+// counted, and a frame over the budget every time is late every time (but the first, which has no slot yet).
+TEST(WindowPacingTest, FramesThatEndAfterTheirSlotAreCountedLate) {
+  EXPECT_EQ(Paced(0.005).late, 0u);
+  EXPECT_EQ(Paced(0.016).late, 0u);
+  const PacedRun hiccups = Paced(0.005, 10, 0.030);
+  EXPECT_GT(hiccups.slowFrames, 10);
+  EXPECT_EQ(hiccups.late, static_cast<uint64_t>(hiccups.slowFrames));
+  const PacedRun overBudget = Paced(0.020);
+  EXPECT_EQ(overBudget.late, static_cast<uint64_t>(overBudget.frames - 1));
 }
 
 }  // namespace
