@@ -392,8 +392,10 @@ void Engine::AdvanceClock() {
 }
 
 void Engine::StartPendingComponents() {
-  // Start may create objects whose own Start must wait for the next frame, so take the list first.
+  // Start may create objects whose own Start must wait for the next frame, so take the list first. The lists
+  // trade places with a spare kept from the last pass: hundreds wait on hidden panels, twice a frame.
   std::vector<Component*> batch;
+  batch.swap(spareStartList);
   batch.swap(pendingStart);
   for (auto* c : batch) {
     if (c->started || c->gameObject->IsBeingDestroyed()) continue;
@@ -404,6 +406,8 @@ void Engine::StartPendingComponents() {
     c->started = true;
     c->Start();
   }
+  batch.clear();
+  spareStartList.swap(batch);
 }
 
 void Engine::RunPhysicsSteps() {

@@ -92,9 +92,7 @@ class Engine {
   // The oldest findable T (on an active object that is not being destroyed), or null.
   template <class T>
   T* FindObjectOfType() const {
-    for (T* c : components.OfType<T>())
-      if (IsFindable(*c)) return c;
-    return nullptr;
+    return components.FirstOfType<T>([this](const T& c) { return IsFindable(c); });
   }
   // Every findable T, oldest first.
   template <class T>
@@ -214,6 +212,7 @@ class Engine {
   std::vector<GameObject*> templates;
   ComponentIndex components;
   std::vector<Component*> pendingStart;
+  std::vector<Component*> spareStartList;  // empty, keeps its room for the next pass over pendingStart
   std::vector<ObjectId> pendingDestroy;
   std::vector<Invocation> invocations;
   uint64_t invocationCounter = 0;

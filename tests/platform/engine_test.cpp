@@ -303,6 +303,33 @@ TEST_F(EngineTest, LookupsAndFrameStepsKeepTheOrderOfMakingAcrossKinds) {
   EXPECT_EQ(entries, (std::vector<std::string>{"l1", "r1", "l2", "r2"})) << "frame steps in the order of making";
 }
 
+// Lookups remember which kinds of component answer for a type; a kind that comes, goes or comes back later is
+// still seen, in the order of making.
+TEST_F(EngineTest, ALookupSeesKindsThatArriveLeaveAndComeBackAfterIt) {
+  auto names = [this] {
+    std::vector<std::string> found;
+    for (Marker* m : engine.FindObjectsOfType<Marker>()) found.push_back(m->gameObject->name);
+    return found;
+  };
+  engine.CreateObject("l1")->AddComponent<LeftMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), nullptr);
+  EXPECT_EQ(names(), std::vector<std::string>{"l1"});
+  GameObject* r1 = engine.CreateObject("r1");
+  r1->AddComponent<RightMarker>();
+  engine.CreateObject("l2")->AddComponent<LeftMarker>();
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "r1", "l2"})) << "a second kind after the first lookup";
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), r1->GetComponent<RightMarker>());
+
+  engine.Destroy(r1);
+  Frames(1);
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "l2"}));
+  GameObject* r2 = engine.CreateObject("r2");
+  r2->AddComponent<RightMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), r2->GetComponent<RightMarker>()) << "the kind comes back";
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "l2", "r2"}));
+}
+
 TEST_F(EngineTest, ADetachedChildIsARootThatTheNextSceneLoadRemoves) {
   engine.LoadSceneFromText("S", R"({"objects": [{"name": "Robot", "children": [{"name": "Head"}]}]})", "test");
   GameObject* head = engine.Find("Head");
