@@ -336,6 +336,7 @@ void Store::SetInt(const std::string& key, int value) {
   } else {
     return;
   }
+  ++revision;
   dirty = true;
 }
 
@@ -439,6 +440,7 @@ void Store::Adopt(EntryList saved) {
     lastSynced.emplace(entries[i].first, entries[i].second);
   }
   overHighest.clear();
+  ++revision;
   dirty = false;
 }
 

@@ -1,6 +1,7 @@
 // The integer key-value file that keeps a child's settings and scores across runs, crashes and second copies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,9 @@ class Store {
   bool CanSave() const { return !saveFailing; }
 
   const std::string& Path() const { return path; }
+  // Grows whenever a value may have changed (a write, a load, a save that took in other copies' values), so a
+  // caller that copies values out can tell that nothing changed since it last looked.
+  uint64_t Revision() const { return revision; }
   // In file order, then new keys in order of first write.
   std::vector<std::pair<std::string, int>> Entries() const { return entries; }
 
@@ -64,6 +68,7 @@ class Store {
   std::unordered_map<std::string, int> lastSynced;    // the file's values at the last load or good save
   std::unordered_set<std::string> highestWins;
   std::unordered_set<std::string> overHighest;  // set by SetIntOverHighest since the last save
+  uint64_t revision = 0;
   bool dirty = false;
   bool saveFailing = false;   // the file cannot be read, the folder is not writable or the latest save failed
   bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it

@@ -66,7 +66,10 @@ std::unique_ptr<Store> PlayerRoster::OpenPlayerFile(int64_t id) const {
   return std::make_unique<Store>(folder + PlayerFileName(id));
 }
 
-void PlayerRoster::OpenInPlay() { playerFile = OpenPlayerFile(inPlay); }
+void PlayerRoster::OpenInPlay() {
+  playerFile = OpenPlayerFile(inPlay);
+  keptAt = NOT_KEPT;
+}
 
 std::vector<PlayerRoster::Entry> PlayerRoster::Players() const {
   std::vector<Entry> entries;
@@ -84,9 +87,14 @@ std::vector<PlayerRoster::Entry> PlayerRoster::Players() const {
 }
 
 void PlayerRoster::KeepInPlayersFile() {
-  for (const char* key : PlayerKeys())
-    if (store.HasKey(key) && (!playerFile->HasKey(key) || playerFile->GetInt(key) != store.GetInt(key)))
-      playerFile->SetInt(key, store.GetInt(key));
+  // Looking at every key every frame was a tenth of a headless run; unchanged revisions mean equal values.
+  const std::pair<uint64_t, uint64_t> now{store.Revision(), playerFile->Revision()};
+  if (now != keptAt) {
+    for (const char* key : PlayerKeys())
+      if (store.HasKey(key) && (!playerFile->HasKey(key) || playerFile->GetInt(key) != store.GetInt(key)))
+        playerFile->SetInt(key, store.GetInt(key));
+  }
+  keptAt = {store.Revision(), playerFile->Revision()};  // a save that takes in another copy's values looks again
   playerFile->FlushIfChanged();
 }
 

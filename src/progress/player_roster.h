@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "progress/progress_record.h"
@@ -74,5 +75,8 @@ class PlayerRoster {
   std::string folder;  // ends in '/'; empty with a store kept in memory
   std::unique_ptr<Store> roster;
   std::unique_ptr<Store> playerFile;  // of the player in play
+  // The store's and the player file's revisions when the player file last had the store's keys.
+  static constexpr std::pair<uint64_t, uint64_t> NOT_KEPT{UINT64_MAX, UINT64_MAX};
+  std::pair<uint64_t, uint64_t> keptAt = NOT_KEPT;
   int64_t inPlay = ProgressRecord::DEFAULT_PLAYER;
 };
