@@ -1,9 +1,11 @@
-// A looping animation with restAfterIdle holds its first pose once nobody has touched the screen for a while.
+// A looping animation with restAfterIdle holds its first pose once nobody has touched the screen for a while;
+// animators of one controller share what was read of it, and each plays on its own clock.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -68,3 +70,23 @@ TEST_F(AnimatorRestTest, KeysWakeItToo) {
 }
 
 }  // namespace
+
+TEST_F(AnimatorRestTest, ACopyMadeLaterPlaysFromItsOwnStartAndABrokenControllerIsToldForEachObject) {
+  Load(0);
+  Seconds(0.5f);
+  GameObject* copy = engine.Instantiate(*engine.Find("Robot"));
+  engine.RunFrame();
+  EXPECT_NEAR(arm->localRotation, 40, 2) << "the first robot is halfway";
+  EXPECT_NEAR(copy->FindChild("Arm")->localRotation, 10, 2) << "the copy starts its wave";
+
+  Log::ClearCaptured();
+  const std::string broken = R"({"default": "Wave", "states": {}, "transitions": [{"to": "Nowhere"}]})";
+  const std::string twoBroken = R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )" +
+                                broken + R"(}]}, {"name": "B", "components": [{"type": "Animator", "controller": )" +
+                                broken + "}]}]}";
+  engine.LoadSceneFromText("Test", twoBroken, "animator_rest_test");
+  engine.RunFrame();
+  const std::string& log = Log::Captured();
+  EXPECT_NE(log.find("A: Animator.controller: a transition goes to the unknown state \"Nowhere\""), std::string::npos) << log;
+  EXPECT_NE(log.find("B: Animator.controller: a transition goes to the unknown state \"Nowhere\""), std::string::npos) << log;
+}
