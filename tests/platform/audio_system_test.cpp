@@ -13,6 +13,7 @@
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/platform_setup.h"
 #include "platform/resources.h"
 
 namespace {
@@ -286,6 +287,19 @@ TEST_P(AudioSystemFiles, AMissingOrBrokenClipIsWarnedAboutOnceAndStaysSilent) {
   }
   EXPECT_TRUE(audio->History().empty());
   EXPECT_EQ(audio->ClipSeconds({"missing.wav"}), 0);
+}
+
+// A run that nobody hears opens no device (no mixing thread, no OpenAL call a frame) and says nothing about it.
+TEST(AudioSystemInstall, ARunWithoutSoundOpensNoDeviceAndLogsNothingWhileTheDefaultOpensOne) {
+  for (const bool soundDevice : {false, true}) {
+    Log::ClearCaptured();
+    Engine engine(Engine::Options{});
+    ASSERT_TRUE(InstallPlatformSubsystems(engine, {true, 540, 960, soundDevice}));
+    const AudioSystem* audio = engine.GetSubsystem<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->Silent(), !soundDevice) << "the tests' null device opens when a device is wanted";
+    EXPECT_EQ(Log::Captured().find("no sound device"), std::string::npos) << Log::Captured();
+  }
 }
 
 }  // namespace
