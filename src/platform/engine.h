@@ -193,6 +193,10 @@ class Engine {
   GameObject* CopySubtree(const GameObject& source, GameObject* parent, ObjectRemap& map);
   void AdvanceClock();
   void StartPendingComponents();
+  // True when the last pass left nothing that could start now: then the pass, twice a frame over the hundred
+  // components waiting on hidden panels, is skipped.
+  bool NoneReadyToStart() const;
+  void WatchWaitingComponents();
   void RunPhysicsSteps();
   void RunDueInvokes();
   void RunDueRoutines();
@@ -213,6 +217,15 @@ class Engine {
   ComponentIndex components;
   std::vector<Component*> pendingStart;
   std::vector<Component*> spareStartList;  // empty, keeps its room for the next pass over pendingStart
+  uint64_t pendingStartChanges = 0;        // grows as components join or leave pendingStart
+  // What the last pass over pendingStart left: the activity count and list count then, and those of the waiting
+  // components whose objects were active (switched off, so only switching on can start them).
+  struct StartWatch {
+    bool valid = false;
+    uint64_t activations = 0;
+    uint64_t listChanges = 0;
+    std::vector<Component*> onActiveObjects;
+  } startWatch;
   std::vector<ObjectId> pendingDestroy;
   std::vector<Invocation> invocations;
   uint64_t invocationCounter = 0;
