@@ -37,6 +37,7 @@ struct Animator::Impl {
     std::string from, to, trigger, integer;
     int equals = 0;
     bool atEnd = false;
+    bool fromAny = false;  // from "Any" state, worked out once: every animator looks at every transition a frame
   };
   std::string defaultState;
   std::map<std::string, State> states;
@@ -124,9 +125,11 @@ void ReadController(const json& doc, Animator::Impl& impl) {
     impl.states[name] = std::move(state);
   }
   const json transitions = doc.value("transitions", json::array());
-  for (const auto& t : transitions)
+  for (const auto& t : transitions) {
     impl.transitions.push_back({t.value("from", "Any"), t.value("to", ""), t.value("trigger", ""),
                                 t.value("integer", ""), t.value("equals", 0), t.value("atEnd", false)});
+    impl.transitions.back().fromAny = impl.transitions.back().from == "Any";
+  }
 }
 }  // namespace
 
@@ -203,8 +206,8 @@ void Animator::Update() {
   auto current = impl->states.find(currentState);
   bool atEnd = current != impl->states.end() && !current->second.loop && stateTime >= current->second.duration;
   for (const auto& tr : impl->transitions) {
-    if (tr.from != "Any" && tr.from != currentState) continue;
-    if (tr.to == currentState && tr.from == "Any") continue;
+    if (!tr.fromAny && tr.from != currentState) continue;
+    if (tr.fromAny && tr.to == currentState) continue;
     bool fire = (!tr.trigger.empty() && triggers.count(tr.trigger)) ||
                 (!tr.integer.empty() && GetInteger(tr.integer) == tr.equals) || (tr.atEnd && atEnd);
     if (!fire) continue;
