@@ -37,7 +37,8 @@ struct Animator::Impl {
     std::string from, to, trigger, integer;
     int equals = 0;
     bool atEnd = false;
-    bool fromAny = false;  // from "Any" state, worked out once: every animator looks at every transition a frame
+    // Leaves from the "Any" state; worked out once, since every animator looks at every transition a frame.
+    bool fromAny = false;
   };
   std::string defaultState;
   std::map<std::string, State> states;
@@ -171,8 +172,8 @@ void Animator::Awake() {
   impl = controller.empty() ? std::make_shared<const Impl>() : SharedController(controller);
   if (!impl) {
     impl = std::make_shared<const Impl>();
-    LOG_ERROR(LogCategory::Animation, "%s: Animator.controller: %s; the animation is off", gameObject->Path().c_str(),
-              ControllerError().c_str());
+    LOG_ERROR(LogCategory::Animation, "%s: Animator.controller: %s; the animation is off",
+              gameObject->Path().c_str(), ControllerError().c_str());
     return;
   }
   if (currentState.empty()) currentState = impl->defaultState;

@@ -30,14 +30,16 @@ void ComponentIndex::Remove(Component& component) {
   if (list != byType.end()) Erase(list->second, &component);
 }
 
-const std::vector<const ComponentIndex::List*>& ComponentIndex::KindsOf(size_t slot, bool (*isKind)(Component*)) const {
+const std::vector<const ComponentIndex::List*>& ComponentIndex::KindsOf(size_t slot,
+                                                                        bool (*isKind)(Component*)) const {
   if (kindKnown.size() <= slot) kindKnown.resize(slot + 1, false);
   if (kinds.size() <= slot) kinds.resize(slot + 1);
   std::vector<const List*>& lists = kinds[slot];
   if (kindKnown[slot]) return lists;
   lists.clear();
+  // One exact type per list: its first component answers for all of them.
   for (const auto& [type, list] : byType)
-    if (!list.empty() && isKind(list.front())) lists.push_back(&list);  // one exact type per list: its first answers
+    if (!list.empty() && isKind(list.front())) lists.push_back(&list);
   kindKnown[slot] = true;
   return lists;
 }

@@ -53,7 +53,7 @@ class GameObject {
 
   bool ActiveSelf() const { return activeSelf; }
   bool ActiveInHierarchy() const { return activeInHierarchy; }
-  // Grows whenever any object becomes active or inactive in its hierarchy: equal counts mean no object changed.
+  // Grows whenever any object becomes active or inactive in its hierarchy: equal counts, no object changed.
   static uint64_t ActivationChanges() { return activationChanges; }
   void SetActive(bool active);
 

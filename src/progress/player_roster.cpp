@@ -94,7 +94,8 @@ void PlayerRoster::KeepInPlayersFile() {
       if (store.HasKey(key) && (!playerFile->HasKey(key) || playerFile->GetInt(key) != store.GetInt(key)))
         playerFile->SetInt(key, store.GetInt(key));
   }
-  keptAt = {store.Revision(), playerFile->Revision()};  // a save that takes in another copy's values looks again
+  // Taken before the save: one that takes in another copy's values makes the next frame look again.
+  keptAt = {store.Revision(), playerFile->Revision()};
   playerFile->FlushIfChanged();
 }
 

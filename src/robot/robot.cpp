@@ -186,7 +186,7 @@ void Robot::StartGame(bool started, GameMode mode) {
 
 void Robot::UpdateOldOrganTransformations() {
   const OrganSnapshot snapshot = TakeOrganSnapshot();
-  // A fast robot's ghost trails it by two steps; a slow one's shows at once, without a routine made every step.
+  // A fast robot's ghost trails it by two steps; a slow one's shows at once, with no routine made each step.
   if (std::hypot(body->velocity.x, body->velocity.y) > FAST_SNAPSHOT_SPEED) {
     StartRoutine(ShowSnapshotLater(snapshot));
   } else {

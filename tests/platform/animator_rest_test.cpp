@@ -81,12 +81,14 @@ TEST_F(AnimatorRestTest, ACopyMadeLaterPlaysFromItsOwnStartAndABrokenControllerI
 
   Log::ClearCaptured();
   const std::string broken = R"({"default": "Wave", "states": {}, "transitions": [{"to": "Nowhere"}]})";
-  const std::string twoBroken = R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )" +
-                                broken + R"(}]}, {"name": "B", "components": [{"type": "Animator", "controller": )" +
-                                broken + "}]}]}";
+  const std::string animator = R"("components": [{"type": "Animator", "controller": )" + broken + "}]";
+  const std::string twoBroken =
+      R"({"objects": [{"name": "A", )" + animator + R"(}, {"name": "B", )" + animator + "}]}";
   engine.LoadSceneFromText("Test", twoBroken, "animator_rest_test");
   engine.RunFrame();
   const std::string& log = Log::Captured();
-  EXPECT_NE(log.find("A: Animator.controller: a transition goes to the unknown state \"Nowhere\""), std::string::npos) << log;
-  EXPECT_NE(log.find("B: Animator.controller: a transition goes to the unknown state \"Nowhere\""), std::string::npos) << log;
+  for (const char* object : {"A", "B"})
+    EXPECT_NE(log.find(std::string(object) + ": Animator.controller: a transition goes to the unknown state"),
+              std::string::npos)
+        << log;
 }

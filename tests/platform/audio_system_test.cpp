@@ -289,7 +289,7 @@ TEST_P(AudioSystemFiles, AMissingOrBrokenClipIsWarnedAboutOnceAndStaysSilent) {
   EXPECT_EQ(audio->ClipSeconds({"missing.wav"}), 0);
 }
 
-// A run that nobody hears opens no device (no mixing thread, no OpenAL call a frame) and says nothing about it.
+// A run that nobody hears opens no device (no mixing thread, no OpenAL call a frame) and says nothing of it.
 TEST(AudioSystemInstall, ARunWithoutSoundOpensNoDeviceAndLogsNothingWhileTheDefaultOpensOne) {
   for (const bool soundDevice : {false, true}) {
     Log::ClearCaptured();

@@ -131,8 +131,8 @@ TEST_F(PlayerRosterTest, RemovingThePlayerInPlayGoesBackToTheDefaultPlayerAndTak
   EXPECT_EQ(answers[0].player, ProgressRecord::DEFAULT_PLAYER);
 }
 
-// The roster copies the store's keys only when the store changed: a write after quiet frames, and a value that
-// another copy of the game saved and this copy's save took in, both reach the player's own file.
+// The roster copies the store's keys only when the store changed: a write after quiet frames, and a value
+// that another copy of the game saved and this copy's save took in, both reach the player's own file.
 TEST_F(PlayerRosterTest, ThePlayersFileFollowsTheStoreAfterQuietFramesAndAfterASaveThatTookInAnotherCopy) {
   Launch launch(dir);
   const int64_t ada = launch.roster->Add("Ada", 3);
