@@ -94,6 +94,11 @@ class Engine {
   T* FindObjectOfType() const {
     return components.FirstOfType<T>([this](const T& c) { return IsFindable(c); });
   }
+  // The oldest findable T that `accept` takes, or null.
+  template <class T, class Accept>
+  T* FindObjectOfType(Accept accept) const {
+    return components.FirstOfType<T>([this, &accept](const T& c) { return IsFindable(c) && accept(c); });
+  }
   // Every findable T, oldest first.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
@@ -218,8 +223,8 @@ class Engine {
   std::vector<Component*> pendingStart;
   std::vector<Component*> spareStartList;  // empty, keeps its room for the next pass over pendingStart
   uint64_t pendingStartChanges = 0;        // grows as components join or leave pendingStart
-  // What the last pass over pendingStart left: the activity count and list count then, and those of the waiting
-  // components whose objects were active (switched off, so only switching on can start them).
+  // What the last pass over pendingStart left: the activity count and list count then, and those of the
+  // waiting components whose objects were active (switched off, so only switching on can start them).
   struct StartWatch {
     bool valid = false;
     uint64_t activations = 0;
