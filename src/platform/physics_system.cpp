@@ -624,13 +624,3 @@ void PhysicsSystem::PhysicsStep(float dt) {
   ApplyContactEvents();
   DeliverReports();
 }
-
-#ifndef __EMSCRIPTEN__
-// Box2D 2.4 as Debian ships it times every step and every island with gettimeofday for its b2Profile, which
-// the game never reads: that clock was an eighth of a headless run. These definitions take the place of the
-// library's own (the library calls them through its symbol table), so the profile reads zero and nothing else
-// changes. The browser build's Box2D is linked in whole and keeps its own.
-b2Timer::b2Timer() = default;
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0; }
-#endif
