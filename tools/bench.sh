@@ -14,7 +14,7 @@ IDLE_SECONDS=20
 IDLE_PAIRS=3           # the game and the plain program idle side by side, this many times
 FULL_HD_FRAMES=600     # the first ten seconds of an autoplay run in a 1080x1920 window
 FULL_HD_RUNS=3
-HEADLESS_RUNS=3
+HEADLESS_RUNS=5
 PHYSICS_REPETITIONS=5
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24")
 XVFB_TALL=(xvfb-run -a -s "-screen 0 1280x2000x24")  # room for a 1080x1920 window
@@ -105,8 +105,13 @@ echo "bench: $FULL_HD_RUNS x $FULL_HD_FRAMES frames of autoplay in a 1080x1920 w
 
 echo "bench: $HEADLESS_RUNS x $AUTOPLAY_FRAMES frames of autoplay, headless" >&2
 for run in $(seq "$HEADLESS_RUNS"); do
-  /usr/bin/time -f "%M %e" -o "$WORK/autoplay-$run" "$ZIBBIT_GAME" --headless --seed 1 --autoplay 0.9 \
+  # The peak from GNU time; the wall time from the clock in nanoseconds, since a run takes a few tenths of a second
+  # and time's own figure has hundredths.
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$WORK/autoplay-$run" "$ZIBBIT_GAME" --headless --seed 1 --autoplay 0.9 \
     --frames "$AUTOPLAY_FRAMES" --data-dir "$WORK/autoplay-data-$run" --dump "$WORK/autoplay-$run.json" >/dev/null 2>&1
+  end=$(date +%s%N)
+  awk -v start="$start" -v end="$end" 'BEGIN {printf "%.6f\n", (end - start) / 1e9}' >>"$WORK/autoplay-$run"
 done
 
 echo "bench: frames in a window and physics steps" >&2

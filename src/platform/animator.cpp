@@ -9,6 +9,9 @@
 // anchors (min x, min y, max x, max y of a UI rectangle).
 #include "platform/animator.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
@@ -34,6 +37,8 @@ struct Animator::Impl {
     std::string from, to, trigger, integer;
     int equals = 0;
     bool atEnd = false;
+    // Leaves from the "Any" state; worked out once, since every animator looks at every transition a frame.
+    bool fromAny = false;
   };
   std::string defaultState;
   std::map<std::string, State> states;
@@ -121,35 +126,56 @@ void ReadController(const json& doc, Animator::Impl& impl) {
     impl.states[name] = std::move(state);
   }
   const json transitions = doc.value("transitions", json::array());
-  for (const auto& t : transitions)
+  for (const auto& t : transitions) {
     impl.transitions.push_back({t.value("from", "Any"), t.value("to", ""), t.value("trigger", ""),
                                 t.value("integer", ""), t.value("equals", 0), t.value("atEnd", false)});
+    impl.transitions.back().fromAny = impl.transitions.back().from == "Any";
+  }
 }
 }  // namespace
 
-std::string Animator::ControllerError() const {
-  if (controller.empty()) return "";
+namespace {
+
+// Reads and checks a controller document into `out`: empty when it can be used, else what is wrong with it.
+std::string ReadCheckedController(const std::string& text, Animator::Impl& out) {
   try {
-    json doc = json::parse(controller);
+    json doc = json::parse(text);
     if (!doc.is_object()) return "the controller is not a JSON object";
-    Impl probe;
-    ReadController(doc, probe);
-    for (const auto& tr : probe.transitions)
-      if (!probe.states.count(tr.to)) return "a transition goes to the unknown state \"" + tr.to + "\"";
+    ReadController(doc, out);
+    for (const auto& tr : out.transitions)
+      if (!out.states.count(tr.to)) return "a transition goes to the unknown state \"" + tr.to + "\"";
   } catch (const json::exception& e) {
     return e.what();
   }
   return "";
 }
 
+// Boxes and their animators are made all through a run: each good controller is read once and then shared.
+std::shared_ptr<const Animator::Impl> SharedController(const std::string& text) {
+  static std::unordered_map<std::string, std::shared_ptr<const Animator::Impl>> read;
+  const auto found = read.find(text);
+  if (found != read.end()) return found->second;
+  auto made = std::make_shared<Animator::Impl>();
+  if (!ReadCheckedController(text, *made).empty()) return nullptr;
+  return read.emplace(text, std::move(made)).first->second;
+}
+
+}  // namespace
+
+std::string Animator::ControllerError() const {
+  if (controller.empty()) return "";
+  Impl probe;
+  return ReadCheckedController(controller, probe);
+}
+
 void Animator::Awake() {
-  impl = std::make_shared<Impl>();
-  std::string error = ControllerError();
-  if (!error.empty()) {
-    LOG_ERROR(LogCategory::Animation, "%s: Animator.controller: %s; the animation is off", gameObject->Path().c_str(), error.c_str());
+  impl = controller.empty() ? std::make_shared<const Impl>() : SharedController(controller);
+  if (!impl) {
+    impl = std::make_shared<const Impl>();
+    LOG_ERROR(LogCategory::Animation, "%s: Animator.controller: %s; the animation is off",
+              gameObject->Path().c_str(), ControllerError().c_str());
     return;
   }
-  if (!controller.empty()) ReadController(json::parse(controller), *impl);
   if (currentState.empty()) currentState = impl->defaultState;
 }
 
@@ -181,8 +207,8 @@ void Animator::Update() {
   auto current = impl->states.find(currentState);
   bool atEnd = current != impl->states.end() && !current->second.loop && stateTime >= current->second.duration;
   for (const auto& tr : impl->transitions) {
-    if (tr.from != "Any" && tr.from != currentState) continue;
-    if (tr.to == currentState && tr.from == "Any") continue;
+    if (!tr.fromAny && tr.from != currentState) continue;
+    if (tr.fromAny && tr.to == currentState) continue;
     bool fire = (!tr.trigger.empty() && triggers.count(tr.trigger)) ||
                 (!tr.integer.empty() && GetInteger(tr.integer) == tr.equals) || (tr.atEnd && atEnd);
     if (!fire) continue;

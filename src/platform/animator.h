@@ -41,7 +41,7 @@ class Animator : public Component {
   struct Impl;
 
  private:
-  std::shared_ptr<Impl> impl;
+  std::shared_ptr<const Impl> impl;  // shared by every animator of the same controller
   std::map<std::string, int> integers;
   std::set<std::string> triggers;
   float stateTime = 0;

@@ -130,7 +130,8 @@ AudioSystem::AudioSystem(Output output) {
       }
     }
   }
-  if (!device) LOG_INFO(LogCategory::Audio, "no sound device, running silent");
+  if (!device && output == Output::DefaultDevice)
+    LOG_INFO(LogCategory::Audio, "no sound device, running silent");
 }
 
 AudioSystem::~AudioSystem() {

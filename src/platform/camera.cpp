@@ -3,8 +3,7 @@
 
 #include "platform/engine.h"
 
+// Asked by the robot every physics step: no list of the cameras is made for it.
 Camera* Camera::Main() {
-  for (auto* c : Engine::Current().FindObjectsOfType<Camera>())
-    if (c->isMain && c->enabled) return c;
-  return nullptr;
+  return Engine::Current().FindObjectOfType<Camera>([](const Camera& c) { return c.isMain && c.enabled; });
 }

@@ -22,29 +22,57 @@ class ComponentIndex {
   // Every component that is a T (of T's own type or of one derived from it), oldest first.
   template <class T>
   std::vector<T*> OfType() const {
-    const std::vector<Component*>* only = nullptr;
-    for (const auto& [type, list] : byType) {
-      if (list.empty() || !IsA<T>(list.front())) continue;  // one exact type per list: its first answers for all
-      if (only) return AllOfType<T>();  // several kinds: the list of all keeps their order
-      only = &list;
-    }
     std::vector<T*> out;
-    if (only)
-      for (Component* c : *only) out.push_back(static_cast<T*>(c));
+    EachOfType<T>([&out](T* c) {
+      out.push_back(c);
+      return false;
+    });
     return out;
+  }
+
+  // The oldest T that `accept` takes, or null; nothing is copied, for the lookups made every frame.
+  template <class T, class Accept>
+  T* FirstOfType(Accept accept) const {
+    T* found = nullptr;
+    EachOfType<T>([&](T* c) {
+      if (!accept(*c)) return false;
+      found = c;
+      return true;
+    });
+    return found;
   }
 
  private:
-  template <class T>
-  std::vector<T*> AllOfType() const {
-    std::vector<T*> out;
-    for (Component* c : all)
-      if (IsA<T>(c)) out.push_back(static_cast<T*>(c));
-    return out;
+  using List = std::vector<Component*>;
+
+  // Hands each T to `stop`, oldest first, until it returns true.
+  template <class T, class Stop>
+  void EachOfType(Stop stop) const {
+    const List* only = nullptr;
+    for (const List* list : KindsOf(component_detail::CastSlot<T>(), IsA<T>)) {
+      if (list->empty()) continue;
+      if (only) {  // several kinds: the list of all keeps their order
+        for (Component* c : all)
+          if (IsA<T>(c) && stop(static_cast<T*>(c))) return;
+        return;
+      }
+      only = list;
+    }
+    if (only)
+      for (Component* c : *only)
+        if (stop(static_cast<T*>(c))) return;
   }
 
+  // The exact-type lists whose components are of the kind in `slot`, worked out once per kind: asking every
+  // list's first component at every lookup was most of a lookup, and the game looks some up every frame.
+  const std::vector<const List*>& KindsOf(size_t slot, bool (*isKind)(Component*)) const;
+
+ private:
   std::vector<Component*> all;
   std::vector<Component*> updaters;
   std::vector<Component*> fixedUpdaters;
-  std::unordered_map<std::type_index, std::vector<Component*>> byType;
+  std::unordered_map<std::type_index, List> byType;  // its lists stay where they are as others are added
+  // By kind slot; cleared whenever a list gains its first component, since only then can a list join a kind.
+  mutable std::vector<std::vector<const List*>> kinds;
+  mutable std::vector<bool> kindKnown;
 };

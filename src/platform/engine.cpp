@@ -182,6 +182,7 @@ void Engine::AwakeSubtree(GameObject& root) {
     if (root.IsBeingDestroyed()) break;
     c->awoken = true;
     pendingStart.push_back(c);
+    ++pendingStartChanges;
     c->Awake();
   }
   std::vector<GameObject*> kids = root.Children();
@@ -257,6 +258,7 @@ void Engine::FreeObject(GameObject* object) {
     components.Remove(*c);
     pendingStart.erase(std::remove(pendingStart.begin(), pendingStart.end(), c.get()), pendingStart.end());
   }
+  ++pendingStartChanges;
   std::erase_if(invocations, [&](const Invocation& i) { return i.owner == object->id; });
   std::erase_if(routines, [&](const RunningRoutine& r) {
     if (r.owner != object->id) return false;
@@ -392,8 +394,11 @@ void Engine::AdvanceClock() {
 }
 
 void Engine::StartPendingComponents() {
-  // Start may create objects whose own Start must wait for the next frame, so take the list first.
+  if (NoneReadyToStart()) return;
+  // Start may create objects whose own Start must wait for the next frame, so take the list first. The lists
+  // trade places with a spare kept from the last pass: hundreds wait on hidden panels, twice a frame.
   std::vector<Component*> batch;
+  batch.swap(spareStartList);
   batch.swap(pendingStart);
   for (auto* c : batch) {
     if (c->started || c->gameObject->IsBeingDestroyed()) continue;
@@ -404,6 +409,28 @@ void Engine::StartPendingComponents() {
     c->started = true;
     c->Start();
   }
+  batch.clear();
+  spareStartList.swap(batch);
+  WatchWaitingComponents();
+}
+
+bool Engine::NoneReadyToStart() const {
+  if (!startWatch.valid || startWatch.activations != GameObject::ActivationChanges() ||
+      startWatch.listChanges != pendingStartChanges)
+    return false;
+  // No object changed its activity and none joined or left the list: only a switched-on component can start.
+  for (const Component* c : startWatch.onActiveObjects)
+    if (c->enabled) return false;
+  return true;
+}
+
+void Engine::WatchWaitingComponents() {
+  startWatch.onActiveObjects.clear();
+  for (Component* c : pendingStart)
+    if (c->gameObject->ActiveInHierarchy()) startWatch.onActiveObjects.push_back(c);
+  startWatch.activations = GameObject::ActivationChanges();
+  startWatch.listChanges = pendingStartChanges;
+  startWatch.valid = true;
 }
 
 void Engine::RunPhysicsSteps() {

@@ -92,9 +92,12 @@ class Engine {
   // The oldest findable T (on an active object that is not being destroyed), or null.
   template <class T>
   T* FindObjectOfType() const {
-    for (T* c : components.OfType<T>())
-      if (IsFindable(*c)) return c;
-    return nullptr;
+    return components.FirstOfType<T>([this](const T& c) { return IsFindable(c); });
+  }
+  // The oldest findable T that `accept` takes, or null.
+  template <class T, class Accept>
+  T* FindObjectOfType(Accept accept) const {
+    return components.FirstOfType<T>([this, &accept](const T& c) { return IsFindable(c) && accept(c); });
   }
   // Every findable T, oldest first.
   template <class T>
@@ -195,6 +198,10 @@ class Engine {
   GameObject* CopySubtree(const GameObject& source, GameObject* parent, ObjectRemap& map);
   void AdvanceClock();
   void StartPendingComponents();
+  // True when the last pass left nothing that could start now: then the pass, twice a frame over the hundred
+  // components waiting on hidden panels, is skipped.
+  bool NoneReadyToStart() const;
+  void WatchWaitingComponents();
   void RunPhysicsSteps();
   void RunDueInvokes();
   void RunDueRoutines();
@@ -214,6 +221,16 @@ class Engine {
   std::vector<GameObject*> templates;
   ComponentIndex components;
   std::vector<Component*> pendingStart;
+  std::vector<Component*> spareStartList;  // empty, keeps its room for the next pass over pendingStart
+  uint64_t pendingStartChanges = 0;        // grows as components join or leave pendingStart
+  // What the last pass over pendingStart left: the activity count and list count then, and those of the
+  // waiting components whose objects were active (switched off, so only switching on can start them).
+  struct StartWatch {
+    bool valid = false;
+    uint64_t activations = 0;
+    uint64_t listChanges = 0;
+    std::vector<Component*> onActiveObjects;
+  } startWatch;
   std::vector<ObjectId> pendingDestroy;
   std::vector<Invocation> invocations;
   uint64_t invocationCounter = 0;

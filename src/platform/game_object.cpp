@@ -110,7 +110,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
-  activeInHierarchy = parentActive && activeSelf;
+  const bool active = parentActive && activeSelf;
+  if (active != activeInHierarchy) ++activationChanges;
+  activeInHierarchy = active;
   for (auto* child : children) child->RefreshActiveInHierarchy(activeInHierarchy);
 }
 

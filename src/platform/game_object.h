@@ -1,6 +1,7 @@
 // A named node of the scene: transform, hierarchy, active flag and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ class GameObject {
 
   bool ActiveSelf() const { return activeSelf; }
   bool ActiveInHierarchy() const { return activeInHierarchy; }
+  // Grows whenever any object becomes active or inactive in its hierarchy: equal counts, no object changed.
+  static uint64_t ActivationChanges() { return activationChanges; }
   void SetActive(bool active);
 
   template <class T>
@@ -88,6 +91,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components;
   bool activeSelf = true;
   bool activeInHierarchy = true;
+  static inline uint64_t activationChanges = 0;
   bool isTemplate = false;
   bool beingDestroyed = false;
   bool keptOnLoad = false;

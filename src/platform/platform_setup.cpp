@@ -55,7 +55,8 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   }
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
-  engine.AddSubsystem(std::make_unique<AudioSystem>());
+  engine.AddSubsystem(std::make_unique<AudioSystem>(settings.soundDevice ? AudioSystem::Output::DefaultDevice
+                                                                         : AudioSystem::Output::Silent));
   engine.AddSubsystem(std::make_unique<Speech>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;

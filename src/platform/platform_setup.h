@@ -7,6 +7,7 @@ struct PlatformSettings {
   bool headless = true;
   int width = 540;
   int height = 960;
+  bool soundDevice = true;  // false: silent from the start, no OpenAL device opened (a run that nobody hears)
 };
 
 // Registers the engine's own component types (sprites, UI widgets, bodies, audio players, ...).

@@ -2,6 +2,7 @@
 #include "platform/state_dump.h"
 
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +47,7 @@ json ComponentsOf(GameObject& object, const ScreenGeometry* geometry) {
       if (field.toJson) field.toJson(*c, fields[field.name]);
     std::string key = c->typeInfo->name;
     for (int n = 2; out.contains(key); ++n) key = c->typeInfo->name + "#" + std::to_string(n);
-    out[key] = fields;
+    out[key] = std::move(fields);
   }
   return out;
 }
@@ -78,7 +79,7 @@ std::string DumpState(Engine& engine) {
   json out = {{"scene", engine.SceneName()},     {"frame", t.frameCount},     {"time", t.time},
               {"screen", {engine.ScreenWidth(), engine.ScreenHeight()}},
               {"unscaledTime", t.unscaledTime}, {"timeScale", t.timeScale},  {"fixedDeltaTime", t.fixedDeltaTime},
-              {"physicsSteps", t.physicsSteps}, {"store", store},            {"objects", objects}};
+              {"physicsSteps", t.physicsSteps}, {"store", std::move(store)}, {"objects", std::move(objects)}};
   return out.dump(1);
 }
 

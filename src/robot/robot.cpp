@@ -184,20 +184,34 @@ void Robot::StartGame(bool started, GameMode mode) {
   Require<Camera>(*this, "RoboCam")->enabled = false;
 }
 
-void Robot::UpdateOldOrganTransformations() { StartRoutine(SnapshotRoutine()); }
+void Robot::UpdateOldOrganTransformations() {
+  const OrganSnapshot snapshot = TakeOrganSnapshot();
+  // A fast robot's ghost trails it by two steps; a slow one's shows at once, with no routine made each step.
+  if (std::hypot(body->velocity.x, body->velocity.y) > FAST_SNAPSHOT_SPEED) {
+    StartRoutine(ShowSnapshotLater(snapshot));
+  } else {
+    ShowSnapshot(snapshot);
+  }
+}
 
 std::array<ObjectRef, 6> Robot::Organs() const { return {torso, head, arms[0], arms[1], arms[2], arms[3]}; }
 
-Routine Robot::SnapshotRoutine() {
+Robot::OrganSnapshot Robot::TakeOrganSnapshot() const {
   const std::array<ObjectRef, 6> organs = Organs();
-  std::array<Vector3, 6> positions{};
-  std::array<Vector3, 6> rotations{};
+  OrganSnapshot snapshot{};
   for (size_t k = 0; k < organs.size(); ++k) {
-    positions[k] = organs[k]->Position();
-    rotations[k] = {0, 0, organs[k]->Rotation()};
+    snapshot.positions[k] = organs[k]->Position();
+    snapshot.rotations[k] = {0, 0, organs[k]->Rotation()};
   }
-  const std::array<Vector3, 3> scales{torso->localScale, arms[2]->localScale, arms[3]->localScale};
-  Vector2 velocity = body->velocity;
-  if (std::hypot(velocity.x, velocity.y) > FAST_SNAPSHOT_SPEED) co_await WaitForSeconds{2 * Time::FixedDeltaTime()};
-  blurEffect->SetEffectTransformations(positions, rotations, scales);
+  snapshot.scales = {torso->localScale, arms[2]->localScale, arms[3]->localScale};
+  return snapshot;
+}
+
+void Robot::ShowSnapshot(const OrganSnapshot& snapshot) {
+  blurEffect->SetEffectTransformations(snapshot.positions, snapshot.rotations, snapshot.scales);
+}
+
+Routine Robot::ShowSnapshotLater(OrganSnapshot snapshot) {
+  co_await WaitForSeconds{2 * Time::FixedDeltaTime()};
+  ShowSnapshot(snapshot);
 }

@@ -138,7 +138,15 @@ class Robot : public Component {
   float happyTimer = 0;  // seconds of real time left of the happy face
 
  private:
-  Routine SnapshotRoutine();
+  // Where the organs are, for the ghost of the blur effect.
+  struct OrganSnapshot {
+    std::array<Vector3, 6> positions;
+    std::array<Vector3, 6> rotations;
+    std::array<Vector3, 3> scales;  // the torso's, arm 3's and arm 4's
+  };
+  OrganSnapshot TakeOrganSnapshot() const;
+  void ShowSnapshot(const OrganSnapshot& snapshot);
+  Routine ShowSnapshotLater(OrganSnapshot snapshot);
   std::array<ObjectRef, 6> Organs() const;  // torso, head, arms 1 to 4
   float HealthRatio() const;                 // 1 = whole torso
   Vector2 TargetSize() const;                // world units

@@ -69,7 +69,9 @@ enum class StartStep { PLATFORM, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
 bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step) {
   switch (step) {
     case StartStep::PLATFORM:
-      return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height});
+      // Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the
+      // decoding were a tenth of a run, and a silent run keeps every player's state as a device would.
+      return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height, !cl.headless});
     case StartStep::RECORD:
       engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
       return true;

@@ -1,9 +1,11 @@
-// A looping animation with restAfterIdle holds its first pose once nobody has touched the screen for a while.
+// A looping animation with restAfterIdle holds its first pose once nobody has touched the screen for a while;
+// animators of one controller share what was read of it, and each plays on its own clock.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -68,3 +70,25 @@ TEST_F(AnimatorRestTest, KeysWakeItToo) {
 }
 
 }  // namespace
+
+TEST_F(AnimatorRestTest, ACopyMadeLaterPlaysFromItsOwnStartAndABrokenControllerIsToldForEachObject) {
+  Load(0);
+  Seconds(0.5f);
+  GameObject* copy = engine.Instantiate(*engine.Find("Robot"));
+  engine.RunFrame();
+  EXPECT_NEAR(arm->localRotation, 40, 2) << "the first robot is halfway";
+  EXPECT_NEAR(copy->FindChild("Arm")->localRotation, 10, 2) << "the copy starts its wave";
+
+  Log::ClearCaptured();
+  const std::string broken = R"({"default": "Wave", "states": {}, "transitions": [{"to": "Nowhere"}]})";
+  const std::string animator = R"("components": [{"type": "Animator", "controller": )" + broken + "}]";
+  const std::string twoBroken =
+      R"({"objects": [{"name": "A", )" + animator + R"(}, {"name": "B", )" + animator + "}]}";
+  engine.LoadSceneFromText("Test", twoBroken, "animator_rest_test");
+  engine.RunFrame();
+  const std::string& log = Log::Captured();
+  for (const char* object : {"A", "B"})
+    EXPECT_NE(log.find(std::string(object) + ": Animator.controller: a transition goes to the unknown state"),
+              std::string::npos)
+        << log;
+}

@@ -13,8 +13,10 @@
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "support/resource_folder.h"
+#include "platform/platform_setup.h"
+#include "platform/resources.h"
 #include "support/owned_subsystem.h"
+#include "support/resource_folder.h"
 
 namespace {
 
@@ -276,6 +278,19 @@ TEST_P(AudioSystemFiles, AMissingOrBrokenClipIsWarnedAboutOnceAndStaysSilent) {
   }
   EXPECT_TRUE(audio->History().empty());
   EXPECT_EQ(audio->ClipSeconds({"missing.wav"}), 0);
+}
+
+// A run that nobody hears opens no device (no mixing thread, no OpenAL call a frame) and says nothing of it.
+TEST(AudioSystemInstall, ARunWithoutSoundOpensNoDeviceAndLogsNothingWhileTheDefaultOpensOne) {
+  for (const bool soundDevice : {false, true}) {
+    Log::ClearCaptured();
+    Engine engine(Engine::Options{});
+    ASSERT_TRUE(InstallPlatformSubsystems(engine, {true, 540, 960, soundDevice}));
+    const AudioSystem* audio = engine.GetSubsystem<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->Silent(), !soundDevice) << "the tests' null device opens when a device is wanted";
+    EXPECT_EQ(Log::Captured().find("no sound device"), std::string::npos) << Log::Captured();
+  }
 }
 
 }  // namespace

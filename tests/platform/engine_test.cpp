@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/engine.h"
@@ -301,6 +302,55 @@ TEST_F(EngineTest, LookupsAndFrameStepsKeepTheOrderOfMakingAcrossKinds) {
   EXPECT_EQ(engine.FindObjectOfType<Marker>()->gameObject->name, "l1");
   EXPECT_EQ(engine.FindObjectOfType<RightMarker>()->gameObject->name, "r1");
   EXPECT_EQ(entries, (std::vector<std::string>{"l1", "r1", "l2", "r2"})) << "frame steps in the order of making";
+}
+
+// Components wait to start while switched off or on a hidden object. After frames in which nothing changed,
+// switching one on, showing the other's object and adding a third each start it in the next frame.
+TEST_F(EngineTest, WaitingComponentsStartOnceSwitchedOnShownOrAddedAfterQuietFrames) {
+  Probe* off = MakeProbe("off");
+  off->enabled = false;
+  Probe* hidden = MakeProbe("hidden");  // awake, then hidden before its first frame
+  hidden->gameObject->SetActive(false);
+  auto startsAfterQuietFrames = [this](const std::function<void()>& change) {
+    Frames(4);
+    entries.clear();
+    change();
+    Frames(1);
+    return entries;
+  };
+  EXPECT_EQ(startsAfterQuietFrames([&] { off->enabled = true; }),
+            (std::vector<std::string>{"off:Start", "off:Update"}));
+  EXPECT_EQ(startsAfterQuietFrames([&] { hidden->gameObject->SetActive(true); }),
+            (std::vector<std::string>{"hidden:Start", "hidden:Update"}));
+  EXPECT_EQ(startsAfterQuietFrames([&] { MakeProbe("added"); }),
+            (std::vector<std::string>{"probe:Awake", "added:Start", "added:Update"}));
+}
+
+// Lookups remember which kinds of component answer for a type; a kind that comes, goes or comes back later is
+// still seen, in the order of making.
+TEST_F(EngineTest, ALookupSeesKindsThatArriveLeaveAndComeBackAfterIt) {
+  auto names = [this] {
+    std::vector<std::string> found;
+    for (Marker* m : engine.FindObjectsOfType<Marker>()) found.push_back(m->gameObject->name);
+    return found;
+  };
+  engine.CreateObject("l1")->AddComponent<LeftMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), nullptr);
+  EXPECT_EQ(names(), std::vector<std::string>{"l1"});
+  GameObject* r1 = engine.CreateObject("r1");
+  r1->AddComponent<RightMarker>();
+  engine.CreateObject("l2")->AddComponent<LeftMarker>();
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "r1", "l2"})) << "a second kind after the first lookup";
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), r1->GetComponent<RightMarker>());
+
+  engine.Destroy(r1);
+  Frames(1);
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "l2"}));
+  GameObject* r2 = engine.CreateObject("r2");
+  r2->AddComponent<RightMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<RightMarker>(), r2->GetComponent<RightMarker>()) << "the kind comes back";
+  EXPECT_EQ(names(), (std::vector<std::string>{"l1", "l2", "r2"}));
 }
 
 TEST_F(EngineTest, ADetachedChildIsARootThatTheNextSceneLoadRemoves) {

@@ -532,6 +532,20 @@ TEST_F(RenderWorldTest, SecondaryCameraDrawsIntoItsViewport) {
   ExpectColour(Pixel(shot, WIDTH * 3 / 4, HEIGHT / 4), RED, "outside the inset");
 }
 
+// The main camera is the oldest one marked main that is switched on and on a shown object.
+TEST_F(RenderWorldTest, TheMainCameraIsTheOldestMainOneSwitchedOnAndShown) {
+  auto* inset = engine.CreateObject("Inset Camera")->AddComponent<Camera>();
+  inset->isMain = false;
+  auto* spare = engine.CreateObject("Spare Camera")->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), camera);
+  camera->enabled = false;
+  EXPECT_EQ(Camera::Main(), spare) << "past a switched-off main camera and one that is not main";
+  spare->gameObject->SetActive(false);
+  EXPECT_EQ(Camera::Main(), nullptr);
+  camera->enabled = true;
+  EXPECT_EQ(Camera::Main(), camera);
+}
+
 // Dark pixels in the middle of the screen: a label drawn there in black shows up as some.
 int DarkPixelsNearCentre(const SurfacePtr& shot) {
   int dark = 0;

@@ -133,6 +133,28 @@ TEST_F(PlayerRosterTest, RemovingThePlayerInPlayGoesBackToTheDefaultPlayerAndTak
   EXPECT_EQ(answers[0].player, ProgressRecord::DEFAULT_PLAYER);
 }
 
+// The roster copies the store's keys only when the store changed: a write after quiet frames, and a value
+// that another copy of the game saved and this copy's save took in, both reach the player's own file.
+TEST_F(PlayerRosterTest, ThePlayersFileFollowsEachSaveOfTheStoreAlsoOneThatTookInAnotherCopy) {
+  Launch launch(dir);
+  const int64_t ada = launch.roster->Add("Ada", 3);
+  ASSERT_NE(ada, 0);
+  const std::string adasFile = dir + "/" + PlayerRoster::PlayerFileName(ada);
+  launch.store->SetInt(LAST_SCORE_TRUE_FALSE, 9);
+  ASSERT_TRUE(launch.store->Flush());
+  EXPECT_EQ(Store(adasFile).GetInt(LAST_SCORE_TRUE_FALSE), 9);
+
+  Store otherCopy(dir + "/zibbit-store.txt");
+  ProtectHighScores(otherCopy);
+  otherCopy.SetInt(HIGH_SCORE_CLASSIC, 300);
+  ASSERT_TRUE(otherCopy.Flush());
+  launch.store->SetInt(LAST_SCORE_TRUE_FALSE, 10);
+  ASSERT_TRUE(launch.store->Flush());
+  ASSERT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 300) << "the save took in the other copy's score";
+  EXPECT_EQ(Store(adasFile).GetInt(HIGH_SCORE_CLASSIC), 300);
+  EXPECT_EQ(Store(adasFile).GetInt(LAST_SCORE_TRUE_FALSE), 10);
+}
+
 TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
   Store store(dir + "/zibbit-store.txt");
   store.SetInt(HIGH_SCORE_CLASSIC, 77);
