@@ -254,7 +254,7 @@ struct ScreenCase {
 
 class ScreenShapeTest : public RunControlTest, public testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(ScreenShapeTest, TallScreensGetTheirUiMatchAndTrueFalseCamera) {
+TEST_P(ScreenShapeTest, EachShapeGetsItsUiMatchAndTrueFalseCamera) {
   const ScreenCase& c = GetParam();
   engine.SetScreenSize(c.width, c.height);
   StartRun(GameMode::TRUE_FALSE);
@@ -264,15 +264,8 @@ TEST_P(ScreenShapeTest, TallScreensGetTheirUiMatchAndTrueFalseCamera) {
 
 // On a view wider than the beam (a landscape screen) the drawn beam and its glow still reach the emitters at
 // the view's edges; the collider keeps its width, so the run plays the same on every shape.
-struct ScreenSize {
-  int width;
-  int height;
-};
-
-class BeamWidthTest : public RunControlTest, public testing::WithParamInterface<ScreenSize> {};
-
-TEST_P(BeamWidthTest, TheDrawnBeamReachesBothEmittersAndTheColliderKeepsItsWidth) {
-  const ScreenSize& c = GetParam();
+TEST_P(ScreenShapeTest, TheDrawnBeamReachesBothEmittersAndTheColliderKeepsItsWidth) {
+  const ScreenCase& c = GetParam();
   engine.SetScreenSize(c.width, c.height);
   StartRun(GameMode::MULTIPLE_CHOICE);
   RunFor(1.5f);
@@ -282,20 +275,20 @@ TEST_P(BeamWidthTest, TheDrawnBeamReachesBothEmittersAndTheColliderKeepsItsWidth
     const float halfBeam = holder.GetComponent<SpriteRenderer>()->size.x / 2;
     for (const char* side : {"EmitterLeft", "EmitterRight"}) {
       const GameObject& emitter = *laser.FindChild(side);
-      const float emitterMiddle = emitter.Position().x + emitter.localScale.x * emitter.GetComponent<SpriteRenderer>()->size.x / 2;
-      EXPECT_LE(std::fabs(emitterMiddle - laser.Position().x), halfBeam) << c.width << "x" << c.height << " " << part << " " << side;
+      const float emitterWidth = emitter.GetComponent<SpriteRenderer>()->size.x;
+      const float emitterMiddle = emitter.Position().x + emitter.localScale.x * emitterWidth / 2;
+      EXPECT_LE(std::fabs(emitterMiddle - laser.Position().x), halfBeam)
+          << c.width << "x" << c.height << " " << part << " " << side;
     }
   }
   EXPECT_FLOAT_EQ(laser.GetComponent<BoxCollider2D>()->size.x, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BeamWidthTest,
-                         testing::Values(ScreenSize{540, 960}, ScreenSize{360, 640}, ScreenSize{1280, 720},
-                                         ScreenSize{2000, 900}));
-
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                          testing::Values(ScreenCase{540, 960, 0, 5}, ScreenCase{500, 950, 0.12f, 5},
-                                         ScreenCase{500, 1000, 0.12f, 5}, ScreenCase{500, 1001, 0.12f, 5.62f}));
+                                         ScreenCase{500, 1000, 0.12f, 5}, ScreenCase{500, 1001, 0.12f, 5.62f},
+                                         ScreenCase{360, 640, 0, 5}, ScreenCase{1280, 720, 0, 5},
+                                         ScreenCase{2000, 900, 0, 5}));
 
 }  // namespace
 }  // namespace game_scene
