@@ -55,7 +55,11 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   }
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
+#ifdef __EMSCRIPTEN__
+  engine.AddSubsystem(std::make_unique<AudioSystem>(AudioSystem::Output::AtFirstInput));
+#else
   engine.AddSubsystem(std::make_unique<AudioSystem>());
+#endif
   engine.AddSubsystem(std::make_unique<Speech>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;
