@@ -106,6 +106,11 @@ float SafeGain(const AudioSource& source) {
   return Clamp01(source.volume);
 }
 
+// A tap, a click or a key: what lets a browser start sound.
+bool AnyPressOrKey(const Input& input) {
+  return input.PointerDown() || input.PointerUp() || !input.KeysDown().empty() || !input.TypedText().empty();
+}
+
 void Release(ALuint& source) {
   if (!source) return;
   alSourceStop(source);
@@ -116,22 +121,36 @@ void Release(ALuint& source) {
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
-  if (output == Output::DefaultDevice) {
-    if (ALCdevice* handle = alcOpenDevice(nullptr)) {
-      ALCcontext* context = alcCreateContext(handle, nullptr);
-      if (context && alcMakeContextCurrent(context)) {
-        device = std::make_unique<Device>();
-        device->handle = handle;
-        device->context = context;
-        alDistanceModel(AL_NONE);  // a 2D game: every sound is heard at its own volume
-      } else {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(handle);
-      }
-    }
+  waitingForInput = output == Output::AtFirstInput;
+  if (output == Output::DefaultDevice) OpenDefaultDevice();
+  if (!device && output == Output::DefaultDevice) LOG_INFO(LogCategory::Audio, "no sound device, running silent");
+}
+
+void AudioSystem::OpenDefaultDevice() {
+  ALCdevice* handle = alcOpenDevice(nullptr);
+  if (!handle) return;
+  ALCcontext* context = alcCreateContext(handle, nullptr);
+  if (context && alcMakeContextCurrent(context)) {
+    device = std::make_unique<Device>();
+    device->handle = handle;
+    device->context = context;
+    alDistanceModel(AL_NONE);  // a 2D game: every sound is heard at its own volume
+  } else {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(handle);
   }
-  if (!device && output == Output::DefaultDevice)
+}
+
+void AudioSystem::OpenDeviceLate() {
+  waitingForInput = false;
+  OpenDefaultDevice();
+  if (!device) {
     LOG_INFO(LogCategory::Audio, "no sound device, running silent");
+    return;
+  }
+  for (auto& [source, player] : players) player->voice = Device::NewSource();
+  for (auto& [name, clip] : clips)
+    if (clip && !clip->buffer) deferredClips.push_back(name);
 }
 
 AudioSystem::~AudioSystem() {
@@ -297,6 +316,7 @@ float AudioSystem::Applied(const AudioSource& source, float Player::*value, int 
 }
 
 void AudioSystem::EndFrame() {
+  if (waitingForInput && AnyPressOrKey(Engine::Current().GetInput())) OpenDeviceLate();
   if (device) device->MakeCurrent();
   // Sound runs in real time: a slowed or paused game does not slow the music.
   float elapsed = Engine::Current().Time().unscaledDeltaTime;

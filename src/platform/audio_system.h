@@ -15,7 +15,9 @@ class AudioSource;
 
 class AudioSystem : public Subsystem {
  public:
-  enum class Output { DefaultDevice, Silent };
+  // AtFirstInput: silent until the first frame with a press or key, then the default device; a browser lets sound
+  // start only after a gesture, and making its audio context costs the start a tenth of a second.
+  enum class Output { DefaultDevice, Silent, AtFirstInput };
 
   // One start of a sound, as tests and diagnostics see it.
   struct PlayRecord {
@@ -59,6 +61,10 @@ class AudioSystem : public Subsystem {
   struct Clip;
   struct Player;
 
+  void OpenDefaultDevice();
+  // The device opened late: every player gets its voice, every clip measured so far is decoded in slices, and
+  // players still playing go on from where they are by now.
+  void OpenDeviceLate();
   const Clip* FindClip(const AudioClip& clip);
   // Only measured, not decoded: the first frame is shown before any sound is decoded.
   bool Deferring() const { return device && framesEnded == 0; }
@@ -91,4 +97,5 @@ class AudioSystem : public Subsystem {
   std::vector<LateShot> lateShots;         // one-shots of those clips, started once decoded
   std::unique_ptr<ClipDecoder> deferredDecoder;  // of the first deferred clip, while it is decoded in slices
   long framesEnded = 0;
+  bool waitingForInput = false;  // Output::AtFirstInput, until that input comes
 };

@@ -55,8 +55,14 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   }
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
-  engine.AddSubsystem(std::make_unique<AudioSystem>(settings.soundDevice ? AudioSystem::Output::DefaultDevice
-                                                                         : AudioSystem::Output::Silent));
+  // The browser may start sound only in answer to a gesture, so its device opens at the first tap or key.
+#ifdef __EMSCRIPTEN__
+  constexpr AudioSystem::Output SOUND_OUTPUT = AudioSystem::Output::AtFirstInput;
+#else
+  constexpr AudioSystem::Output SOUND_OUTPUT = AudioSystem::Output::DefaultDevice;
+#endif
+  engine.AddSubsystem(
+      std::make_unique<AudioSystem>(settings.soundDevice ? SOUND_OUTPUT : AudioSystem::Output::Silent));
   engine.AddSubsystem(std::make_unique<Speech>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
   return true;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,41 @@ TEST(AudioSystemInstall, ARunWithoutSoundOpensNoDeviceAndLogsNothingWhileTheDefa
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->Silent(), !soundDevice) << "the tests' null device opens when a device is wanted";
     EXPECT_EQ(Log::Captured().find("no sound device"), std::string::npos) << Log::Captured();
+  }
+}
+
+// A browser lets sound start only at a gesture: until the first press or key nothing opens, then the device does
+// and a player already playing sounds from then on, as loud as it was set.
+TEST(AudioSystemAtFirstInput, OpensAtTheFirstPressOrKeyAndWhatPlaysSoundsFromThen) {
+  const std::pair<const char*, std::function<void(Input&)>> gestures[] = {
+      {"tap", [](Input& input) { input.QueuePointerDown(10, 10); }},
+      {"key", [](Input& input) { input.QueueKey("Space"); }},
+  };
+  for (const auto& [name, gesture] : gestures) {
+    SCOPED_TRACE(name);
+    Engine engine;
+    auto* audio = AddOwnedSubsystem<AudioSystem>(engine, AudioSystem::Output::AtFirstInput);
+    auto* music = engine.CreateObject("Music")->AddComponent<AudioSource>();
+    music->clip = {"burn_loop.wav"};
+    music->loop = true;
+    music->volume = 0.5f;
+    music->Play();
+    for (int i = 0; i < 30; ++i) engine.RunFrame();
+    EXPECT_TRUE(audio->Silent());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_FALSE(audio->Sounding(*music));
+
+    gesture(engine.GetInput());
+    engine.RunFrame();
+    ASSERT_FALSE(audio->Silent());
+    engine.RunFrame();
+    EXPECT_TRUE(audio->Sounding(*music));
+    EXPECT_FLOAT_EQ(audio->AppliedGain(*music), 0.5f);
+    auto* later = engine.CreateObject("Later")->AddComponent<AudioSource>();
+    later->clip = {"correct.wav"};
+    later->Play();
+    engine.RunFrame();
+    EXPECT_TRUE(audio->Sounding(*later));
   }
 }
 

@@ -290,7 +290,7 @@ async function main() {
     await screenshot(page, 'menu.png');
     let state = await dump(page);
     check(state.scene === 'Game', `the game scene is loaded (${state.scene})`);
-    check(await audioStates(page) !== '', 'the game has opened its sound');
+    check(await audioStates(page) === '', 'no sound is opened before the first tap or key (it costs the start)');
     await checkInstallable(page);
     check(await waitFor(page, () => navigator.serviceWorker.controller !== null),
           'the service worker has kept the build and serves the page');
@@ -299,8 +299,6 @@ async function main() {
     await open(page, `${url}?seed=7&script=${encodeURIComponent(START_RUN)}`);
     const box = await waitFor(page, () => smokeQuestion());
     if (!check(box !== null, 'the run shows a multiple-choice question')) throw new Error('no question');
-    // A browser keeps sound off until the first gesture; headless Chromium does not, so it is switched off here.
-    await page.evaluate(() => Promise.all(window.zibbitAudioContexts.map(c => c.suspend())));
     const tapAt = await centreOf(page, `Choice-${box.choiceButtonValues.indexOf(box.answer) + 1}`);
     await page.touchscreen.touchStart(tapAt.x, tapAt.y);
     await new Promise(resolve => setTimeout(resolve, HOLD_MS));
@@ -308,7 +306,8 @@ async function main() {
     const firstScore = await waitFor(page, () => smokeGame().currentScore || null);
     check(firstScore > 0, `a tap on the right choice scores (${firstScore})`);
     check(await page.evaluate(() => zibbitWakeLockHeld()), 'the screen wake lock is held during the run');
-    check(await audioStates(page) === 'running', 'and the tap turned the sound back on');
+    check(await waitFor(page, () => window.zibbitAudioContexts.length === 1 &&
+                        window.zibbitAudioContexts[0].state === 'running'), 'and the tap opened the sound, once');
 
     // The next question, once its choices are up (its answer may repeat the last one, its choices then differ).
     const next = await waitFor(page, last => {

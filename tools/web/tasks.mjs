@@ -9,8 +9,11 @@ import {createRequire} from 'node:module';
 const [url, secondsArg] = process.argv.slice(2);
 const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
-const VIEW = {width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
-const SHOWN_MS = 12.5;   // 50 ms at Lighthouse's 4x slowdown
+// TASKS_SCALE=1.75 draws at the pixel ratio of Lighthouse's phone, whose canvas has three times the pixels.
+const VIEW = {width: 412, height: 915, deviceScaleFactor: Number(process.env.TASKS_SCALE || 1), isMobile: true,
+              hasTouch: true};
+// 50 ms at Lighthouse's 4x slowdown; TASKS_SHOWN_MS=0 lists every task (what each frame costs, short ones too).
+const SHOWN_MS = Number(process.env.TASKS_SHOWN_MS || 12.5);
 const INSIDE_MS = 2;     // the parts of a task named
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute'];
 
