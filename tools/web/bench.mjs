@@ -4,15 +4,12 @@
 // first visit before its first frame. Prints one table.
 // usage: node bench.mjs RUNS NAME=URL=DIR...    (PUPPETEER_DIR, CHROMIUM as for smoke.mjs)
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import {createRequire} from 'node:module';
+import {launchChromium} from './chromium.mjs';
 
 const [runsArg, ...builds] = process.argv.slice(2);
 const RUNS = Number(runsArg);
-const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
 const VIEW = {width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
 const TIMEOUT_MS = 60000;
 const RELOAD_PAUSE_MS = 1500;  // the service worker finishes keeping the build before the reload
@@ -54,12 +51,7 @@ async function firstDownload(page, url, dir) {
 
 // One visit and one reload in a fresh browser profile.
 async function measure(url, dir) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-bench-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
-                                          userDataDir: profile, defaultViewport: null});
+  const {browser, close} = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.setViewport(VIEW);
@@ -70,8 +62,7 @@ async function measure(url, dir) {
     const warm = await firstFrame(page, url);
     return {cold, warm, download, tasks};
   } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await close();
   }
 }
 

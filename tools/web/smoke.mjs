@@ -7,14 +7,11 @@
 // installed; CHROMIUM: the browser)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
+import {launchChromium} from './chromium.mjs';
 
 const [url, outDir, siteDir] = process.argv.slice(2);
 const MAKE_APP_FILES = path.join(path.dirname(new URL(import.meta.url).pathname), 'make_app_files.py');
-const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
 
 const VIEW = {width: 412, height: 915};  // a common phone, in CSS pixels
 const START_RUN = 'wait 1\npress GameModes/MultipleChoiceButton\nframes 1\npress MenuPanel/PlayButton\n';
@@ -112,21 +109,6 @@ async function open(page, address) {
   const ms = await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS);
   check(ms !== null, `first frame of ${address.replace(url, '/')}`);
   return ms;
-}
-
-// Headless Chromium with a profile of its own; close() ends it and removes the profile.
-async function launch(extraArgs = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
-                '--enable-unsafe-swiftshader', ...extraArgs];  // WebGL on the CPU: without a GPU there is no other
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
-                                          userDataDir: profile, defaultViewport: null});
-  return {browser, close: async () => {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }};
 }
 
 // Chromium's own view of the web app: the manifest as parsed, and why the page could not be installed (nothing).
@@ -254,8 +236,8 @@ async function takeUpdate(page) {
 }
 
 // The app as a phone shows it once installed: an app window (standalone display, no browser bar) at 412 x 915.
-async function installedScreenshot(launch) {
-  const appBrowser = await launch([`--app=${url}`]);
+async function installedScreenshot() {
+  const appBrowser = await launchChromium([`--app=${url}`]);
   try {
     const [app] = await appBrowser.browser.pages();
     await app.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
@@ -270,7 +252,7 @@ async function installedScreenshot(launch) {
 
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
-  const {browser, close} = await launch();
+  const {browser, close} = await launchChromium();
   const log = [];
   try {
     // A phone asks the player nothing for the wake lock; headless Chromium must be told so.
@@ -361,7 +343,7 @@ async function main() {
 
     await playOffline(page);
     await takeUpdate(page);
-    await installedScreenshot(launch);
+    await installedScreenshot();
 
     // Japanese chosen in the menu: its font is fetched then, the text drawn with it; a reload fetches it first.
     for (let presses = 0; presses < 2; presses++) {

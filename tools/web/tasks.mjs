@@ -4,11 +4,9 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
+import {launchChromium} from './chromium.mjs';
 
 const [url, secondsArg] = process.argv.slice(2);
-const require = createRequire(path.join(process.env.PUPPETEER_DIR, 'node_modules', 'x.js'));
-const puppeteer = require('puppeteer-core');
 // TASKS_SCALE=1.75 draws at the pixel ratio of Lighthouse's phone, whose canvas has three times the pixels.
 const VIEW = {width: 412, height: 915, deviceScaleFactor: Number(process.env.TASKS_SCALE || 1), isMobile: true,
               hasTouch: true};
@@ -19,11 +17,7 @@ const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline'
 
 function traceFirstVisit(tracePath) {
   return (async () => {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbit-tasks-'));
-    const args = ['--headless', '--disable-gpu', '--no-first-run', '--enable-unsafe-swiftshader'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM, headless: true, args,
-                                            userDataDir: profile, defaultViewport: null});
+    const {browser, close} = await launchChromium();
     try {
       const page = await browser.newPage();
       await page.setViewport(VIEW);
@@ -33,8 +27,7 @@ function traceFirstVisit(tracePath) {
       await new Promise(resolve => setTimeout(resolve, 1000 * Number(secondsArg || 2)));
       await page.tracing.stop();
     } finally {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      await close();
     }
   })();
 }
