@@ -53,6 +53,8 @@ class WindowSystem : public Subsystem {
   uint64_t Rests() const { return rests; }
   // Paced frames since the start that ended after their slot (the time the next frame was due).
   uint64_t LateFrames() const { return lateFrames; }
+  // The frame rate from the first frame on, one debug line; the window's closing logs it too.
+  void LogSteadyRate() const;
 
  private:
   void ToggleFullscreen();
@@ -67,7 +69,6 @@ class WindowSystem : public Subsystem {
   bool Resting(int fps) const;
   void Rest(int fps);
   void CountFrame(double now);
-  void LogSteadyRate() const;
   // A window position in points to output pixels with the origin at the bottom left.
   void ToOutput(float x, float y, float& outX, float& outY) const;
 

@@ -128,13 +128,21 @@ ProgressRecord::ProgressRecord(const std::string& dataDir) {
       " hidden_term, shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds,"
       " fact_left, fact_right) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   // How many it holds already: a browser's reload shows in this line whether the record came back from its storage.
-  Database::Statement count = db.Prepare("SELECT count(*) FROM answers");
+  // The newest answer's number is read from the table's key alone, where counting the rows would read them all at
+  // every launch; it is every answer ever recorded, less those cleared from the end.
+  Database::Statement newest = db.Prepare("SELECT max(id) FROM answers");
   LOG_INFO(LOG, "recording answers in %s (%lld recorded before)", path.c_str(),
-           count.Step() ? static_cast<long long>(count.Int(0)) : 0LL);
+           newest.Step() ? static_cast<long long>(newest.Int(0)) : 0LL);
 }
 
 // Whatever the last frame queued is still written: a clean quit loses no answer.
 ProgressRecord::~ProgressRecord() { WriteQueued(); }
+
+void ProgressRecord::Close() {
+  WriteQueued();
+  statements.reset();
+  database.reset();
+}
 
 bool ProgressRecord::IsRecording() const { return database != nullptr; }
 

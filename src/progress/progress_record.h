@@ -82,6 +82,8 @@ class ProgressRecord : public Subsystem {
 
   // Writes what this frame queued, in one transaction.
   void EndFrame() override;
+  // Writes what is queued and closes the file; nothing is recorded after.
+  void Close();
   // Seconds the last EndFrame spent writing (0 when it had nothing to write), for the benchmark.
   double LastWriteSeconds() const { return lastWriteSeconds; }
 

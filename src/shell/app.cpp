@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "menus/xml_parser.h"
 #include "platform/engine.h"
 #include "platform/environment.h"
@@ -14,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/state_dump.h"
+#include "platform/window.h"
 #include "platform/store.h"
 #include "presentation/question_reader.h"
 #include "progress/player_roster.h"
@@ -182,6 +185,15 @@ int RunFrames(Engine& engine, const CommandLine& cl, ScriptDriver* script) {
   return engine.ExitCode();
 }
 
+// Once the store is saved, only the record and the window's closing line are left to write; the rest the system
+// takes back faster than the engine's teardown (8 ms of textures, the X frame and the scene's objects).
+[[noreturn]] void ExitWithoutTearDown(Engine& engine, int exitCode) {
+  if (ProgressRecord* record = engine.GetSubsystem<ProgressRecord>()) record->Close();
+  if (const WindowSystem* window = engine.GetSubsystem<WindowSystem>()) window->LogSteadyRate();
+  fflush(nullptr);
+  _exit(exitCode);
+}
+
 // The words of a report: the language the game was last played in, from its store.
 void LoadReportWords(const std::string& dataDir, XMLParser& words) {
   Store store(dataDir + "/" + STORE_FILE);
@@ -238,7 +250,7 @@ int WriteClassPage(const std::string& dataDir, const CommandLine& cl) {
 
 }  // namespace
 
-int RunApp(int argc, const char* const* argv) {
+int RunApp(int argc, const char* const* argv, AppExit ending) {
   CommandLine cl;
   std::string error = ParseCommandLine(argc, argv, cl);
   if (!error.empty()) {
@@ -303,5 +315,6 @@ int RunApp(int argc, const char* const* argv) {
     LOG_ERROR(LogCategory::App, "the final save of %s failed", engine.GetStore().Path().c_str());
     exitCode = 1;
   }
+  if (ending == AppExit::QUICK) ExitWithoutTearDown(engine, exitCode);
   return exitCode;
 }

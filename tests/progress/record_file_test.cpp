@@ -166,4 +166,44 @@ TEST_F(RecordFileTest, OpeningSaysHowManyAnswersTheRecordHoldsAlready) {
   Log::SetMinimumLevel(level);
 }
 
+// A quick exit closes the record instead of destroying it: what the last frame queued reaches the file, and an
+// answer judged after the close is not written.
+TEST_F(RecordFileTest, ClosingWritesWhatIsQueuedAndRecordsNothingAfter) {
+  ProgressRecord record(dir);
+  record.RunStarted(GameMode::CLASSIC);
+  record.AnswerJudged(Question(), 56, true, false, 2, 56);
+  record.Close();
+  EXPECT_FALSE(record.IsRecording());
+  EXPECT_EQ(record_test::Answers(file).size(), 1u);
+  record.AnswerJudged(Question(), 55, false, false, 3, 56);
+  record.EndFrame();
+  EXPECT_EQ(record_test::Answers(file).size(), 1u);
+}
+
+// The figure comes from the newest answer's number, not from counting rows (which reads a million-answer record
+// whole at every launch): answers cleared before the newest one still count.
+TEST_F(RecordFileTest, OpeningGivesTheNewestAnswersNumberAfterAnEarlierPlayerIsCleared) {
+  int64_t second = 0;
+  {
+    ProgressRecord record(dir);
+    second = record.AddPlayer("Mia").value_or(0);
+    ASSERT_TRUE(record.ChoosePlayer(second));
+    record.RunStarted(GameMode::CLASSIC);
+    for (int i = 0; i < 2; ++i) record.AnswerJudged(Question(), 56, true, false, 2, 56);
+    record.EndFrame();
+  }
+  AnswerOnce(dir);  // the default player's answer, number 3
+  {
+    ProgressRecord record(dir);
+    ASSERT_TRUE(record.ClearRecord(second));
+  }
+  ASSERT_EQ(record_test::Answers(file).size(), 1u);
+  const LogLevel level = Log::MinimumLevel();
+  Log::SetMinimumLevel(LogLevel::Info);
+  Log::ClearCaptured();
+  { ProgressRecord reopened(dir); }
+  EXPECT_NE(Log::Captured().find("(3 recorded before)"), std::string::npos) << Log::Captured();
+  Log::SetMinimumLevel(level);
+}
+
 }  // namespace
