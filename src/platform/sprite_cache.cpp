@@ -209,6 +209,10 @@ SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float hei
   if (!source.ok || !source.svg || !ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
   const std::string key = PartKey(sprite.name, width, height, shown);
   if (TexturePtr* found = Use(key)) return found->get();
+  // As in Get: a picture already held is drawn whole (stretched) while its new size or place still changes,
+  // so a window being resized does not rasterise the backdrop at every step.
+  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
+  if (HoldsRasterOf(sprite.name) && ++sightings[key] < exactAfter) return nullptr;
   if (RasterTimeSpent()) {
     ++postponed;
     return nullptr;
@@ -219,6 +223,7 @@ SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float hei
                source.file);
   CountRasterTime(start);
   if (!made) return nullptr;
+  sightings.erase(key);
   return Keep(key, sprite.name, std::move(made));
 }
 

@@ -413,6 +413,21 @@ Vector2 TextureSize(SDL_Texture* texture) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// A window being resized moves the backdrop's part at every step: only a part that held still is made.
+TEST_F(RenderWorldTest, AWindowMakesANewPartOfAPictureItHoldsOnlyOnceThatPartHeldStill) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);
+  const Sprite square{"square"};
+  const SDL_Rect first{2, 3, 20, 10}, moved{4, 3, 20, 10};
+  cache.StartFrame();
+  EXPECT_EQ(TextureSize(cache.GetPart(square, 40, 40, first)).x, 20) << "first sight: made at once";
+  for (int frame = 1; frame < SpriteCache::STABLE_SIGHTINGS; ++frame) {
+    cache.StartFrame();
+    EXPECT_EQ(cache.GetPart(square, 40, 40, moved), nullptr) << "sighting " << frame;
+  }
+  cache.StartFrame();
+  EXPECT_EQ(TextureSize(cache.GetPart(square, 40, 40, moved)).x, 20);
+}
+
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
 // drawn at full HD is 1382.4 x 2457.6); only a size of another shape is left to the stretched buckets.
 TEST_F(RenderWorldTest, APictureHeldStillGetsItsExactRasterWhateverTheRoundingOfItsSides) {
