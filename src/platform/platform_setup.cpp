@@ -1,6 +1,11 @@
 // The one place that knows which components and subsystems make up the platform layer.
 #include "platform/platform_setup.h"
 
+#include <cstddef>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
@@ -18,6 +23,22 @@
 #include "platform/ui_system.h"
 #include "platform/ui_widgets.h"
 #include "platform/window.h"
+
+namespace {
+
+// A window's pictures are megabytes each and come and go (read back as a run starts, made ahead, dropped past
+// the budget). glibc raises its mapping threshold to the largest block freed, so later rasters came from the
+// heap, whose freed space stayed counted against the game: 3 to 5 MB of a full-HD run's peak. A fixed
+// threshold gives every raster back when it goes; below a megabyte (the smaller textures and the renderer's
+// per-frame buffers) blocks stay in the heap, as mapping them afresh each time made frames late.
+void GiveLargeBlocksBack() {
+#ifdef __GLIBC__
+  constexpr int LARGE_BLOCK_BYTES = 1 << 20;  // mapped on its own from this size up
+  mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
+#endif
+}
+
+}  // namespace
 
 void RegisterPlatformComponents() {
   Registry& r = Registry::Get();
@@ -47,6 +68,7 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
   WindowHandle window;
   Renderer::Backend backend = Renderer::Backend::Headless;
   if (!settings.headless) {
+    GiveLargeBlocksBack();
     backend = Renderer::ChooseWindowBackend();  // before SDL video starts, so it can measure in a child process
     auto windowSystem = std::make_unique<WindowSystem>(engine, settings.width, settings.height);
     if (!windowSystem->Ok()) return false;

@@ -2,6 +2,7 @@
 // pixels that follow, so nothing read back is trusted before it has been checked.
 #include "platform/raster_cache.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -49,20 +50,57 @@ uint64_t Mix(uint64_t hash, uint64_t value) {
   return hash;
 }
 
-// Four lanes of 8-byte words, so checking a full-screen raster costs far less than reading it from disk.
-uint64_t Hash(const void* data, size_t size, uint64_t seed) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  uint64_t lanes[4] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
-  size_t i = 0;
-  for (; i + 32 <= size; i += 32)
+// Four lanes of 8-byte words, so checking a full-screen raster costs far less than reading it from disk. Fed
+// in pieces of any size (a raster read row by row) it gives what one call over all the bytes gives.
+class Hasher {
+ public:
+  explicit Hasher(uint64_t seed) : lanes{seed, seed ^ 1, seed ^ 2, seed ^ 3} {}
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    total += size;
+    while (size > 0) {
+      if (held == 0 && size >= BLOCK) {
+        MixBlock(bytes);
+        bytes += BLOCK;
+        size -= BLOCK;
+        continue;
+      }
+      const size_t take = std::min(size, BLOCK - held);
+      std::memcpy(block + held, bytes, take);
+      held += take;
+      bytes += take;
+      size -= take;
+      if (held == BLOCK) {
+        MixBlock(block);
+        held = 0;
+      }
+    }
+  }
+  uint64_t Result() const {
+    uint64_t hash = Mix(Mix(Mix(Mix(total, lanes[0]), lanes[1]), lanes[2]), lanes[3]);
+    for (size_t i = 0; i < held; ++i) hash = Mix(hash, block[i]);
+    return hash ^ (hash >> 31);
+  }
+
+ private:
+  static constexpr size_t BLOCK = 32;
+  void MixBlock(const unsigned char* bytes) {
     for (int lane = 0; lane < 4; ++lane) {
       uint64_t word;
-      std::memcpy(&word, bytes + i + 8 * lane, 8);
+      std::memcpy(&word, bytes + 8 * lane, 8);
       lanes[lane] = Mix(lanes[lane], word);
     }
-  uint64_t hash = Mix(Mix(Mix(Mix(size, lanes[0]), lanes[1]), lanes[2]), lanes[3]);
-  for (; i < size; ++i) hash = Mix(hash, bytes[i]);
-  return hash ^ (hash >> 31);
+  }
+  uint64_t lanes[4];
+  unsigned char block[BLOCK] = {};
+  size_t held = 0;
+  uint64_t total = 0;
+};
+
+uint64_t Hash(const void* data, size_t size, uint64_t seed) {
+  Hasher hasher(seed);
+  hasher.Add(data, size);
+  return hasher.Result();
 }
 
 uint64_t KeyOf(const std::string& svg, int width, int height, uint64_t seed) {
@@ -92,6 +130,24 @@ const char* HeaderProblem(const Header& header, uint64_t key, int width, int hei
   const bool fits = header.width >= 1 && header.height >= 1 && header.width <= static_cast<uint32_t>(width) &&
                     header.height <= static_cast<uint32_t>(height);
   if (!fits || SDL_BYTESPERPIXEL(header.format) != 4) return "states an impossible size";
+  return nullptr;
+}
+
+// Why the rows that follow the header cannot be read, keeping the part's pixels; null when they were.
+const char* CopyRows(FILE* file, const Header& header, const SDL_Rect& part, unsigned char* pixels, int pitch) {
+  const size_t rowBytes = static_cast<size_t>(header.width) * 4;
+  std::vector<unsigned char> row(rowBytes);
+  Hasher hasher(PIXEL_SEED);
+  for (int y = 0; y < static_cast<int>(header.height); ++y) {
+    if (fread(row.data(), 1, rowBytes, file) != rowBytes) return "is cut short";
+    hasher.Add(row.data(), rowBytes);
+    if (y >= part.y && y < part.y + part.h)
+      std::memcpy(pixels + static_cast<size_t>(y - part.y) * static_cast<size_t>(pitch),
+                  row.data() + static_cast<size_t>(part.x) * 4, static_cast<size_t>(part.w) * 4);
+  }
+  char extra = 0;
+  if (fread(&extra, 1, 1, file) != 0) return "is longer than its pixels";
+  if (hasher.Result() != header.checksum) return "holds damaged pixels";
   return nullptr;
 }
 
@@ -153,6 +209,45 @@ bool RasterCache::FindInto(const std::string& svg, int width, int height, Destin
   if (!writable.empty() && Read(writable + "/" + name, svg, width, height, into)) return true;
   for (const std::string& folder : readOnly)
     if (Read(folder + "/" + name, svg, width, height, into)) return true;
+  return false;
+}
+
+bool RasterCache::FindPartInto(const std::string& svg, int width, int height, const SDL_Rect& part,
+                               Destination& into) {
+  const std::string name = EntryName(svg, width, height);
+  if (!writable.empty() && ReadPart(writable + "/" + name, svg, width, height, part, into)) return true;
+  for (const std::string& folder : readOnly)
+    if (ReadPart(folder + "/" + name, svg, width, height, part, into)) return true;
+  return false;
+}
+
+// Row by row through one row's buffer: every row is checked, only the part's columns of its rows are kept.
+bool RasterCache::ReadPart(const std::string& path, const std::string& svg, int width, int height,
+                           const SDL_Rect& part, Destination& into) {
+  FileHandle file(fopen(path.c_str(), "rb"));
+  if (!file) return false;  // not kept yet
+  Header header{};
+  const char* problem = "is cut short";
+  if (fread(&header, sizeof header, 1, file.get()) == 1 &&
+      !(problem = HeaderProblem(header, KeyOf(svg, width, height, KEY_SEED), width, height))) {
+    const SDL_Rect whole{0, 0, static_cast<int>(header.width), static_cast<int>(header.height)};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&part, &whole, &inside) || !SDL_RectEquals(&part, &inside)) return false;
+    int pitch = 0;
+    auto* pixels = static_cast<unsigned char*>(into.Pixels(part.w, part.h, header.format, pitch));
+    if (!pixels) {
+      problem = "cannot be held in memory";
+    } else {
+      problem = CopyRows(file.get(), header, part, pixels, pitch);
+      if (!problem) {
+        into.Done(true);
+        return true;
+      }
+    }
+    into.Done(false);
+  }
+  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
+              problem);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Surface;
 
 class RasterCache {
@@ -32,6 +33,9 @@ class RasterCache {
   };
   // Find, reading the pixels straight into the destination (a texture's), so they are never held twice.
   bool FindInto(const std::string& svg, int width, int height, Destination& into);
+  // FindInto for only the part of the kept raster inside `part` (its pixels), which must lie within it: the
+  // rest is read and checked but never held.
+  bool FindPartInto(const std::string& svg, int width, int height, const SDL_Rect& part, Destination& into);
   // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
   void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
   // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
@@ -44,6 +48,8 @@ class RasterCache {
 
  private:
   bool Read(const std::string& path, const std::string& svg, int width, int height, Destination& into);
+  bool ReadPart(const std::string& path, const std::string& svg, int width, int height, const SDL_Rect& part,
+                Destination& into);
 
   std::string writable;
   std::vector<std::string> readOnly;

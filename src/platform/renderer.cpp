@@ -586,8 +586,37 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
   const float aw = std::fabs(w), ah = std::fabs(h);
   if (!MayBeVisible(at.x, at.y, aw, ah, view.viewport)) return;
   const int flip = (w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (h < 0 ? SDL_FLIP_VERTICAL : 0);
-  DrawTexture(Picture(sprite.sprite, aw, ah), {at.x - px * aw, at.y - py * ah, aw, ah}, sprite.color,
-              object.Rotation(), px, py, flip);
+  const ScreenRect dst{at.x - px * aw, at.y - py * ah, aw, ah};
+  if (sprite.coverView && flip == 0 && object.Rotation() == 0 && DrawShownPart(sprite.sprite, dst, sprite.color))
+    return;
+  DrawTexture(Picture(sprite.sprite, aw, ah), dst, sprite.color, object.Rotation(), px, py, flip);
+}
+
+// The part sits where the whole raster's copy (at dst rounded to whole pixels) would put those pixels, and
+// pixels off the screen are never drawn, so the screen shows the same.
+bool Renderer::DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color tint) {
+  if (!sdl || !sprites || !sprites->MakesExactRasters() || pass == Pass::Measure || Channel(tint.a) == 0)
+    return false;
+  const SDL_Rect raster{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                        static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  const SDL_Rect screen{0, 0, OutputWidth(), OutputHeight()};
+  SDL_Rect onScreen{};
+  if (!SDL_IntersectRect(&raster, &screen, &onScreen) || SDL_RectEquals(&raster, &onScreen)) return false;
+  const SDL_Rect shown{onScreen.x - raster.x, onScreen.y - raster.y, onScreen.w, onScreen.h};
+  const ScreenRect part{static_cast<float>(onScreen.x), static_cast<float>(onScreen.y),
+                        static_cast<float>(onScreen.w), static_cast<float>(onScreen.h)};
+  if (pass == Pass::Hash) {
+    // No picture request: the whole raster made ahead is what the part saves.
+    MixBytes(sprite.name.data(), sprite.name.size());
+    Mix(part);
+    Mix(tint);
+    return true;
+  }
+  SDL_Texture* texture = sprites->GetPart(sprite, dst.w, dst.h, shown);
+  if (!texture) return false;
+  if (RecordsGeometry()) geometry.Cover(dst, 0, 0.5f, 0.5f);
+  CopyTexture(texture, part, tint, 0, 0.5f, 0.5f, 0);
+  return true;
 }
 
 void Renderer::DrawLine(const LineRenderer& line, const View& view) {
@@ -700,6 +729,11 @@ void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color ti
     Mix(flip);
     return;
   }
+  CopyTexture(texture, dst, tint, angleDegrees, pivotX, pivotY, flip);
+}
+
+void Renderer::CopyTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees,
+                           float pivotX, float pivotY, int flip) {
   SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(texture, Channel(tint.a));
   // Turned copies need blending for their corners, fading ones for their alpha.

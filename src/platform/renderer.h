@@ -148,6 +148,9 @@ class Renderer : public Subsystem {
   void DrawCamera(const Camera& camera, bool isMain);
   void DrawItem(const Drawable& item, const View& view);
   void DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view);
+  // A backdrop larger than the screen, drawn pixel for pixel, as only the part of its raster the screen shows;
+  // false when it must be drawn whole (turned, stretched, all of it on screen, or no such raster).
+  bool DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color tint);
   void DrawLine(const LineRenderer& line, const View& view);
   void DrawParticles(const ParticleEmitter& emitter, const View& view);
   void DrawWorldText(const Text& text, const View& view);
@@ -159,6 +162,9 @@ class Renderer : public Subsystem {
   // The texture (null: a plain quad) stretched into dst, turned about dst's pivot fraction; flip bits as
   // SDL's.
   void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
+                   float pivotY, int flip);
+  // DrawTexture's copy to the screen alone.
+  void CopyTexture(SDL_Texture* texture, const ScreenRect& dst, Color tint, float angleDegrees, float pivotX,
                    float pivotY, int flip);
   void WriteScreenshot();
   void Present();

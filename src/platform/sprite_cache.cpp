@@ -140,6 +140,11 @@ std::string ExactKey(const std::string& name, int width, int height) {
   return name + "=" + std::to_string(width) + "x" + std::to_string(height);
 }
 
+std::string PartKey(const std::string& name, int width, int height, const SDL_Rect& shown) {
+  return ExactKey(name, width, height) + "[" + std::to_string(shown.x) + "," + std::to_string(shown.y) + " " +
+         std::to_string(shown.w) + "x" + std::to_string(shown.h) + "]";
+}
+
 std::string BucketKey(const std::string& name, int bucket) { return name + "@" + std::to_string(bucket); }
 
 // The picture as large as fits in width x height, keeping its shape. Always given a box, since a hostile file
@@ -195,6 +200,57 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
   CountRasterTime(start);
   if (!made) return placeholder.get();
   return Keep(key, sprite.name, std::move(made));
+}
+
+SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float heightPx, const SDL_Rect& shown) {
+  if (!renderer || exactAfter <= 0) return nullptr;
+  const Source& source = SourceFor(sprite.name);
+  int width = 0, height = 0;
+  if (!source.ok || !source.svg || !ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
+  const std::string key = PartKey(sprite.name, width, height, shown);
+  if (TexturePtr* found = Use(key)) return found->get();
+  // As in Get: a picture already held is drawn whole (stretched) while its new size or place still changes,
+  // so a window being resized does not rasterise the backdrop at every step.
+  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
+  if (HoldsRasterOf(sprite.name) && ++sightings[key] < exactAfter) return nullptr;
+  if (RasterTimeSpent()) {
+    ++postponed;
+    return nullptr;
+  }
+  const Uint64 start = SDL_GetPerformanceCounter();
+  TexturePtr made =
+      MakePart(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height, shown,
+               source.file);
+  CountRasterTime(start);
+  if (!made) return nullptr;
+  sightings.erase(key);
+  return Keep(key, sprite.name, std::move(made));
+}
+
+// Read from disk, the rest of the raster never held; else the whole raster is made (and kept on disk) for a
+// moment.
+TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, const SDL_Rect& shown,
+                                 const std::string& file) {
+  const SDL_Rect whole{0, 0, width, height};
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&shown, &whole, &inside) || !SDL_RectEquals(&shown, &inside)) return nullptr;
+  TextureDestination into(renderer);
+  if (disk && disk->FindPartInto(svg, width, height, shown, into)) {
+    Prepare(into.texture.get(), into.opaque);
+    return std::move(into.texture);
+  }
+  SDL_Surface* raster = SvgSurfaceKept(svg, width, height);
+  if (!raster || raster->w != width || raster->h != height) {
+    SDL_FreeSurface(raster);
+    return nullptr;
+  }
+  // Only a view of the raster's pixels, which ToTexture copies and frees.
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<Uint8*>(raster->pixels) + shown.y * raster->pitch + shown.x * 4, shown.w, shown.h, 32,
+      raster->pitch, raster->format->format);
+  TexturePtr made = ToTexture(part, file);
+  SDL_FreeSurface(raster);
+  return made;
 }
 
 bool SpriteCache::RasterTimeSpent() const {

@@ -40,6 +40,10 @@ class SpriteCache {
   // A texture that shows the sprite sharply at widthPx x heightPx; the placeholder checker when the picture
   // cannot be loaded (warned once per file). Null only without a renderer.
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
+  // Only the part `shown` (in pixels of the raster) of the picture's exact raster for widthPx x heightPx: a
+  // backdrop larger than the screen is then held only as far as the screen shows it. Null when the size has
+  // no exact raster here (bucketed rasters only, or not the picture's shape) or it cannot be made.
+  SDL_Texture* GetPart(const Sprite& sprite, float widthPx, float heightPx, const SDL_Rect& shown);
   struct Request {
     std::string name;
     float widthPx;
@@ -57,6 +61,8 @@ class SpriteCache {
     rasterSecondsThisFrame = 0;
   }
   size_t TextureBytes() const { return textureBytes; }
+  // Whether pictures get rasters of the very size they are drawn (GetPart needs one).
+  bool MakesExactRasters() const { return exactAfter > 0; }
   // Textures without a single see-through pixel may be copied without blending.
   static bool IsOpaque(SDL_Texture* texture);
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
@@ -127,6 +133,8 @@ class SpriteCache {
   void TakeFromDisk(std::vector<RasterJob>& jobs);
   void KeepRaster(const RasterJob& job, SDL_Surface* surface);
   void KeepTexture(const RasterJob& job, TexturePtr made);
+  TexturePtr MakePart(const std::string& svg, int width, int height, const SDL_Rect& shown,
+                      const std::string& file);
   // The raster kept on disk for this box as a texture; null when none is kept.
   TexturePtr TextureFromDisk(const std::string& svg, int width, int height);
   void Prepare(SDL_Texture* texture, bool opaque) const;

@@ -152,6 +152,53 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenIsLoggedOnceAndOnlyCostsTime) 
   EXPECT_EQ(Log::Captured(), "");
 }
 
+// A part read into a surface of its own.
+class PartSurface : public RasterCache::Destination {
+ public:
+  void* Pixels(int width, int height, uint32_t format, int& pitch) override {
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+    pitch = surface->pitch;
+    return surface->pixels;
+  }
+  void Done(bool sound) override {
+    if (!sound) surface.reset();
+  }
+  SurfacePtr surface;
+};
+
+// Rows of 12 pixels (48 bytes) cross the checksum's 32-byte blocks, so a row-by-row check must carry bytes over.
+TEST_F(RasterCacheTest, APartOfAKeptRasterComesBackAsThoseExactPixelsAndTheWholeIsStillChecked) {
+  constexpr int W = 12, H = 5;
+  SurfacePtr wide(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ABGR8888));
+  auto* pixels = static_cast<Uint32*>(wide->pixels);
+  for (int i = 0; i < W * H; ++i) pixels[i] = 0x9E3779B9u * static_cast<Uint32>(i + 1);
+  RasterCache cache(dir, {});
+  cache.Keep(PICTURE, W, H, *wide);
+  const SDL_Rect parts[] = {{3, 1, 7, 3}, {0, 0, W, H}, {11, 4, 1, 1}};
+  for (const SDL_Rect& part : parts) {
+    SCOPED_TRACE(testing::Message() << part.x << "," << part.y << " " << part.w << "x" << part.h);
+    PartSurface into;
+    ASSERT_TRUE(cache.FindPartInto(PICTURE, W, H, part, into)) << Log::Captured();
+    ASSERT_EQ(into.surface->w, part.w);
+    ASSERT_EQ(into.surface->h, part.h);
+    for (int y = 0; y < part.h; ++y)
+      EXPECT_EQ(std::memcmp(static_cast<Uint8*>(into.surface->pixels) + y * into.surface->pitch,
+                            pixels + (part.y + y) * W + part.x, static_cast<size_t>(part.w) * 4),
+                0)
+          << "row " << y;
+  }
+  PartSurface beyond;
+  EXPECT_FALSE(cache.FindPartInto(PICTURE, W, H, {8, 2, 5, 2}, beyond)) << "a part reaching past the raster";
+  // A pixel changed outside the part read is still found out.
+  constexpr size_t HEADER = 72;
+  const std::string path = dir + "/" + RasterCache::EntryName(PICTURE, W, H);
+  WriteFile(path, Changed(ReadFile(path), HEADER + 4 * (W * H - 1), 'q'));
+  PartSurface damaged;
+  EXPECT_FALSE(cache.FindPartInto(PICTURE, W, H, {0, 0, 2, 2}, damaged));
+  EXPECT_EQ(damaged.surface, nullptr);
+  EXPECT_NE(Log::Captured().find("holds damaged pixels"), std::string::npos) << Log::Captured();
+}
+
 TEST(RasterCacheFolder, TheUsersFolderFollowsTheGamesVariableThenXdgThenHome) {
   struct Case {
     const char* own;

@@ -2,6 +2,7 @@
 // text.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -133,6 +134,34 @@ TEST_F(RenderWorldTest, ABackdropThatCoversTheViewGrowsToTheScreensEdgesKeepingI
   const int seam = CX + static_cast<int>(0.5f * UNIT);  // the seam stays on the picture's centre
   ExpectColour(Pixel(covered, seam - 2, CY), RED, "left of the seam");
   ExpectColour(Pixel(covered, seam + 2, CY), GREEN, "right of the seam");
+}
+
+// A backdrop larger than the screen is held only as far as the screen shows it, and shows the same pixels as
+// its whole raster: wherever its off-screen part lies, at fractional positions too.
+TEST_F(RenderWorldTest, ABackdropLargerThanTheScreenHoldsOnlyItsPartOnScreenAndLooksTheSame) {
+  Write("sprites/scenery.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#369"/>)"
+        R"(<circle cx="4.3" cy="5.7" r="3.1" fill="#fc0"/><path d="M0 0L10 3L2 10Z" fill="#f00" )"
+        R"(fill-opacity="0.6"/></svg>)");
+  SpriteRenderer* backdrop = AddSprite("scenery", {1, 1, 1, 1}, {12, 12});
+  SpriteCache& pictures = engine.GetSubsystem<Renderer>()->Sprites();
+  for (Vector3 at : {Vector3{0.31f, 0.17f, 0}, Vector3{-1.37f, -0.6f, 0}}) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
+    backdrop->gameObject->localPosition = at;
+    backdrop->coverView = true;  // it covers the view already, so it is drawn at its own size either way
+    const size_t before = pictures.TextureBytes();
+    SurfacePtr part = Shoot();
+    ASSERT_TRUE(part);
+    EXPECT_EQ(pictures.TextureBytes() - before, static_cast<size_t>(WIDTH * HEIGHT * 4));
+    backdrop->coverView = false;
+    SurfacePtr whole = Shoot();
+    ASSERT_TRUE(whole);
+    for (int y = 0; y < HEIGHT; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<Uint8*>(part->pixels) + y * part->pitch,
+                            static_cast<Uint8*>(whole->pixels) + y * whole->pitch, WIDTH * 3),
+                0)
+          << "row " << y;
+  }
 }
 
 TEST_F(RenderWorldTest, CameraPositionAndSizeDecideWhatIsSeen) {
@@ -382,6 +411,21 @@ Vector2 TextureSize(SDL_Texture* texture) {
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// A window being resized moves the backdrop's part at every step: only a part that held still is made.
+TEST_F(RenderWorldTest, AWindowMakesANewPartOfAPictureItHoldsOnlyOnceThatPartHeldStill) {
+  SpriteCache cache(engine.GetSubsystem<Renderer>()->Sdl(), SpriteCache::STABLE_SIGHTINGS);
+  const Sprite square{"square"};
+  const SDL_Rect first{2, 3, 20, 10}, moved{4, 3, 20, 10};
+  cache.StartFrame();
+  EXPECT_EQ(TextureSize(cache.GetPart(square, 40, 40, first)).x, 20) << "first sight: made at once";
+  for (int frame = 1; frame < SpriteCache::STABLE_SIGHTINGS; ++frame) {
+    cache.StartFrame();
+    EXPECT_EQ(cache.GetPart(square, 40, 40, moved), nullptr) << "sighting " << frame;
+  }
+  cache.StartFrame();
+  EXPECT_EQ(TextureSize(cache.GetPart(square, 40, 40, moved)).x, 20);
 }
 
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
