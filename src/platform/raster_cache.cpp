@@ -151,6 +151,33 @@ const char* CopyRows(FILE* file, const Header& header, const SDL_Rect& part, uns
   return nullptr;
 }
 
+// The whole raster that follows the header read into `pixels`; why it could not be, or null.
+const char* ReadPixels(FILE* file, const Header& header, void* pixels) {
+  const size_t bytes = PixelBytes(header);
+  char extra = 0;
+  if (fread(pixels, 1, bytes, file) != bytes) return "is cut short";
+  if (fread(&extra, 1, 1, file) != 0) return "is longer than its pixels";
+  if (Hash(pixels, bytes, PIXEL_SEED) != header.checksum) return "holds damaged pixels";
+  return nullptr;
+}
+
+// The entry's file with its header read: null when none is kept, and null with `problem` set when the header
+// cannot describe the raster asked for.
+FileHandle OpenEntry(const std::string& path, uint64_t key, int width, int height, Header& header,
+                     const char*& problem) {
+  FileHandle file(fopen(path.c_str(), "rb"));
+  if (!file) return file;  // not kept yet
+  problem = fread(&header, sizeof header, 1, file.get()) == 1 ? HeaderProblem(header, key, width, height)
+                                                               : "is cut short";
+  if (problem) file.reset();
+  return file;
+}
+
+void ReportUnusable(const std::string& path, const char* problem) {
+  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
+              problem);
+}
+
 }  // namespace
 
 RasterCache::RasterCache(std::string writable, std::vector<std::string> readOnly)
@@ -224,62 +251,38 @@ bool RasterCache::FindPartInto(const std::string& svg, int width, int height, co
 // Row by row through one row's buffer: every row is checked, only the part's columns of its rows are kept.
 bool RasterCache::ReadPart(const std::string& path, const std::string& svg, int width, int height,
                            const SDL_Rect& part, Destination& into) {
-  FileHandle file(fopen(path.c_str(), "rb"));
-  if (!file) return false;  // not kept yet
   Header header{};
-  const char* problem = "is cut short";
-  if (fread(&header, sizeof header, 1, file.get()) == 1 &&
-      !(problem = HeaderProblem(header, KeyOf(svg, width, height, KEY_SEED), width, height))) {
+  const char* problem = nullptr;
+  FileHandle file = OpenEntry(path, KeyOf(svg, width, height, KEY_SEED), width, height, header, problem);
+  if (file) {
     const SDL_Rect whole{0, 0, static_cast<int>(header.width), static_cast<int>(header.height)};
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&part, &whole, &inside) || !SDL_RectEquals(&part, &inside)) return false;
     int pitch = 0;
     auto* pixels = static_cast<unsigned char*>(into.Pixels(part.w, part.h, header.format, pitch));
-    if (!pixels) {
-      problem = "cannot be held in memory";
-    } else {
-      problem = CopyRows(file.get(), header, part, pixels, pitch);
-      if (!problem) {
-        into.Done(true);
-        return true;
-      }
-    }
-    into.Done(false);
+    problem = pixels ? CopyRows(file.get(), header, part, pixels, pitch) : "cannot be held in memory";
+    into.Done(!problem);
+    if (!problem) return true;
   }
-  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
-              problem);
+  if (problem) ReportUnusable(path, problem);
   return false;
 }
 
 bool RasterCache::Read(const std::string& path, const std::string& svg, int width, int height,
                        Destination& into) {
-  FileHandle file(fopen(path.c_str(), "rb"));
-  if (!file) return false;  // not kept yet
   Header header{};
-  const char* problem = "is cut short";
-  if (fread(&header, sizeof header, 1, file.get()) == 1 &&
-      !(problem = HeaderProblem(header, KeyOf(svg, width, height, KEY_SEED), width, height))) {
+  const char* problem = nullptr;
+  FileHandle file = OpenEntry(path, KeyOf(svg, width, height, KEY_SEED), width, height, header, problem);
+  if (file) {
     int pitch = 0;
     void* pixels =
         into.Pixels(static_cast<int>(header.width), static_cast<int>(header.height), header.format, pitch);
-    const size_t bytes = PixelBytes(header);
-    char extra = 0;
-    if (!pixels || static_cast<size_t>(pitch) * header.height != bytes) {
-      problem = "cannot be held in memory";
-    } else if (fread(pixels, 1, bytes, file.get()) != bytes) {
-      problem = "is cut short";
-    } else if (fread(&extra, 1, 1, file.get()) != 0) {
-      problem = "is longer than its pixels";
-    } else if (Hash(pixels, bytes, PIXEL_SEED) != header.checksum) {
-      problem = "holds damaged pixels";
-    } else {
-      into.Done(true);
-      return true;
-    }
-    into.Done(false);
+    const bool fits = pixels && static_cast<size_t>(pitch) * header.height == PixelBytes(header);
+    problem = fits ? ReadPixels(file.get(), header, pixels) : "cannot be held in memory";
+    into.Done(!problem);
+    if (!problem) return true;
   }
-  LOG_WARNING(LogCategory::Sprite, "picture cache entry %s %s; rasterising the picture again", path.c_str(),
-              problem);
+  if (problem) ReportUnusable(path, problem);
   return false;
 }
 
