@@ -354,15 +354,16 @@ void Store::SetIntOverHighest(const std::string& key, int value) {
 bool Store::Flush() {
   if (path.empty()) {
     dirty = false;
-    TellSaveListeners();
+    Tell(saveListeners);
     return true;
   }
+  Tell(beforeSaveListeners);
   const char* step = "";
   int error = SaveMerged(&step);
   ReportSave(error, step);
   saveFailing = error != 0;
   lastWriteError = error;
-  TellSaveListeners();
+  Tell(saveListeners);
   return error == 0;
 }
 
@@ -372,11 +373,13 @@ void Store::FlushIfChanged() {
 
 void Store::AddSaveListener(const SaveListener& listener) { saveListeners.push_back(listener); }
 
-void Store::TellSaveListeners() {
-  saveListeners.erase(std::remove_if(saveListeners.begin(), saveListeners.end(),
-                                     [](const std::weak_ptr<std::function<void()>>& l) { return l.expired(); }),
-                      saveListeners.end());
-  const auto listening = saveListeners;  // a listener may add another while they are told
+void Store::AddBeforeSaveListener(const SaveListener& listener) { beforeSaveListeners.push_back(listener); }
+
+void Store::Tell(Listeners& listeners) {
+  listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                 [](const std::weak_ptr<std::function<void()>>& l) { return l.expired(); }),
+                  listeners.end());
+  const Listeners listening = listeners;  // a listener may add another while they are told
   for (const std::weak_ptr<std::function<void()>>& weak : listening)
     if (const SaveListener listener = weak.lock()) (*listener)();
 }

@@ -44,6 +44,9 @@ class Store {
   // them without comparing them each frame. Held weakly: it stops being called once its owner lets it go.
   using SaveListener = std::shared_ptr<std::function<void()>>;
   void AddSaveListener(const SaveListener& listener);
+  // Called before each save to the file, while the store's values can still be set for the merge (a key set
+  // over the highest there wins it). Held weakly, as above.
+  void AddBeforeSaveListener(const SaveListener& listener);
   // False while values cannot reach the file: it could not be read, its folder is not writable, or the
   // latest save failed. A good save makes it true again.
   bool CanSave() const { return !saveFailing; }
@@ -63,7 +66,8 @@ class Store {
   // Returns 0, or the errno of the step named in *step.
   int SaveMerged(const char** step);
   void ReportSave(int error, const char* step);
-  void TellSaveListeners();
+  using Listeners = std::vector<std::weak_ptr<std::function<void()>>>;
+  static void Tell(Listeners& listeners);
 
   std::string path;
   EntryList entries;
@@ -76,5 +80,6 @@ class Store {
   bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it
   bool temporariesSwept = false;
   int lastWriteError = 0;  // errno of the last failed write, 0 after a good one; repeats are not re-warned
-  std::vector<std::weak_ptr<std::function<void()>>> saveListeners;
+  Listeners saveListeners;
+  Listeners beforeSaveListeners;
 };

@@ -57,8 +57,13 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   // keys, which their own file has too, and the player now in play's come back from theirs.
   if (chosen != inPlay && !folder.empty()) TakeInPlayersKeys();
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
-  keepPlayersFile = std::make_shared<std::function<void()>>([this] { KeepInPlayersFile(); });
+  keepPlayersFile = std::make_shared<std::function<void()>>([this] {
+    RememberStoreTakenBack();
+    KeepInPlayersFile();
+  });
   store.AddSaveListener(keepPlayersFile);
+  holdStore = std::make_shared<std::function<void()>>([this] { HoldStoreForInPlay(); });
+  store.AddBeforeSaveListener(holdStore);
 }
 
 PlayerRoster::~PlayerRoster() = default;
@@ -94,6 +99,22 @@ void PlayerRoster::KeepInPlayersFile() {
     if (store.HasKey(key) && (!playerFile->HasKey(key) || playerFile->GetInt(key) != store.GetInt(key)))
       playerFile->SetInt(key, store.GetInt(key));
   playerFile->FlushIfChanged();
+}
+
+void PlayerRoster::HoldStoreForInPlay() {
+  if (folder.empty()) return;
+  const Store onDisk(folder + ROSTER_FILE);
+  takingStoreBack = onDisk.GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER)) != inPlay;
+  if (!takingStoreBack) return;
+  for (const char* key : PlayerKeys())
+    if (store.HasKey(key)) store.SetIntOverHighest(key, store.GetInt(key));
+}
+
+void PlayerRoster::RememberStoreTakenBack() {
+  if (!takingStoreBack || !store.CanSave()) return;
+  takingStoreBack = false;
+  roster->SetIntOverHighest(KEY_CHOSEN, static_cast<int>(inPlay));
+  roster->Flush();
 }
 
 bool PlayerRoster::Choose(int64_t id) {

@@ -70,6 +70,11 @@ class PlayerRoster {
   void OpenInPlay();
   // Puts the player in play's own keys into the store and remembers them as chosen.
   void TakeInPlayersKeys();
+  // Before a save of the store: when another copy of the game has put another child's keys in the store's
+  // file since, this copy's child's keys win the merge, so neither child takes the other's scores.
+  void HoldStoreForInPlay();
+  // After a save that took the store's file back for the player in play: the file says so again.
+  void RememberStoreTakenBack();
 
   Store& store;
   ProgressRecord* record;
@@ -78,4 +83,6 @@ class PlayerRoster {
   std::unique_ptr<Store> playerFile;  // of the player in play
   int64_t inPlay = ProgressRecord::DEFAULT_PLAYER;
   std::shared_ptr<std::function<void()>> keepPlayersFile;  // the store's save listener, for as long as we live
+  std::shared_ptr<std::function<void()>> holdStore;        // and its listener before each save
+  bool takingStoreBack = false;  // the save under way writes over another child's keys
 };

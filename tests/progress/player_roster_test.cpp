@@ -155,6 +155,56 @@ TEST_F(PlayerRosterTest, ThePlayersFileFollowsEachSaveOfTheStoreAlsoOneThatTookI
   EXPECT_EQ(Store(adasFile).GetInt(LAST_SCORE_TRUE_FALSE), 10);
 }
 
+// Two copies of the game on one device, each with another child in play, share the store's file: whichever
+// saves takes that file for its own child, and neither child's scores or robot reach the other's file or screen.
+TEST_F(PlayerRosterTest, TwoCopiesWithDifferentChildrenInPlayKeepEachChildsOwnKeys) {
+  int64_t ada = 0;
+  int64_t ben = 0;
+  {
+    Launch adas(dir);
+    ada = adas.roster->Add("Ada", 3);
+    ASSERT_NE(ada, 0);
+    adas.store->SetInt(LAST_SCORE_TRUE_FALSE, 30);
+    ASSERT_TRUE(adas.store->Flush());
+
+    Launch bens(dir);
+    ASSERT_EQ(bens.roster->InPlay(), ada);
+    ben = bens.roster->Add("Ben", 5);
+    ASSERT_NE(ben, 0);
+    bens.store->SetInt(LAST_SCORE_TRUE_FALSE, 70);
+    ASSERT_TRUE(bens.store->Flush());
+
+    adas.store->SetInt(HIGH_SCORE_CLASSIC, 100);
+    ASSERT_TRUE(adas.store->Flush());
+    bens.store->SetInt(LAST_SCORE_TRUE_FALSE, 71);
+    ASSERT_TRUE(bens.store->Flush());
+    adas.store->SetInt(LAST_SCORE_TRUE_FALSE, 31);
+    ASSERT_TRUE(adas.store->Flush());
+
+    struct Expected {
+      const Store& store;
+      int64_t player;
+      int lastTrueFalse, highClassic, head;
+    };
+    for (const Expected& child : {Expected{*adas.store, ada, 31, 100, 3}, Expected{*bens.store, ben, 71, 0, 5}}) {
+      const Store own(dir + "/" + PlayerRoster::PlayerFileName(child.player));
+      for (const Store* keys : {&child.store, &own}) {
+        SCOPED_TRACE(keys == &own ? own.Path() : "the store of player " + std::to_string(child.player));
+        EXPECT_EQ(keys->GetInt(LAST_SCORE_TRUE_FALSE), child.lastTrueFalse);
+        EXPECT_EQ(keys->GetInt(HIGH_SCORE_CLASSIC), child.highClassic);
+        EXPECT_EQ(keys->GetInt(CHOSEN_HEAD), child.head);
+      }
+    }
+  }
+  // The copy that saved last left its child in play for the next launch, with that child's keys in the store.
+  Launch next(dir);
+  EXPECT_EQ(next.roster->InPlay(), ada);
+  EXPECT_EQ(next.store->GetInt(LAST_SCORE_TRUE_FALSE), 31);
+  ASSERT_TRUE(next.roster->Choose(ben));
+  EXPECT_EQ(next.store->GetInt(LAST_SCORE_TRUE_FALSE), 71);
+  EXPECT_EQ(next.store->GetInt(HIGH_SCORE_CLASSIC), 0);
+}
+
 TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
   Store store(dir + "/zibbit-store.txt");
   store.SetInt(HIGH_SCORE_CLASSIC, 77);
