@@ -244,7 +244,8 @@ int WriteClassPage(const std::string& dataDir, const CommandLine& cl) {
     fprintf(stderr, "zibbit: %s\n", error.c_str());
     return 1;
   }
-  printf("%s: %d children, %ld rows left out\n", cl.classReport.c_str(), outcome.children, outcome.skippedRows);
+  printf("%s: %d %s, %ld rows left out\n", cl.classReport.c_str(), outcome.children,
+         outcome.children == 1 ? "child" : "children", outcome.skippedRows);
   return 0;
 }
 

@@ -1,10 +1,12 @@
 // The real binary with the record: kills at random moments leave a sound file, and --report gives a CSV that
 // Python's csv module reads under the documented header.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,34 @@ TEST_F(RecordLaunchTest, TheHtmlReportIsOfTheChildInPlay) {
   std::ifstream file(page);
   const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(html.find("Practised: 1 fact"), std::string::npos) << "Ben's answer is on his page";
+}
+
+// What the class page's command tells the teacher, word for word, for one child's file and for two.
+TEST_F(RecordLaunchTest, TheClassPageCommandCountsTheChildrenItTook) {
+  {
+    ProgressRecord record(dir);
+    AskedQuestion q;
+    q.operation = CalculationType::SUMMATION, q.left = 2, q.right = 3, q.result = q.answer = 5;
+    record.RunStarted(GameMode::CLASSIC);
+    record.AnswerJudged(q, 5, true, false, 2, 1);
+    record.RunEnded(5);
+    record.EndFrame();
+  }
+  const std::string bin = ZIBBIT_BINARY;
+  for (const char* child : {"ada.csv", "ben.csv"})
+    ASSERT_EQ(std::system((bin + " --data-dir " + dir + " --report " + dir + "/" + child + " >/dev/null 2>&1").c_str()), 0);
+  const std::string page = dir + "/class.html";
+  for (const auto& [inputs, told] : std::vector<std::pair<std::string, std::string>>{
+           {dir + "/ada.csv", ": 1 child, 0 rows left out\n"},
+           {dir + "/ada.csv " + dir + "/ben.csv", ": 2 children, 0 rows left out\n"}}) {
+    FILE* out = popen((bin + " --class-report " + page + " " + inputs + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[512] = {};
+    const bool read = fgets(line, sizeof line, out) != nullptr;
+    EXPECT_EQ(WEXITSTATUS(pclose(out)), 0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line), page + told);
+  }
 }
 
 }  // namespace
