@@ -36,7 +36,7 @@ constexpr FaceFile READING_FACE = {"OpenDyslexic", "opentype/opendyslexic/OpenDy
 constexpr int READING = FACE_COUNT;  // the reading face's number, after the chain's own
 const FaceFile& File(int face) { return face == READING ? READING_FACE : FACES[face]; }
 constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts";
-constexpr int PROBE_SIZE = 24;  // glyph coverage does not depend on size
+constexpr int PROBE_SIZE = 24;  // asked for coverage before any text of the face is laid out
 
 bool FileExists(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -130,7 +130,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer)
       fonts(MAX_OPEN_FONTS),
       textures(SIZE_MAX),
       layouts(DEFAULT_LAYOUTS),
-      faceState((FACE_COUNT + 1) * 2, 0) {
+      faceState((FACE_COUNT + 1) * 2, 0),
+      coverageSize((FACE_COUNT + 1) * 2, 0) {
   ttfReady = TTF_Init() == 0;
   if (!ttfReady) LOG_ERROR(LogCategory::Text, "cannot start the font library: %s; text is not drawn", TTF_GetError());
 }
@@ -233,18 +234,29 @@ TTF_Font* TextRenderer::Font(int face, bool bold, int sizePx, int outlinePx) {
   return fonts.Insert(key, FontPtr(font)).get();
 }
 
-bool TextRenderer::AnyFont() {
+// Glyph coverage does not depend on size: the first size a face and weight is opened at answers for every size,
+// so no font is opened only to be asked which characters it has (a CJK face takes a millisecond to open).
+TTF_Font* TextRenderer::CoverageFont(int face, bool bold, int sizePx) {
+  if (face < 0 || face > READING) return nullptr;
+  int& size = coverageSize[static_cast<size_t>(face * 2 + (bold ? 1 : 0))];
+  if (size == 0) size = sizePx;
+  return Font(face, bold, size, 0);
+}
+
+bool TextRenderer::AnyFont(const TextStyle& style) {
   for (int step = 0; step < ChainLength(); ++step)
-    if (Font(ChainFace(step), false, PROBE_SIZE, 0)) return true;
+    if (CoverageFont(ChainFace(step), style.bold, FirstSize(style))) return true;
   return false;
 }
 
-int TextRenderer::FaceFor(char32_t codePoint, bool bold) {
+int TextRenderer::FaceFor(char32_t codePoint, bool bold) { return FaceFor(codePoint, bold, PROBE_SIZE); }
+
+int TextRenderer::FaceFor(char32_t codePoint, bool bold, int sizePx) {
   const uint64_t key = (static_cast<uint64_t>(codePoint) << 2) | (ReadingFaceLeads() ? 2u : 0u) | (bold ? 1u : 0u);
   if (auto found = faceOfCharacter.find(key); found != faceOfCharacter.end()) return found->second;
   int chosen = -1;
   for (int step = 0; step < ChainLength() && chosen < 0; ++step) {
-    TTF_Font* font = Font(ChainFace(step), bold, PROBE_SIZE, 0);
+    TTF_Font* font = CoverageFont(ChainFace(step), bold, sizePx);
     if (font && TTF_GlyphIsProvided32(font, codePoint)) chosen = ChainFace(step);
   }
   faceOfCharacter[key] = chosen;
@@ -254,18 +266,18 @@ int TextRenderer::FaceFor(char32_t codePoint, bool bold) {
 // ---------------------------------------------------------------- layout
 
 std::vector<TextRenderer::Run> TextRenderer::Runs(const std::vector<char32_t>& text, size_t begin, size_t end,
-                                                  bool bold) {
+                                                  int size, bool bold) {
   std::vector<Run> runs;
   for (size_t i = begin; i < end; ++i) {
     const char32_t c = text[i];
     int face = -1;
     if (!runs.empty() && IsNeutral(c)) {
-      TTF_Font* current = Font(runs.back().face, bold, PROBE_SIZE, 0);
+      TTF_Font* current = CoverageFont(runs.back().face, bold, size);
       if (current && TTF_GlyphIsProvided32(current, c)) face = runs.back().face;
     }
-    if (face < 0) face = FaceFor(c, bold);
+    if (face < 0) face = FaceFor(c, bold, size);
     if (face < 0)
-      face = runs.empty() ? FaceFor(U'?', bold) : runs.back().face;  // drawn as the face's missing-glyph box
+      face = runs.empty() ? FaceFor(U'?', bold, size) : runs.back().face;  // drawn as the face's missing-glyph box
     if (face < 0) continue;
     if (runs.empty() || runs.back().face != face) runs.push_back(Run{face, {}, 0, 0});
     AppendUtf8(runs.back().text, c);
@@ -297,8 +309,8 @@ void TextRenderer::BreakParagraph(const std::vector<char32_t>& text, size_t begi
   for (LineBreaker::Piece& piece : pieces) {
     size_t inkEnd = piece.end;
     while (inkEnd > piece.begin && IsSpace(text[inkEnd - 1])) --inkEnd;
-    std::vector<Run> ink = Runs(text, piece.begin, inkEnd, bold);
-    std::vector<Run> all = Runs(text, piece.begin, piece.end, bold);
+    std::vector<Run> ink = Runs(text, piece.begin, inkEnd, size, bold);
+    std::vector<Run> all = Runs(text, piece.begin, piece.end, size, bold);
     piece.inkWidth = RunsWidth(ink, size, bold);
     piece.advance = inkEnd == piece.end ? piece.inkWidth : RunsWidth(all, size, bold);
   }
@@ -326,7 +338,7 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   for (auto [begin, end] : ranges) {
     while (end > begin && IsSpace(text[end - 1])) --end;
     Line line;
-    line.runs = Runs(text, begin, end, bold);
+    line.runs = Runs(text, begin, end, size, bold);
     line.width = RunsWidth(line.runs, size, bold);
     layout.width = std::max(layout.width, line.width);
     layout.lines.push_back(std::move(line));
@@ -349,9 +361,13 @@ TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const 
   return Fits(plain.width, plain.height, box) && !plain.splitsWord ? plain : layout;
 }
 
+int TextRenderer::FirstSize(const TextStyle& style) const {
+  return std::max(1, static_cast<int>(std::lround(style.size * sizeScale)));
+}
+
 TextRenderer::Layout TextRenderer::FitInChain(const std::vector<char32_t>& text, const TextStyle& style,
                                               const ScreenRect& box) {
-  const int size = std::max(1, static_cast<int>(std::lround(style.size * sizeScale)));
+  const int size = FirstSize(style);
   const int minSize = std::clamp(static_cast<int>(std::lround(style.minSize)), 1, size);
   const float wrapWidth = style.wrap ? box.w : 0;
   auto layOut = [&](int s) { return LayOut(text, s, style.bold, style.outlineWidth, wrapWidth); };
@@ -496,7 +512,7 @@ void TextRenderer::DrawLayout(const Layout& layout, const TextStyle& style, cons
 float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box,
                          float angleDegrees) {
   if (utf8.empty() || !renderer) return style.size;
-  if (!AnyFont()) {
+  if (!AnyFont(style)) {
     if (!warnedNoFont) LOG_WARNING(LogCategory::Text, "no font of the chain could be opened; text is not drawn");
     warnedNoFont = true;
     return style.size;
@@ -508,7 +524,7 @@ float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const 
 
 // The lines' block, aligned in the box the way DrawRuns places it (the widest line fixes the sides).
 ScreenRect TextRenderer::Bounds(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
-  if (utf8.empty() || !AnyFont()) return {};
+  if (utf8.empty() || !AnyFont(style)) return {};
   const Layout& layout = CachedLayout(utf8, style, box);
   return {box.x + (box.w - layout.width) * HorizontalFraction(style.alignment),
           box.y + (box.h - layout.height) * VerticalFraction(style.alignment), layout.width, layout.height};

@@ -57,6 +57,8 @@ class TextRenderer {
   // One run of text in one face, white (tinted when drawn); cached. Null for empty text or a missing font.
   SDL_Texture* RunTexture(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8);
   size_t CachedTextures() const { return textures.Size(); }
+  // Fonts open now: each is one face at one size (and outline).
+  size_t OpenFonts() const { return fonts.Size(); }
   size_t TextureBytes() const { return textureBytes; }
   void SetTextureCapacity(size_t entries);
   // Marks the start of a drawn frame; past the budget, the textures the last drawn frame did not ask for go.
@@ -103,11 +105,13 @@ class TextRenderer {
 
   const Layout& CachedLayout(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
+  // The size a fit starts from: the style's, scaled.
+  int FirstSize(const TextStyle& style) const;
   Layout FitInChain(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
   Layout LayOut(const std::vector<char32_t>& text, int size, bool bold, float outline, float maxWidth);
   void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold,
                       float maxWidth, std::vector<std::pair<size_t, size_t>>& lines, bool& splitWord);
-  std::vector<Run> Runs(const std::vector<char32_t>& text, size_t begin, size_t end, bool bold);
+  std::vector<Run> Runs(const std::vector<char32_t>& text, size_t begin, size_t end, int size, bool bold);
   float RunsWidth(std::vector<Run>& runs, int size, bool bold);
   void TrimTextures(bool toBudget);
   void DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box, float angleDegrees);
@@ -117,7 +121,11 @@ class TextRenderer {
   TTF_Font* Font(int face, bool bold, int sizePx, int outlinePx);
   TTF_Font* Open(int face, bool bold, int sizePx);
   const FontFile& OpenedFile(const std::string& path);
-  bool AnyFont();
+  // A font of the face and weight to ask which characters it has, opened at sizePx if none is yet.
+  TTF_Font* CoverageFont(int face, bool bold, int sizePx);
+  int FaceFor(char32_t codePoint, bool bold, int sizePx);
+  // Whether the chain has a font for the style (opening the first that opens, at the style's size and weight).
+  bool AnyFont(const TextStyle& style);
   // The face at this place of the chain as it stands (the reading face first when preferred and not set aside).
   bool ReadingFaceLeads() const;
   int ChainFace(int step) const;
@@ -134,6 +142,7 @@ class TextRenderer {
   LruCache<Layout> layouts;
   std::unordered_map<uint64_t, int> faceOfCharacter;  // (code point, reading face leads, bold) -> face
   std::vector<int> faceState;                         // per face and weight: 0 unknown, 1 usable, -1 missing
+  std::vector<int> coverageSize;                      // per face and weight: the size CoverageFont opens; 0 none yet
   bool warnedNoFont = false;
   bool readingFaceFirst = false;
   bool fittingWithoutReadingFace = false;  // while Fit tries a text in the chain's own fonts

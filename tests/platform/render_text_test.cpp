@@ -329,6 +329,25 @@ TEST_F(RenderTextTest, DrawingTheSameLabelAgainMakesNoNewTextures) {
   EXPECT_EQ(Texts().CachedTextures(), afterFirst);
 }
 
+// Each open font costs its file's tables and hinting set-up (a CJK face about a millisecond), so asking which
+// characters a face has must not open it at a size no label is drawn at.
+TEST_F(RenderTextTest, LabelsOpenFontsOnlyAtTheSizesTheyAreDrawnAt) {
+  TextStyle bold = Black(20);
+  bold.bold = true;
+  auto draw = [&](const std::string& text, const TextStyle& style) {
+    renderer->SetOverlay([&](Renderer& r) { r.DrawText(text, style, {0, 0, WIDTH, HEIGHT}); });
+    renderer->DrawFrame();
+  };
+  draw("Hello", bold);
+  EXPECT_EQ(Texts().OpenFonts(), 1u) << "Andika Bold at 20";
+  draw("日本語", bold);
+  EXPECT_EQ(Texts().OpenFonts(), 2u) << "and M+ Bold at 20";
+  bold.size = 32;
+  draw("Hello 日本語", bold);
+  EXPECT_EQ(Texts().OpenFonts(), 4u) << "both again at 32";
+  EXPECT_EQ(Texts().Lines("Hello 日本語", bold, {0, 0, WIDTH, HEIGHT}), std::vector<std::string>{"Hello 日本語"});
+}
+
 // Font folder overrides are read when a face is first opened, so each case uses a fresh text renderer.
 class FontFolderTest : public testing::Test {
  protected:
