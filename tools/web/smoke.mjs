@@ -43,6 +43,13 @@ function dump(page) {
 
 // Helpers inside the page, for the probes that wait on the game's state.
 function pageHelpers() {
+  // Every WebGL extension the page asks for: each one is a wait for the GPU process.
+  window.smokeExtensionsAsked = [];
+  const getExtension = WebGLRenderingContext.prototype.getExtension;
+  WebGLRenderingContext.prototype.getExtension = function (name) {
+    window.smokeExtensionsAsked.push(name);
+    return getExtension.call(this, name);
+  };
   window.smokeGame = () => {
     const game = Module.zibbitDump().objects.find(o => o.components.GameManager);
     return game ? game.components.GameManager : {};
@@ -273,6 +280,8 @@ async function main() {
     let state = await dump(page);
     check(state.scene === 'Game', `the game scene is loaded (${state.scene})`);
     check(await audioStates(page) === '', 'no sound is opened before the first tap or key (it costs the start)');
+    const asked = await page.evaluate(() => window.smokeExtensionsAsked);
+    check(asked.length === 0, `the start enables no WebGL extension, which the 2D renderer never uses (${asked.join(' ')})`);
     await checkInstallable(page);
     check(await waitFor(page, () => navigator.serviceWorker.controller !== null),
           'the service worker has kept the build and serves the page');

@@ -1,5 +1,6 @@
 // A first visit's main-thread tasks over 12 ms (the ones Lighthouse's 4x slowdown makes long), each with what ran
-// inside it, from a Chromium trace of headless Chromium at 412 x 915: where the start's time goes, task by task.
+// inside it and its waits on the GPU process, from a Chromium trace of headless Chromium at 412 x 915: where the
+// start's time goes, task by task.
 // usage: node tasks.mjs URL [SECONDS-AFTER-THE-FIRST-FRAME]    (PUPPETEER_DIR, CHROMIUM as for smoke.mjs)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -13,7 +14,10 @@ const VIEW = {width: 412, height: 915, deviceScaleFactor: Number(process.env.TAS
 // 50 ms at Lighthouse's 4x slowdown; TASKS_SHOWN_MS=0 lists every task (what each frame costs, short ones too).
 const SHOWN_MS = Number(process.env.TASKS_SHOWN_MS || 12.5);
 const INSIDE_MS = 2;     // the parts of a task named
-const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute'];
+// `gpu` for the page's waits on the GPU process: a WebGL call that needs an answer (getError, getParameter, a
+// shader's status...) blocks in WAIT_ON_GPU until the GPU process has run everything sent before it.
+const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute', 'gpu'];
+const WAIT_ON_GPU = 'ImplementationBase::WaitForCmd';
 
 function traceFirstVisit(tracePath) {
   return (async () => {
@@ -47,13 +51,17 @@ async function main() {
   const parse = events.find(e => e.name === 'ParseHTML');
   const own = events.filter(e => e.tid === parse.tid && e.pid === parse.pid && e.ph === 'X');
   const tasks = own.filter(e => e.name === 'RunTask' && e.dur / 1000 > SHOWN_MS && e.ts + e.dur > parse.ts);
-  console.log('| Starts at (ms from the HTML parse) | Task (ms) | What ran inside (ms) |');
-  console.log('|---|---|---|');
+  console.log('| Starts at (ms from the HTML parse) | Task (ms) | What ran inside (ms) | Waits on the GPU (ms) |');
+  console.log('|---|---|---|---|');
   for (const task of tasks) {
-    const inside = own.filter(e => e !== task && e.ts >= task.ts && e.ts < task.ts + task.dur &&
-                                   e.name !== 'RunTask' && e.dur / 1000 > INSIDE_MS);
+    const within = own.filter(e => e !== task && e.ts >= task.ts && e.ts < task.ts + task.dur);
+    const inside = within.filter(e => e.name !== 'RunTask' && !(e.cat || '').startsWith('gpu') &&
+                                      e.dur / 1000 > INSIDE_MS);
+    const waits = within.filter(e => e.name === WAIT_ON_GPU);
+    const waited = waits.reduce((sum, e) => sum + e.dur, 0) / 1000;
+    const waitsShown = waits.length ? `${Math.round(waited)} (${waits.length} waits)` : '';
     console.log(`| ${Math.round((task.ts - parse.ts) / 1000)} | ${Math.round(task.dur / 1000)} | ` +
-                `${inside.slice(0, 4).map(describe).join(', ')} |`);
+                `${inside.slice(0, 4).map(describe).join(', ')} | ${waitsShown} |`);
   }
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lists a first visit's main-thread tasks that Lighthouse counts as blocking, with what ran in each
-# (tools/web/tasks.mjs): serves the build as tools/web/bench.sh does and traces one visit in headless Chromium.
+# Lists a first visit's main-thread tasks that Lighthouse counts as blocking, with what ran in each and how long each
+# waited on the GPU process (tools/web/tasks.mjs): serves the build as tools/web/bench.sh does and traces one visit in headless Chromium.
 # usage: tools/web/tasks.sh [BUILD-DIR] [SECONDS-AFTER-THE-FIRST-FRAME]    (default build-web/, 2 s;
 # CHROMIUM_COMPOSITING=gpu for the compositing of a phone's GPU, see tools/web/chromium.mjs)
 set -euo pipefail
