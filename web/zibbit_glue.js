@@ -74,8 +74,9 @@
     if (log.length > LOG_KEEP_BYTES) FS.writeFile(LOG_FILE, log.subarray(log.length - LOG_KEEP_BYTES));
   }
 
-  // The saved data back from IndexedDB: opening the database takes 50 to 70 ms on a first visit (the browser
-  // makes its store). The run waits for it as for the downloads.
+  // The saved data back from IndexedDB, started as soon as this script has run: opening the database takes
+  // 50 to 70 ms on a first visit (the browser makes its store), which now passes while the WebAssembly and the
+  // data still download instead of between them and main(). The run waits for it as for the downloads.
   function readSavedData() {
     ENV.ZIBBIT_RESOURCES = '/resources';
     ENV.ZIBBIT_FONT_DIR = FONT_DIR;
@@ -87,22 +88,7 @@
       removeRunDependency('zibbit-data');
     });
   }
-
-  // The canvas's WebGL context, made with the attributes the game's renderer asks for (SDL's, through
-  // emscripten's): the renderer is then handed this one when it asks for a context on the canvas. Making it
-  // takes 10 ms or more.
-  function makeDrawingContext() {
-    if (!Module.canvas) return;
-    Module.canvas.getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false,
-                                       premultipliedAlpha: true, preserveDrawingBuffer: false});
-  }
-
-  // As soon as this script has run, while the WebAssembly still compiles and the data downloads, the page has
-  // time to spare: what main() and the first steps would otherwise wait for is done then.
-  Module.preInit = [].concat(Module.preInit || [], function () {
-    readSavedData();
-    makeDrawingContext();
-  });
+  Module.preInit = [].concat(Module.preInit || [], readSavedData);
 
   // Before main(), with the saved data and the downloaded files in place: the command line, and the font of a
   // CJK language already chosen.
