@@ -74,10 +74,8 @@
     if (log.length > LOG_KEEP_BYTES) FS.writeFile(LOG_FILE, log.subarray(log.length - LOG_KEEP_BYTES));
   }
 
-  // The saved data back from IndexedDB, started as soon as this script has run: opening the database takes
-  // 50 to 70 ms on a first visit (the browser makes its store), which now passes while the WebAssembly and the
-  // data still download instead of between them and main(). The run waits for it as for the downloads.
-  function readSavedData() {
+  // Before main(): the saved data back from IndexedDB, and the font of a CJK language already chosen.
+  function prepare() {
     ENV.ZIBBIT_RESOURCES = '/resources';
     ENV.ZIBBIT_FONT_DIR = FONT_DIR;
     FS.mkdir(DATA_DIR);
@@ -85,20 +83,11 @@
     addRunDependency('zibbit-data');
     FS.syncfs(true, function (error) {
       if (error) console.warn('zibbit: cannot read the saved data: ' + error);
-      removeRunDependency('zibbit-data');
+      trimLog();
+      Array.prototype.push.apply(Module.arguments, commandLine());
+      const font = wantedCjkFont();
+      Promise.resolve(font && fetchFont(font)).then(function () { removeRunDependency('zibbit-data'); });
     });
-  }
-  Module.preInit = [].concat(Module.preInit || [], readSavedData);
-
-  // Before main(), with the saved data and the downloaded files in place: the command line, and the font of a
-  // CJK language already chosen.
-  function prepare() {
-    trimLog();
-    Array.prototype.push.apply(Module.arguments, commandLine());
-    const font = wantedCjkFont();
-    if (!font) return;
-    addRunDependency('zibbit-font');
-    fetchFont(font).then(function () { removeRunDependency('zibbit-font'); });
   }
   Module.preRun = [].concat(Module.preRun || [], prepare);
 
