@@ -23,6 +23,12 @@ constexpr int ICON_SIZE = 128;
 // A picture that stood still this share of a second makes the window rest (a quarter second: slower movement
 // than that is below what a frame can show).
 constexpr int REST_AFTER_SHARE = 4;
+#ifdef __EMSCRIPTEN__
+// Made for OpenGL ES from the start: SDL's GLES2 renderer would otherwise make the canvas's window again.
+constexpr Uint32 WINDOW_FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+#else
+constexpr Uint32 WINDOW_FLAGS = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
 
 void CloseWindow(SDL_Window* window) {
   SDL_DestroyWindow(window);
@@ -80,15 +86,17 @@ WindowSystem::WindowSystem(Engine& engine, int width, int height) : engine(engin
     return;
   }
   FitToDisplay(width, height);
-  SDL_Window* made = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* made =
+      SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, WINDOW_FLAGS);
   if (!made) {
     LOG_ERROR(LogCategory::Window, "cannot open a %dx%d window: %s", width, height, SDL_GetError());
     SDL_QuitSubSystem(VIDEO_SYSTEMS);
     return;
   }
   window = WindowHandle(made, CloseWindow);
-  SetIcon();
+#ifndef __EMSCRIPTEN__
+  SetIcon();  // a browser's tab shows the page's own icon: SDL has no window icon there
+#endif
   LOG_INFO(LogCategory::Window, "window %dx%d on the %s video driver", width, height, SDL_GetCurrentVideoDriver());
 }
 
