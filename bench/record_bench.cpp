@@ -1,5 +1,6 @@
 // The record of answers: the time a frame's answers add to that frame, the file's size per 10,000 answers, and
-// over a million answers the Progress view (its opening and its frames) and the HTML report.
+// over a million answers the Progress view (its opening and its frames; its opening also over none) and the
+// HTML report.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -995,7 +995,8 @@ def check():
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Writes or checks resources/scenes/game_ui.json and the Progress grids' files.")
+    parser = argparse.ArgumentParser(
+        description="Writes or checks resources/scenes/game_ui.json and the Progress grids' files.")
     parser.add_argument("--check", action="store_true", help="only compare the committed files with the generator")
     if parser.parse_args(argv).check:
         return 0 if check() else 1

@@ -1,7 +1,7 @@
 // ProgressView: the Progress panel of the menu. A grid per operation, each cell coloured and marked by how
 // well its fact (or family of sums or differences) is known, a tapped cell's history, a summary with the last
 // seven days, and a button that saves the report for grown-ups. The map is read from the record once each
-// time the panel opens and drawn from memory after that.
+// time the panel opens and drawn from memory after that; the grids' cells are made the first time it opens.
 #pragma once
 
 #include <memory>
