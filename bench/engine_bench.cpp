@@ -1,10 +1,13 @@
-// Engine core benchmarks: headless frames of a 1,000-object scene, and loading the real game scene.
+// Engine core benchmarks: headless frames of a 1,000-object scene, parsing the UI scene, loading the real game
+// scene, and the Progress view's first opening, which builds its grids.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "progress/progress_view.h"
 #include "shell/component_registration.h"
 
 namespace {
@@ -47,6 +50,31 @@ void BM_LoadGameScene(benchmark::State& state) {
   for (auto _ : state) engine.LoadSceneNow(0);
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
+
+// Reading and parsing the UI scene file, as a launch does ahead of building it.
+void BM_PrepareGameUiScene(benchmark::State& state) {
+  Prepare();
+  for (auto _ : state) SceneLoader::Prepare("scenes/game_ui.json");
+}
+BENCHMARK(BM_PrepareGameUiScene)->Unit(benchmark::kMillisecond);
+
+// The first opening of the Progress view in a freshly loaded game scene, without a record: the tap and the
+// frame after it.
+void BM_ProgressViewFirstOpening(benchmark::State& state) {
+  Prepare();
+  Engine engine;
+  engine.AddScene("Game", "scenes/game.json");
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.LoadSceneNow(0);
+    engine.RunFrame();
+    ProgressView* view = engine.FindObjectOfType<ProgressView>();
+    state.ResumeTiming();
+    view->ClickProgressButton();
+    engine.RunFrame();
+  }
+}
+BENCHMARK(BM_ProgressViewFirstOpening)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The record of answers: the time a frame's answers add to that frame, the file's size per 10,000 answers, and
-// over a million answers the Progress view (its opening and its frames) and the HTML report.
+// over a million answers the Progress view (its opening and its frames; its opening also over none) and the
+// HTML report.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -128,9 +129,10 @@ void BM_ProgressMapOfAMillionAnswers(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgressMapOfAMillionAnswers)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A drawn frame of the open Progress view at 1080 x 1920 in a window (run under xvfb-run like GameFrame), over a
-// million answers: the frame that opens it (and reads the map) once, then every frame after the slide, drawn.
-void BM_ProgressViewFrameWindow(benchmark::State& state) {
+// A drawn frame of the open Progress view at 1080 x 1920 in a window (run under xvfb-run like GameFrame), over the
+// record in `folder`: the frame that opens it (reads the map, makes the grids) once, then every frame after the
+// slide, drawn.
+void ProgressViewFrameWindow(benchmark::State& state, const std::string& folder) {
   PrepareBenchmarks();
   Engine engine(Engine::Options{false, 1, 1080, 1920});
   engine.SetStore(std::make_unique<Store>());
@@ -140,7 +142,7 @@ void BM_ProgressViewFrameWindow(benchmark::State& state) {
     state.SkipWithError("needs a display (run under xvfb-run)");
     return;
   }
-  engine.AddSubsystem(std::make_unique<ProgressRecord>(MillionAnswerFolder()));
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder));
   engine.AddScene("Bootstrap", "scenes/bootstrap.json");
   engine.AddScene("Game", "scenes/game.json");
   engine.LoadSceneNow(1);
@@ -168,7 +170,14 @@ void BM_ProgressViewFrameWindow(benchmark::State& state) {
   state.counters["cpu_ms"] = seconds / static_cast<double>(state.iterations()) * 1e3;
   state.counters["opening_ms"] = opening * 1e3;
 }
+
+// Over a million answers.
+void BM_ProgressViewFrameWindow(benchmark::State& state) { ProgressViewFrameWindow(state, MillionAnswerFolder()); }
 BENCHMARK(BM_ProgressViewFrameWindow)->Unit(benchmark::kMillisecond);
+
+// Over an empty record: the opening is the grids made and drawn.
+void BM_ProgressViewFrameWindowEmptyRecord(benchmark::State& state) { ProgressViewFrameWindow(state, FreshFolder()); }
+BENCHMARK(BM_ProgressViewFrameWindowEmptyRecord)->Unit(benchmark::kMillisecond);
 
 // The HTML report of a million answers.
 void BM_HtmlReportOfAMillionAnswers(benchmark::State& state) {

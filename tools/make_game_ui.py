@@ -5,7 +5,9 @@ Positions are canvas pixels of the 1080 x 1920 portrait reference. Names and bin
 the look may change freely. Widgets that sit beside the robot are anchored to where the world camera shows it, so
 they stay next to it on taller screens. Pictures are drawn at the aspect ratio of their SVG (the renderer
 stretches SVGs without keeping it), so every card and button has a picture of its own shape.
-Run: python3 tools/make_game_ui.py (writes the file), python3 tools/make_game_ui.py --check (exits 1 when the
+The Progress view's two grids, hundreds of cells and heads, go into files of their own (GRID_FILES) that the
+view builds into its "Table" and "Families" when it first opens, so a launch does not build them.
+Run: python3 tools/make_game_ui.py (writes the files), python3 tools/make_game_ui.py --check (exits 1 when a
 committed file differs from what this script makes).
 """
 import argparse
@@ -15,7 +17,8 @@ import math
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "scenes", "game_ui.json")
+SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "scenes")
+OUT = os.path.join(SCENES, "game_ui.json")
 WIDTH = 1080
 HEIGHT = 1920
 SLIDE = 0.35  # seconds of a panel slide
@@ -527,7 +530,7 @@ def map_cell(name, pos, size, index, font):
     return node(name, pos, [rect(TOP, size), image, binding], [label("Text", (0, 0), size, font, bold=True)])
 
 
-def table_grid():
+def table_cells():
     head = MAP_CELL
     x = lambda column: (column - 5) * MAP_STEP  # column -1 holds the row numbers
     y = lambda row: MAP_TOP - (row + 1) * MAP_STEP
@@ -536,10 +539,10 @@ def table_grid():
     children += [label(f"RowHead-{k}", (x(-1), y(k)), (head, head), 40, TOP, bold=True) for k in range(12)]
     children += [map_cell(f"Cell-{r}-{c}", (x(c), y(r)), (MAP_CELL, MAP_CELL), r * 12 + c, 40)
                  for r in range(12) for c in range(12)]
-    return node("Table", (0, 0), [stretch()], children)
+    return children
 
 
-def family_grid():
+def family_cells():
     head_width = 220
     x = lambda column: -390 if column < 0 else -125 + column * FAMILY_STEP[0]
     y = lambda row: MAP_TOP - 60 - row * FAMILY_STEP[1] - FAMILY_CELL[1] / 2
@@ -549,7 +552,16 @@ def family_grid():
                  for k in range(3)]
     children += [map_cell(f"Cell-{r}-{c}", (x(c), y(r)), FAMILY_CELL, r * 3 + c, 90)
                  for r in range(3) for c in range(3)]
-    return node("Families", (0, 0), [stretch()], children)
+    return children
+
+
+# The grids' files (ProgressView::GRID_FILES), each the children of the panel's object of that name.
+GRID_FILES = {"Table": ("progress_table.json", table_cells), "Families": ("progress_families.json", family_cells)}
+
+
+def grid(name):
+    """The grid's object in the panel, empty until the view builds its cells into it."""
+    return node(name, (0, 0), [stretch()])
 
 
 def operation_tab(index):
@@ -594,8 +606,8 @@ def progress_panel():
         label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
         label("Cheer", (0, -205), (960, 70), 44, TOP, bold=True),
         *[operation_tab(k) for k in range(4)],
-        table_grid(),
-        family_grid(),
+        grid("Table"),
+        grid("Families"),
         label("History", (0, -1345), (980, 80), 40, TOP),
         label("Seen", (-245, -1415), (470, 70), 44, TOP, bold=True),
         label("Mastered", (245, -1415), (470, 70), 44, TOP, bold=True),
@@ -921,54 +933,54 @@ def scene():
 
 # ---------------------------------------------------------------- writing
 
-# A container goes on one line when it fits in LINE_LIMIT characters and every object inside it is small, so a
-# position or a colour reads at a glance while a component still shows one field a line.
-LINE_LIMIT = 100
-INLINE_OBJECT_KEYS = 3
+# Each object on a line of its own with its components, its children on the lines below it, one level of
+# indentation deeper: a change shows as the lines of the objects it touched, and the file parses as fast as
+# JSON without indentation (the indentation inside objects had doubled its size).
 INDENT = "  "
 
 
 def one_line(value):
-    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
 
 
-def holds_big_object(value):
-    children = value.values() if isinstance(value, dict) else value
-    return any(isinstance(child, (dict, list)) and
-               ((isinstance(child, dict) and len(child) > INLINE_OBJECT_KEYS) or holds_big_object(child))
-               for child in children)
+def object_lines(entry, depth):
+    """The lines of a scene object and, below it, of its children."""
+    own = one_line({key: value for key, value in entry.items() if key != "children"})
+    if not entry.get("children"):
+        return [INDENT * depth + own]
+    lines = [INDENT * depth + own[:-1] + ',"children":[']
+    for k, child in enumerate(entry["children"]):
+        lines += object_lines(child, depth + 1)
+        if k < len(entry["children"]) - 1:
+            lines[-1] += ","
+    return lines + [INDENT * depth + "]}"]
 
 
-def to_json(value, depth=0, prefix=""):
-    """value as JSON text starting after `prefix` on a line indented `depth` times."""
-    flat = one_line(value)
-    if not isinstance(value, (dict, list)) or not value:
-        return flat
-    if len(INDENT * depth + prefix + flat) <= LINE_LIMIT and not holds_big_object(value):
-        return flat
-    inner = INDENT * (depth + 1)
-    if isinstance(value, dict):
-        items = [one_line(key) + ": " + to_json(item, depth + 1, one_line(key) + ": ") for key, item in value.items()]
-        opening, closing = "{", "}"
-    else:
-        items = [to_json(item, depth + 1) for item in value]
-        opening, closing = "[", "]"
-    return opening + "\n" + ",\n".join(inner + item for item in items) + "\n" + INDENT * depth + closing
+def scene_file_text(objects):
+    lines = ['{"objects":[']
+    for k, entry in enumerate(objects):
+        lines += object_lines(entry, 1)
+        if k < len(objects) - 1:
+            lines[-1] += ","
+    return "\n".join(lines + ["]}"]) + "\n"
 
 
-def scene_text():
-    return to_json(scene()) + "\n"
+def files():
+    """Every file this script writes, by path, with its text."""
+    out = {OUT: scene_file_text(scene()["objects"])}
+    for file_name, cells in GRID_FILES.values():
+        out[os.path.join(SCENES, file_name)] = scene_file_text(cells())
+    return out
 
 
-def check():
-    relative = os.path.relpath(OUT)
+def check_file(path, wanted):
+    relative = os.path.relpath(path)
     try:
-        with open(OUT, encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             committed = f.read()
     except OSError as e:
         print("%s: cannot read it (%s); run python3 tools/make_game_ui.py" % (relative, e.strerror))
         return False
-    wanted = scene_text()
     if committed == wanted:
         print("%s is what the generator makes" % relative)
         return True
@@ -978,14 +990,20 @@ def check():
     return False
 
 
+def check():
+    return all([check_file(path, wanted) for path, wanted in files().items()])
+
+
 def main(argv):
-    parser = argparse.ArgumentParser(description="Writes or checks resources/scenes/game_ui.json.")
-    parser.add_argument("--check", action="store_true", help="only compare the committed file with the generator")
+    parser = argparse.ArgumentParser(
+        description="Writes or checks resources/scenes/game_ui.json and the Progress grids' files.")
+    parser.add_argument("--check", action="store_true", help="only compare the committed files with the generator")
     if parser.parse_args(argv).check:
         return 0 if check() else 1
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(scene_text())
-    print("wrote", os.path.relpath(OUT))
+    for path, text in files().items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", os.path.relpath(path))
     return 0
 
 

@@ -68,7 +68,9 @@ struct PendingFields {
 
 class Builder {
  public:
-  Builder(Engine& engine, std::string file) : engine(engine), file(std::move(file)) {}
+  // With a parent, the file's objects become its children and the file may hold nothing else.
+  Builder(Engine& engine, std::string file, GameObject* parent)
+      : engine(engine), file(std::move(file)), parent(parent) {}
 
   [[noreturn]] void Fail(const std::string& objectPath, const std::string& field, const std::string& problem) const {
     std::string where = file;
@@ -98,9 +100,11 @@ class Builder {
     for (auto& [key, value] : root.items())
       if (key != "objects" && key != "templates" && key != "layers" && key != "physics" && key != "include")
         Fail("", key, "unknown section");
+      else if (parent && key != "objects")
+        Fail("", key, "a part of a scene holds objects only");
     if (root.contains("layers")) ReadLayers(root["layers"]);
     if (root.contains("physics")) engine.SetSceneSection("physics", root["physics"].dump());
-    for (auto& entry : Section(root, "objects")) made.emplace_back(MakeObject(entry, nullptr, ""), label);
+    for (auto& entry : Section(root, "objects")) made.emplace_back(MakeObject(entry, parent, ""), label);
     for (auto& entry : Section(root, "templates")) engine.MarkTemplate(*MakeObject(entry, nullptr, "#"));
     if (root.contains("include")) Include(root["include"], label);
   }
@@ -285,7 +289,8 @@ class Builder {
   Engine& engine;
   std::string file;
   std::vector<PendingFields> pending;
-  std::vector<std::pair<GameObject*, std::string>> made;  // root objects and the file each came from
+  GameObject* parent;
+  std::vector<std::pair<GameObject*, std::string>> made;  // top objects and the file each came from
   std::vector<std::unique_ptr<json>> documents;
   int includeDepth = 0;
 };
@@ -333,7 +338,13 @@ void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel
   Build(Builder::ParseJson(text, fileLabel), fileLabel);
 }
 
-void SceneLoader::Build(const json& root, const std::string& fileLabel) {
-  Builder(engine, fileLabel).Build(root);
+void SceneLoader::LoadChildren(const std::string& path, GameObject& parent) {
+  std::string text;
+  if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
+  Build(Builder::ParseJson(text, path), path, &parent);
+}
+
+void SceneLoader::Build(const json& root, const std::string& fileLabel, GameObject* parent) {
+  Builder(engine, fileLabel, parent).Build(root);
   LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class Engine;
+class GameObject;
 
 class SceneLoader {
  public:
@@ -18,6 +19,9 @@ class SceneLoader {
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);
   void LoadText(const std::string& text, const std::string& fileLabel);
+  // Builds the objects of a scene file as the last children of `parent` and wakes them, for a part of the scene
+  // made only when it is first needed. The file holds "objects" alone; throws SceneError as a load does.
+  void LoadChildren(const std::string& path, GameObject& parent);
   // Reads and parses a scene file and the files it includes ahead of its load, which then only builds the
   // objects: a start cut into short steps does this in a step of its own. The next load of the file takes them;
   // false (nothing kept) when a file cannot be read or parsed, which that load then reports.
@@ -26,7 +30,7 @@ class SceneLoader {
   static bool Loading();
 
  private:
-  void Build(const nlohmann::json& root, const std::string& fileLabel);
+  void Build(const nlohmann::json& root, const std::string& fileLabel, GameObject* parent = nullptr);
 
   Engine& engine;
 };

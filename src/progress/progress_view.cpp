@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/environment.h"
 #include "platform/log.h"
+#include "platform/scene_loader.h"
 #include "platform/text.h"
 #include "platform/ui_widgets.h"
 #include "presentation/sound_manager.h"
@@ -107,6 +108,7 @@ void ProgressView::ClickProgressButton() {
   if (open) return;
   open = true;
   hideIn = 0;
+  MakeGrids();
   Reload();
   SetShown(group.get(), true);
   SlideCanvas();
@@ -130,6 +132,7 @@ void ProgressView::ClickProgressOperation(int index) {
   }
   shown = static_cast<CalculationType>(index);
   selected = -1;
+  MakeGrids();
   ShowAll();
   PlayClick();
 }
@@ -182,6 +185,32 @@ std::string ProgressView::SavedReportPath() {
 #endif
 }
 
+// Most launches never open the panel, and its grids are nearly half the scene's objects: they are built here,
+// the first time they are needed, instead of at every launch.
+void ProgressView::MakeGrids() {
+  if (gridsTried) return;
+  gridsTried = true;
+  gridsMade = true;
+  for (const GridFile& grid : GRID_FILES) gridsMade = gridsMade && MakeGrid(grid);
+  if (gridsMade) return;
+  // Half a grid would show holes and hide faults: without all of them the panel shows none.
+  for (const GridFile& grid : GRID_FILES)
+    if (GameObject* parent = gameObject->FindChild(grid.child))
+      for (GameObject* cell : parent->Children()) Engine::Current().Destroy(cell);
+}
+
+bool ProgressView::MakeGrid(const GridFile& grid) {
+  GameObject* parent = RequireChild(*this, grid.child);
+  if (!parent) return false;
+  try {
+    SceneLoader(Engine::Current()).LoadChildren(grid.file, *parent);
+    return true;
+  } catch (const SceneError& e) {
+    LOG_ERROR(LOG, "the Progress view shows no grid: %s", e.what());
+    return false;
+  }
+}
+
 void ProgressView::Reload() {
   map = MasteryMap();
   reader.reset();
@@ -229,6 +258,7 @@ void ProgressView::WriteTexts() {
     if (auto* swatch = Require<Image>(*this, (legend + "/Swatch").c_str()))
       swatch->color = look.color;
   }
+  if (!gridsMade) return;
   const std::string sign = OperationSign(shown);
   for (int k = 0; k < MasteryMap::SIZE_CLASSES; ++k) {
     Write("Families/RowHead-" + std::to_string(k), texts->GameText(SizeClassTextKey(k)));
@@ -256,6 +286,7 @@ void ProgressView::ShowGrid() {
   if (GameObject* table = RequireChild(*this, "Table")) table->SetActive(MasteryMap::IsTable(shown));
   if (GameObject* families = RequireChild(*this, "Families"))
     families->SetActive(!MasteryMap::IsTable(shown));
+  if (!gridsMade) return;
   const int size = MasteryMap::GridSize(shown);
   for (int row = 0; row < size; ++row)
     for (int column = 0; column < size; ++column) {

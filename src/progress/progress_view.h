@@ -1,7 +1,7 @@
 // ProgressView: the Progress panel of the menu. A grid per operation, each cell coloured and marked by how
 // well its fact (or family of sums or differences) is known, a tapped cell's history, a summary with the last
 // seven days, and a button that saves the report for grown-ups. The map is read from the record once each
-// time the panel opens and drawn from memory after that.
+// time the panel opens and drawn from memory after that; the grids' cells are made the first time it opens.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,13 @@ class ProgressView : public Component {
   static constexpr int WEEK_BAR_HEIGHT = 100;  // canvas units of a day that was all right
   static constexpr const char* REPORT_FILE = "zibbit-report.html";
   static constexpr float SLIDE_SECONDS = 0.4f;  // the canvas slide, after which a closed panel is not drawn
+  // The grids' cells and heads, by the panel's child they fill: made when the panel first opens.
+  struct GridFile {
+    const char* child;
+    const char* file;
+  };
+  static constexpr GridFile GRID_FILES[] = {{"Table", "scenes/progress_table.json"},
+                                            {"Families", "scenes/progress_families.json"}};
 
   static void Reflect(TypeBuilder<ProgressView>& t) {
     t.Method("ClickProgressButton", &ProgressView::ClickProgressButton)
@@ -50,6 +57,8 @@ class ProgressView : public Component {
   const std::string& LastReportPath() const { return reportPath; }
 
  private:
+  void MakeGrids();
+  bool MakeGrid(const GridFile& grid);
   void Reload();
   void ShowAll();
   void ShowTabs();
@@ -76,5 +85,7 @@ class ProgressView : public Component {
   std::string reportPath;
   int shownLanguage = -1;
   bool open = false;
+  bool gridsTried = false;  // made once: a file that failed is not read again
+  bool gridsMade = false;
   float hideIn = 0;  // unscaled seconds until the closed panel, slid away, stops being drawn
 };

@@ -1,6 +1,6 @@
 // The Progress view in the real game scene over a small record: what each cell shows, a tapped cell's
-// history, the families of sums, the back key, the map read afresh on each opening, and the report the button
-// saves.
+// history, the families of sums, the back key, the map read afresh on each opening, the grids made once at the
+// first opening, and the report the button saves.
 #include "progress/progress_view.h"
 
 #include <filesystem>
@@ -10,10 +10,13 @@
 
 #include "options/colour_safe_palette.h"
 #include "platform/database.h"
+#include "platform/log.h"
+#include "platform/resources.h"
 #include "progress/fact.h"
 #include "progress/mastery_map.h"
 #include "progress/progress_record.h"
 #include "scenario/game_scene.h"
+#include "support/resource_folder.h"
 #include "support/temp_folder.h"
 
 namespace game_scene {
@@ -59,6 +62,8 @@ class ProgressViewTest : public GameSceneTest {
   }
   Color CellColour(const std::string& path) { return Panel(path)->GetComponent<Image>()->color; }
   ProgressView& View() { return *Scene::FindObjectOfType<ProgressView>(); }
+  // The panel's "Table" or "Families", found even while hidden.
+  GameObject& Grid(const char* name) { return *View().gameObject->FindChild(name); }
 
   const TempFolder temp{"progress-view"};
   const std::string folder = temp.Path();
@@ -149,6 +154,61 @@ TEST_F(ProgressViewTest, TheKeyboardOpensItAndItsCellsTakeTheFocus) {
   EXPECT_EQ(ui.FocusedWidget()->name, "Cell-1-1");
   Key("Return");
   EXPECT_EQ(Label("History"), "2 × 2 = 4 — answered 1, right 0, usually in 2.0 s");
+}
+
+TEST_F(ProgressViewTest, ItsGridsAreMadeAtTheFirstOpeningWhereTheyWereAndOnlyOnce) {
+  Answer(CalculationType::MULTIPLICATION, 4, 5, 20, false);
+  Load();
+  EXPECT_TRUE(Grid("Table").Children().empty()) << "a launch builds no cell of a panel still closed";
+  EXPECT_TRUE(Grid("Families").Children().empty());
+  Open();
+  GameObject* cell = Panel("Table/Cell-3-4");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->localPosition.x, -70);
+  EXPECT_EQ(cell->localPosition.y, -700);
+  EXPECT_EQ(cell->GetComponent<RectTransform>()->sizeDelta.x, 66);
+  EXPECT_EQ(cell->GetComponent<RectTransform>()->sizeDelta.y, 66);
+  EXPECT_EQ(Label("Table/Cell-3-4/Text"), "○");
+  EXPECT_EQ(CellColour("Table/Cell-3-4"), ColourSafePalette::NOT_YET);
+  EXPECT_EQ(Label("Table/ColumnHead-11"), "12");
+  EXPECT_EQ(Label("Table/Corner"), "×");
+  Press("ProgressPanel/Table/Cell-3-4");
+  EXPECT_EQ(Label("History"), "4 × 5 = 20 — answered 1, right 0, usually in 2.0 s");
+  const size_t tableObjects = Grid("Table").Children().size();
+  const size_t familyObjects = Grid("Families").Children().size();
+  EXPECT_EQ(tableObjects, 1u + 12 + 12 + 144);
+  EXPECT_EQ(familyObjects, 3u + 3 + 9);
+  const size_t objects = engine.ObjectCount();
+  Key("Escape");
+  RunFor(SLIDE_TIME);
+  Open();
+  Press("ProgressPanel/Tab-0");
+  EXPECT_EQ(engine.ObjectCount(), objects) << "opening again makes no second set of cells";
+  EXPECT_EQ(Grid("Table").Children().size(), tableObjects);
+  EXPECT_EQ(Grid("Families").Children().size(), familyObjects);
+  EXPECT_EQ(Label("Families/ColumnHead-2"), "+ 3 digits");
+}
+
+TEST_F(ProgressViewTest, AGridFileThatCannotBeUsedIsLoggedAndThePanelWorksWithoutGrids) {
+  const std::string real = Resources::Root();
+  const ResourceFolder resources("progress-grids");
+  for (const char* part : {"lang", "reports", "sounds", "sprites"})
+    fs::create_directory_symlink(real + "/" + part, resources.Path() + "/" + part);
+  fs::copy(real + "/scenes", resources.Path() + "/scenes");
+  std::ofstream(resources.Path() + "/scenes/progress_families.json") << R"({"objects": [)";
+  Answer(CalculationType::MULTIPLICATION, 4, 5, 20, false);
+  Load();
+  Log::ClearCaptured();
+  Open();
+  Press("ProgressPanel/Tab-0");
+  const std::string& log = Log::Captured();
+  EXPECT_NE(log.find("the Progress view shows no grid: scenes/progress_families.json: not valid JSON"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("needs a child"), std::string::npos) << "the missing cells are not looked for:\n" << log;
+  EXPECT_TRUE(Grid("Table").Children().empty()) << "no grid is shown half made";
+  Press("ProgressPanel/Tab-2");
+  EXPECT_EQ(Label("Seen"), "Practised: 1 fact");
 }
 
 TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysWhere) {
