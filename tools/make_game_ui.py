@@ -572,7 +572,7 @@ def operation_tab(index):
 
 
 def legend_item(index):
-    x, y = (index % 2 - 0.5) * 480, -1485 - (index // 2) * 65
+    x, y = (index % 2 - 0.5) * 480, -1495 - (index // 2) * 63
     swatch = node("Swatch", (-190, 0), [rect(CENTRE, (56, 56)),
                                         {"type": "Image", "sprite": "map_cell", "color": WHITE,
                                          "raycastTarget": False}],
@@ -586,7 +586,7 @@ def week_day(index):
     bar = node("Bar", (0, 0), [rect(CENTRE, (70, 8), pivot=(0.5, 0)),
                                {"type": "Image", "sprite": "week_bar", "color": WHITE, "raycastTarget": False}])
     return node(f"Day-{index}", (x, WEEK_BAR_BOTTOM), [rect(TOP, (120, 10))],
-                [bar, label("Minutes", (0, -30), (126, 44), 40)])
+                [bar, label("Minutes", (0, -30), (126, 50), 40)])
 
 
 def progress_panel():
@@ -608,11 +608,12 @@ def progress_panel():
         *[operation_tab(k) for k in range(4)],
         grid("Table"),
         grid("Families"),
-        label("History", (0, -1345), (980, 80), 40, TOP),
-        label("Seen", (-245, -1415), (470, 70), 44, TOP, bold=True),
-        label("Mastered", (245, -1415), (470, 70), 44, TOP, bold=True),
+        # Two lines of a fact asked a hundred times and more, between the grid and the counts.
+        label("History", (0, -1342), (980, 98), 40, TOP),
+        label("Seen", (-245, -1425), (470, 70), 44, TOP, bold=True),
+        label("Mastered", (245, -1425), (470, 70), 44, TOP, bold=True),
         *[legend_item(k) for k in range(4)],
-        label("WeekTitle", (0, -1615), (960, 60), 40, TOP, bold=True),
+        label("WeekTitle", (0, -1622), (960, 60), 40, TOP, bold=True),
         *[week_day(k) for k in range(7)],
         report,
         label("ReportNotice", (190, 58), (640, 110), 40, BOTTOM),

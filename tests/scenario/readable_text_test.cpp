@@ -11,7 +11,9 @@
 #include "menus/xml_parser.h"
 #include "platform/renderer.h"
 #include "platform/ui_layout.h"
+#include "progress/progress_record.h"
 #include "scenario/game_scene.h"
+#include "support/temp_folder.h"
 
 namespace game_scene {
 namespace {
@@ -70,8 +72,9 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
   }
 
   // Every label of the canvas that shows now (a view slid aside included), and every world label on screen;
-  // returns how many there were.
-  int ExpectReadable(const std::string& view) {
+  // returns how many there were. Edges::NotChecked for a view whose symbols fill small cells of a grid.
+  enum class Edges { KeptClear, NotChecked };
+  int ExpectReadable(const std::string& view, Edges edges = Edges::KeptClear) {
     UiLayout layout;
     layout.Build(engine);
     int checked = 0;
@@ -80,7 +83,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
       LabelFit fit;
       if (!engine.GetSubsystem<UiSystem>()->LabelFitOf(*node.object, fit)) continue;
       ExpectFit(view, node.object->Path(), node.text->text, fit);
-      ExpectClearOfEdges(view, layout, node);
+      if (edges == Edges::KeptClear) ExpectClearOfEdges(view, layout, node);
       ++checked;
     }
     for (Text* text : Scene::FindObjectsOfType<Text>()) {
@@ -199,6 +202,62 @@ TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
 
 TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
+// A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
+// counts run into three figures and the week's bars and minutes show.
+void AnswerEveryFact(ProgressRecord& record) {
+  record.RunStarted(GameMode::CLASSIC);
+  double now = 0;
+  for (CalculationType op : {CalculationType::SUMMATION, CalculationType::SUBTRACTION,
+                             CalculationType::MULTIPLICATION, CalculationType::DIVISION}) {
+    for (int a = 1; a <= 12; ++a) {
+      for (int b = 1; b <= 12; ++b) {
+        AskedQuestion q;
+        q.operation = op;
+        const int sum = a + b, product = a * b;
+        if (op == CalculationType::SUMMATION) q.left = a, q.right = b, q.result = sum;
+        if (op == CalculationType::SUBTRACTION) q.left = sum, q.right = b, q.result = a;
+        if (op == CalculationType::MULTIPLICATION) q.left = a, q.right = b, q.result = product;
+        if (op == CalculationType::DIVISION) q.left = product, q.right = b, q.result = a;
+        q.answer = q.result;
+        // The last fact of each table is asked over and over, so its history runs into three figures.
+        const int times = a == 12 && b == 12 ? 150 : 3;
+        for (int k = 0; k < times; ++k) {
+          q.askedAt = now += 2;
+          record.AnswerJudged(q, q.result, (a + b + k) % 4 != 0, false, now += 2.5, 10);
+        }
+      }
+    }
+  }
+  record.RunEnded(1000);
+  record.EndFrame();
+}
+
+TEST_P(ReadableTextTest, TheProgressViewOfEveryOperationOverALongRecord) {
+  const TempFolder folder{"readable-progress"};
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder.Path()));
+  AnswerEveryFact(*engine.GetSubsystem<ProgressRecord>());
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  for (int tab = 0; tab < 4; ++tab) {
+    Press("ProgressPanel/Tab-" + std::to_string(tab));
+    RunFor(0.1);
+    EXPECT_GT(ExpectReadable("progress, tab " + std::to_string(tab), Edges::NotChecked), 20);
+  }
+  Press("ProgressPanel/Table/Cell-11-11");
+  RunFor(0.1);
+  ExpectReadable("progress, a tapped fact", Edges::NotChecked);
+  // Each cheer the view may give, whichever the record calls for.
+  GameObject* cheer = Scene::Find("Canvas/ProgressPanel/Cheer");
+  for (const char* key : {"ProgressCheerStart", "ProgressCheerKeepGoing", "ProgressCheerBetter", "ProgressCheerKnown"}) {
+    const std::string& words = Game().GameTexts()->GameText(key);
+    cheer->GetComponent<Text>()->text = words;
+    LabelFit fit;
+    ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*cheer, fit)) << key;
+    ExpectFit("progress", cheer->Path(), words, fit);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ElevenLanguages, ReadableTextTest, testing::Range(0, XMLParser::NUMBER_OF_LANGUAGES),
