@@ -224,11 +224,12 @@ def menu_panel():
     larger_target(slider)  # its whole box takes a tap or a drag
     feet = at_world(ROBOT_FEET_Y)
     return panel("MenuPanel", shown=True, children=[
-        # Their own pictures are the faces the game swaps; each face is a whole round button.
+        # Their own pictures are the faces the game swaps; each face is a whole round button. Four of them and the
+        # language pill share the top row, a little apart.
         # Larger: five targets of at least 168 side by side, the language pill a little narrower.
-        larger_target(button("SoundButton", (108, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
+        larger_target(button("SoundButton", (100, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
                       (96, -100)),
-        larger_target(button("MusicButton", (276, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
+        larger_target(button("MusicButton", (262, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
                       (272, -100)),
         larger_target(options_button(), (448, -100)),
         larger_target(players_button(), (624, -100)),
@@ -347,7 +348,7 @@ OPTIONS_LARGE_GAP = 4
 def options_button():
     binding = {"type": "Button", "target": "Canvas/OptionsPanel", "method": "ClickOptionsButton"}
     image = {"type": "Image", "sprite": "button_round", "color": WHITE, "raycastTarget": True}
-    return node("OptionsButton", (444, -108), [rect(TOP_LEFT, (150, 150)), image, binding],
+    return node("OptionsButton", (424, -108), [rect(TOP_LEFT, (150, 150)), image, binding],
                 [icon("icon_options", 90, (0, 4))])
 
 
@@ -405,7 +406,7 @@ def chooser_button(name, pos, method, colour, large_y, size=PLAYER_BUTTON):
 
 def players_button():
     """Beside the options: the player in play's robot head in their colour; it opens the chooser."""
-    return button("PlayersButton", (597, -108), (144, 144), "ClickPlayersButton", "button_circle", TOP_LEFT,
+    return button("PlayersButton", (582, -108), (144, 144), "ClickPlayersButton", "button_circle", TOP_LEFT,
                   target=CHOOSER, children=[picture("Icon", (0, 2), (104, 104), "robot_head#0")])
 
 
@@ -520,7 +521,7 @@ OPERATION_ICONS = ["icon_plus", "icon_minus", "icon_times", "icon_divide"]
 def progress_button():
     binding = {"type": "Button", "target": PROGRESS_TARGET, "method": "ClickProgressButton"}
     image = {"type": "Image", "sprite": "button_round", "color": WHITE, "raycastTarget": True}
-    return node("ProgressButton", (108, -270), [rect(TOP_LEFT, (150, 150)), image, binding],
+    return node("ProgressButton", (100, -270), [rect(TOP_LEFT, (150, 150)), image, binding],
                 [icon("icon_progress", 90, (0, 4))])
 
 
