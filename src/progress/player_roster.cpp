@@ -2,6 +2,8 @@
 #include "progress/player_roster.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "options/player_options.h"
 #include "platform/log.h"
@@ -103,8 +105,13 @@ void PlayerRoster::KeepInPlayersFile() {
 
 void PlayerRoster::HoldStoreForInPlay() {
   if (folder.empty()) return;
-  const Store onDisk(folder + ROSTER_FILE);
-  takingStoreBack = onDisk.GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER)) != inPlay;
+  // Read only when there (a first launch has none yet), so a save logs no fresh store of its own.
+  const std::string path = folder + ROSTER_FILE;
+  std::error_code missing;
+  const int64_t chosenOnDisk = std::filesystem::exists(path, missing)
+                                   ? Store(path).GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER))
+                                   : ProgressRecord::DEFAULT_PLAYER;
+  takingStoreBack = chosenOnDisk != inPlay;
   if (!takingStoreBack) return;
   for (const char* key : PlayerKeys())
     if (store.HasKey(key)) store.SetIntOverHighest(key, store.GetInt(key));
