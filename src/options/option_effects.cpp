@@ -40,8 +40,10 @@ void MirrorChildren(const GameObject& part) {
 
 // Every component of one registered type at and below `object`.
 void SwitchComponents(const GameObject* object, std::type_index type, bool enabled) {
-  for (const auto& component : object->Components())
-    if (std::type_index(typeid(*component)) == type) component->enabled = enabled;
+  for (const auto& component : object->Components()) {
+    const Component& held = *component;
+    if (std::type_index(typeid(held)) == type) component->enabled = enabled;
+  }
   for (const GameObject* child : object->Children()) SwitchComponents(child, type, enabled);
 }
 
