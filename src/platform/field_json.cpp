@@ -147,12 +147,7 @@ std::string ReadComponent(Component*& found, std::type_index type, const json& i
   std::string problem = ResolveReference(in, resolve, target);
   if (!target) return problem;
   found = target->GetComponent(type);
-  if (found) return "";
-  // Appended piece by piece: GCC 12 takes the chained + for an overlapping copy at -O2 (-Wrestrict).
-  std::string missing = "\"";
-  missing += in.get<std::string>();
-  missing += "\" has no component of the field's type";
-  return missing;
+  return found ? "" : "\"" + in.get<std::string>() + "\" has no component of the field's type";
 }
 
 std::string ReadDocument(std::string& value, const json& in) {
