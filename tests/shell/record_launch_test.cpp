@@ -34,6 +34,16 @@ class RecordLaunchTest : public testing::Test {
     return launch_and_kill::LaunchAndKill(dir, {"--autoplay", "0.7"}, minMs, maxMs, random);
   }
 
+  // A classic run of one right answer, "left op right = result", written to the record's file.
+  static void PlayOneRightAnswer(ProgressRecord& record, CalculationType op, int left, int right, int result) {
+    AskedQuestion q;
+    q.operation = op, q.left = left, q.right = right, q.result = q.answer = result;
+    record.RunStarted(GameMode::CLASSIC);
+    record.AnswerJudged(q, result, true, false, 4, 2);
+    record.RunEnded(10);
+    record.EndFrame();
+  }
+
   std::string IntegrityCheck() {
     Database db;
     if (!db.OpenForReading(file)) return "cannot open";
@@ -119,12 +129,7 @@ TEST_F(RecordLaunchTest, TheHtmlReportIsOfTheChildInPlay) {
     ProgressRecord record(dir);
     const int64_t second = record.AddPlayer("Ben").value_or(0);
     ASSERT_TRUE(record.ChoosePlayer(second));
-    AskedQuestion q;
-    q.operation = CalculationType::MULTIPLICATION, q.left = 7, q.right = 8, q.result = q.answer = 56;
-    record.RunStarted(GameMode::CLASSIC);
-    record.AnswerJudged(q, 56, true, false, 4, 2);
-    record.RunEnded(10);
-    record.EndFrame();
+    PlayOneRightAnswer(record, CalculationType::MULTIPLICATION, 7, 8, 56);
     std::ofstream(dir + "/zibbit-players.txt") << "Chosen=" << second << "\n";
   }
   const std::string page = dir + "/report.html";
@@ -139,12 +144,7 @@ TEST_F(RecordLaunchTest, TheHtmlReportIsOfTheChildInPlay) {
 TEST_F(RecordLaunchTest, TheClassPageCommandCountsTheChildrenItTook) {
   {
     ProgressRecord record(dir);
-    AskedQuestion q;
-    q.operation = CalculationType::SUMMATION, q.left = 2, q.right = 3, q.result = q.answer = 5;
-    record.RunStarted(GameMode::CLASSIC);
-    record.AnswerJudged(q, 5, true, false, 2, 1);
-    record.RunEnded(5);
-    record.EndFrame();
+    PlayOneRightAnswer(record, CalculationType::SUMMATION, 2, 3, 5);
   }
   const std::string bin = ZIBBIT_BINARY;
   for (const char* child : {"ada.csv", "ben.csv"})
