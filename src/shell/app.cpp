@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include <unistd.h>
 
@@ -172,8 +173,12 @@ int WebTurn(Engine& engine, Session& session) {
 }
 
 // Never returns: the page's animation frames start the game and then drive it.
+// The engine is the caller's to hand over for good: leaving for the page's event loop unwinds the caller's stack, and
+// WebAssembly's own exceptions run its destructors on the way out, so what the frames use is kept on the heap.
 [[noreturn]] void RunInBrowser(Engine& engine, const CommandLine& cl, ScriptDriver* script, const std::string& dataDir) {
-  Session session{cl, script, dataDir, StartStep::PLATFORM};
+  const CommandLine& keptLine = *new CommandLine(cl);
+  ScriptDriver* keptScript = script ? new ScriptDriver(std::move(*script)) : nullptr;
+  Session session{keptLine, keptScript, dataDir, StartStep::PLATFORM};
   WebRunMainLoop([&engine, session = std::move(session)]() mutable { return WebTurn(engine, session); });
   __builtin_unreachable();
 }
@@ -287,7 +292,9 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
   options.seed = cl.seedGiven ? cl.seed : static_cast<uint64_t>(time(nullptr));
   options.screenWidth = cl.width;
   options.screenHeight = cl.height;
-  Engine engine(options);
+  // In a browser the engine outlives this function (see RunInBrowser).
+  auto ownedEngine = std::make_unique<Engine>(options);
+  Engine& engine = *ownedEngine;
   engine.SetStore(std::make_unique<Store>(dataDir + "/" + STORE_FILE));
   if (!ApplyFirstRunLanguage(engine.GetStore(), cl.language)) {
     fprintf(stderr, "zibbit: unknown language code %s\n%s", cl.language.c_str(), UsageText());
@@ -298,7 +305,7 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
   RegisterAllComponents();
   ScriptDriver* scriptToRun = cl.script.empty() ? nullptr : &script;
 #ifdef __EMSCRIPTEN__
-  RunInBrowser(engine, cl, scriptToRun, dataDir);
+  RunInBrowser(*ownedEngine.release(), cl, scriptToRun, dataDir);
 #endif
   int exitCode = 0;
   for (StartStep step = StartStep::PLATFORM; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
