@@ -211,19 +211,13 @@ SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float hei
   if (TexturePtr* found = Use(key)) return found->get();
   // As in Get: a picture already held is drawn whole (stretched) while its new size or place still changes,
   // so a window being resized does not rasterise the backdrop at every step.
-  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
-  if (HoldsRasterOf(sprite.name) && ++sightings[key] < exactAfter) return nullptr;
-  if (RasterTimeSpent()) {
-    ++postponed;
-    return nullptr;
-  }
+  if (TurnOf(key, HoldsRasterOf(sprite.name)) != RasterTurn::NOW) return nullptr;
   const Uint64 start = SDL_GetPerformanceCounter();
   TexturePtr made =
       MakePart(StretchedSvg(source.svgText, width, height, source.width, source.height), width, height, shown,
                source.file);
   CountRasterTime(start);
   if (!made) return nullptr;
-  sightings.erase(key);
   return Keep(key, sprite.name, std::move(made));
 }
 
@@ -251,6 +245,17 @@ TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, 
   TexturePtr made = ToTexture(part, file);
   SDL_FreeSurface(raster);
   return made;
+}
+
+SpriteCache::RasterTurn SpriteCache::TurnOf(const std::string& key, bool waits) {
+  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
+  if (waits && ++sightings[key] < exactAfter) return RasterTurn::NOT_YET;
+  if (RasterTimeSpent()) {
+    ++postponed;
+    return RasterTurn::NO_TIME;
+  }
+  sightings.erase(key);
+  return RasterTurn::NOW;
 }
 
 bool SpriteCache::RasterTimeSpent() const {
@@ -434,17 +439,10 @@ SDL_Texture* SpriteCache::Exact(const std::string& name, const Source& source, f
   const std::string key = ExactKey(name, width, height);
   if (TexturePtr* found = Use(key)) return found->get();
   if (SDL_Texture* same = BucketRasterOfSize(name, source, width, height)) return same;
-  if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
   // A picture with no raster held needs one made anyway: a stand-in first would cost a second one.
-  if (!firstSight && ++sightings[key] < exactAfter) {
-    ++standIns;
-    return nullptr;
-  }
-  if (RasterTimeSpent()) {
-    ++postponed;
-    return nullptr;
-  }
-  sightings.erase(key);
+  const RasterTurn turn = TurnOf(key, !firstSight);
+  if (turn == RasterTurn::NOT_YET) ++standIns;
+  if (turn != RasterTurn::NOW) return nullptr;
   DropStandIn(name, width, height);
   const Uint64 start = SDL_GetPerformanceCounter();
   TexturePtr made =

@@ -142,6 +142,11 @@ class SpriteCache {
   static void RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCache* disk);
   SDL_Surface* SvgSurfaceKept(const std::string& svg, int width, int height);
   TexturePtr Rasterise(const Source& source, int bucket);
+  // Whether the raster of `key` (an exact size or a part) is made now: when `waits`, only once it has been asked
+  // for in exactAfter frames in a row (the picture is drawn stretched meanwhile), and only while this frame's time
+  // for rasterising lasts (counted as postponed otherwise).
+  enum class RasterTurn { NOW, NOT_YET, NO_TIME };
+  RasterTurn TurnOf(const std::string& key, bool waits);
   bool RasterTimeSpent() const;
   void CountRasterTime(uint64_t startCounter);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
