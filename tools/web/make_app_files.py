@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Makes a web build installable and playable offline: draws the app icons from the game's own SVG and writes the
-service worker with the list of the build's files, one revision (a hash of its bytes) per file.
+service worker with the list of the build's files, one revision (a hash of its bytes) per file. Writes the sizes of
+the two large downloads into the page, whose loading bar follows them.
 usage: tools/web/make_app_files.py BUILD-DIR   (run after every build: a changed file gives a new worker)"""
 import hashlib
 import json
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -18,6 +20,7 @@ MASKABLE_BACKGROUND = "#5e60ce"  # the icon's own tile colour, to the edges
 # Everything the first frame needs; the CJK fonts are fetched (and then kept) only for their language.
 FIRST_FILES = ("index.html", "zibbit.js", "zibbit.wasm", "zibbit.data", "manifest.webmanifest", "favicon.svg")
 ON_DEMAND_DIRS = ("fonts-cjk",)
+DOWNLOAD_BYTES_LINE = re.compile(r"const DOWNLOAD_BYTES = \{[^}]*\};")
 
 
 def draw(svg, size, png):
@@ -46,6 +49,16 @@ def draw_icons(build):
     return sorted(icons.glob("*.png"))
 
 
+def write_download_sizes(build):
+    page = build / "index.html"
+    sizes = (f"const DOWNLOAD_BYTES = {{wasm: {(build / 'zibbit.wasm').stat().st_size}, "
+             f"data: {(build / 'zibbit.data').stat().st_size}}};")
+    text, count = DOWNLOAD_BYTES_LINE.subn(sizes, page.read_text(encoding="utf-8"))
+    if count != 1:
+        sys.exit(f"make_app_files: {page} has no DOWNLOAD_BYTES line for the sizes of its downloads")
+    page.write_text(text, encoding="utf-8")
+
+
 def revision(path):
     return hashlib.sha256(path.read_bytes()).hexdigest()[:16]
 
@@ -70,6 +83,7 @@ def main():
     missing = [name for name in FIRST_FILES if not (build / name).is_file()]
     if missing:
         sys.exit(f"make_app_files: {build} lacks {', '.join(missing)}: build it first (tools/web/build.sh)")
+    write_download_sizes(build)  # before the page's revision is taken
     icons = draw_icons(build)
     first = listing(build, [build / name for name in FIRST_FILES] + icons)
     on_demand = listing(build, sorted(p for d in ON_DEMAND_DIRS for p in (build / d).glob("*") if p.is_file()))
