@@ -12,6 +12,8 @@
   const LOG_KEEP_BYTES = 64 * 1024;           // the log is appended to on every visit; only its end is kept
   const FONT_DIR = '/fonts';
   const CJK_FONT_URL = 'fonts-cjk/';
+  // The store's language index to its code, in the game's order.
+  const LANGUAGE_CODES = ['ENG', 'GER', 'JAP', 'TR', 'DUT', 'SPA', 'POR', 'RUS', 'KOR', 'FR', 'ITA'];
   // The store's language index, and the language code, of the languages whose text needs a font of its own.
   const CJK_FONTS = [
     {language: 2, code: 'JAP', locale: 'ja', file: 'Mplus1-Regular.otf'},
@@ -46,11 +48,26 @@
     return FS.analyzePath(STORE_FILE).exists ? FS.readFile(STORE_FILE, {encoding: 'utf8'}) : null;
   }
 
+  function storedLanguage() {
+    const stored = (readStore() || '').match(/^Language=(-?\d+)\s*$/m);
+    return stored ? Number(stored[1]) : null;
+  }
+
+  // The page words its cover in the language last played in, before the game and its store are loaded.
+  function rememberLanguage() {
+    const code = LANGUAGE_CODES[storedLanguage()];
+    try {
+      if (code) localStorage.setItem('zibbit-language', code);
+    } catch (error) {
+      // storage switched off: the cover takes the browser's language
+    }
+  }
+
   // The CJK font the chosen language needs, or undefined. Before the first run has stored a language, the game
   // takes the address's lang, else the browser's language.
   function wantedCjkFont() {
-    const stored = (readStore() || '').match(/^Language=(-?\d+)\s*$/m);
-    if (stored) return CJK_FONTS.find(function (f) { return f.language === Number(stored[1]); });
+    const stored = storedLanguage();
+    if (stored !== null) return CJK_FONTS.find(function (f) { return f.language === stored; });
     const code = (params.get('lang') || '').toUpperCase();
     const locale = (navigator.language || '').toLowerCase();
     return CJK_FONTS.find(function (f) { return f.code === code || (!code && locale.startsWith(f.locale)); });
@@ -84,6 +101,7 @@
     FS.syncfs(true, function (error) {
       if (error) console.warn('zibbit: cannot read the saved data: ' + error);
       trimLog();
+      rememberLanguage();
       Array.prototype.push.apply(Module.arguments, commandLine());
       const font = wantedCjkFont();
       Promise.resolve(font && fetchFont(font)).then(function () { removeRunDependency('zibbit-data'); });
@@ -103,6 +121,21 @@
   let persisting = false;
   let persistAgain = false;
   let persistQueued = false;
+  let savedWaiters = [];  // the page's promises of Module.zibbitSaved, kept until no copy is due
+
+  // Resolves once every write so far is in IndexedDB (the page waits for it before another tab takes the game).
+  Module.zibbitSaved = function () {
+    return new Promise(function (resolve) {
+      savedWaiters.push(resolve);
+      settleSavedWaiters();
+    });
+  };
+  function settleSavedWaiters() {
+    if (persisting || persistQueued) return;
+    const waiters = savedWaiters;
+    savedWaiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
+  }
   Module.zibbitPersist = function () {
     if (persistQueued) return;
     persistQueued = true;
@@ -124,7 +157,10 @@
       if (persistAgain) {
         persistAgain = false;
         copyToIndexedDb();
+      } else {
+        settleSavedWaiters();
       }
+      rememberLanguage();
       addChosenFont();
     });
   }

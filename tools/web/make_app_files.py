@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes a web build installable and playable offline: draws the app icons from the game's own SVG and writes the
-service worker with the list of the build's files, one revision (a hash of its bytes) per file. Writes the sizes of
-the two large downloads into the page, whose loading bar follows them.
+service worker with the list of the build's files, one revision (a hash of its bytes) per file. Writes into the page
+the sizes of the two large downloads, which its loading bar follows, and its own words in every language.
 usage: tools/web/make_app_files.py BUILD-DIR   (run after every build: a changed file gives a new worker)"""
 import hashlib
 import json
@@ -9,6 +9,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ICON_SVG = ROOT / "resources/sprites/app_icon.svg"
@@ -21,6 +22,10 @@ MASKABLE_BACKGROUND = "#5e60ce"  # the icon's own tile colour, to the edges
 FIRST_FILES = ("index.html", "zibbit.js", "zibbit.wasm", "zibbit.data", "manifest.webmanifest", "favicon.svg")
 ON_DEMAND_DIRS = ("fonts-cjk",)
 DOWNLOAD_BYTES_LINE = re.compile(r"const DOWNLOAD_BYTES = \{[^}]*\};")
+LANGUAGE_DIR = ROOT / "resources/lang"
+LANGUAGES = ("ENG", "GER", "JAP", "TR", "DUT", "SPA", "POR", "RUS", "KOR", "FR", "ITA")
+PAGE_TEXT_PREFIX = "Page"  # the game's own texts that the page shows around the game
+PAGE_TEXTS_LINES = re.compile(r"const PAGE_TEXTS = \{.*?\}\};", re.DOTALL)
 
 
 def draw(svg, size, png):
@@ -49,14 +54,27 @@ def draw_icons(build):
     return sorted(icons.glob("*.png"))
 
 
-def write_download_sizes(build):
+def page_texts(language):
+    game = ElementTree.parse(LANGUAGE_DIR / f"{language}.xml").getroot()
+    return {entry.get("key"): entry.text or "" for entry in game.iterfind("Zibbit/Text")
+            if entry.get("key", "").startswith(PAGE_TEXT_PREFIX)}
+
+
+def write_into_page(page, pattern, value, what):
+    text, count = pattern.subn(lambda _: value, page.read_text(encoding="utf-8"))
+    if count != 1:
+        sys.exit(f"make_app_files: {page} has no place for {what}")
+    page.write_text(text, encoding="utf-8")
+
+
+def write_page_facts(build):
     page = build / "index.html"
     sizes = (f"const DOWNLOAD_BYTES = {{wasm: {(build / 'zibbit.wasm').stat().st_size}, "
              f"data: {(build / 'zibbit.data').stat().st_size}}};")
-    text, count = DOWNLOAD_BYTES_LINE.subn(sizes, page.read_text(encoding="utf-8"))
-    if count != 1:
-        sys.exit(f"make_app_files: {page} has no DOWNLOAD_BYTES line for the sizes of its downloads")
-    page.write_text(text, encoding="utf-8")
+    write_into_page(page, DOWNLOAD_BYTES_LINE, sizes, "the sizes of its downloads")
+    texts = {language: page_texts(language) for language in LANGUAGES}
+    write_into_page(page, PAGE_TEXTS_LINES, f"const PAGE_TEXTS = {json.dumps(texts, ensure_ascii=False)};",
+                    "its words")
 
 
 def revision(path):
@@ -83,7 +101,7 @@ def main():
     missing = [name for name in FIRST_FILES if not (build / name).is_file()]
     if missing:
         sys.exit(f"make_app_files: {build} lacks {', '.join(missing)}: build it first (tools/web/build.sh)")
-    write_download_sizes(build)  # before the page's revision is taken
+    write_page_facts(build)  # before the page's revision is taken
     icons = draw_icons(build)
     first = listing(build, [build / name for name in FIRST_FILES] + icons)
     on_demand = listing(build, sorted(p for d in ON_DEMAND_DIRS for p in (build / d).glob("*") if p.is_file()))

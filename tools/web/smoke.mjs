@@ -1,7 +1,8 @@
 // Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
 // touch and keys with the screen kept awake, the back key, a restart that stores the score, a reload that must find
 // it with the record of its answers, an option switched on that a reload keeps, a run played offline, a second build
-// deployed into the served folder that is offered between runs and taken, and a question read aloud.
+// deployed into the served folder that is offered between runs and taken, a question read aloud, and a second tab
+// that takes the game over.
 // Prints figures; exits 1 on a failure.
 // usage: node smoke.mjs URL OUT-DIR SITE-DIR    (SITE-DIR: the served folder; PUPPETEER_DIR: where puppeteer-core is
 // installed; CHROMIUM: the browser)
@@ -389,10 +390,30 @@ async function main() {
     const said = log.some(line => line.includes('address-script.txt:2: unknown command "jump"'));
     check(code === 2 && said, `a broken script ends the game with exit code 2 and its reason (${code})`);
 
-    // High-DPI: on a phone of devicePixelRatio 3 the canvas draws at device pixels, not CSS pixels.
+    // A second tab while the first plays: it offers to play there, in the language last played; a tap takes the
+    // game over with all the first tab saved, and the first tab stops. A tap there takes it back.
+    await open(page, url);
+    const sound = (await dump(page)).store.SoundsEnabled;
+    const soundAt = await centreOf(page, 'Canvas/MenuPanel/SoundButton');
+    const savesBefore = await page.evaluate(() => Module.zibbitSaves || 0);
+    if (soundAt) await page.mouse.click(soundAt.x, soundAt.y, {delay: HOLD_MS});
+    await waitFor(page, n => (Module.zibbitSaves || 0) > n, savesBefore);
     const phone = await browser.newPage();
     await phone.setViewport({...VIEW, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    await open(phone, url);
+    await phone.goto(url, {waitUntil: 'load'});
+    const offer = await waitFor(phone, () => document.getElementById('cover').classList.contains('elsewhere') &&
+                                document.getElementById('status').textContent);
+    check(offer === 'ジビットは もう べつのタブで ひらいているよ。', `a second tab offers to play there ("${offer}")`);
+    await (await phone.$('#play-here')).tap();
+    check(await waitFor(phone, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS) !== null,
+          'a tap on the offer starts the game in the second tab');
+    const taken = (await dump(phone)).store;
+    check(taken.SoundsEnabled === 1 - sound && taken.Language === 2,
+          `with the sound switched off in the first tab just before (${sound} -> ${taken.SoundsEnabled})`);
+    const left = await waitFor(page, () => !Module.calledRun && document.getElementById('status').textContent);
+    check(left === 'ジビットは いま、べつのタブで あそんでいるよ。', `the first tab has stopped ("${left}")`);
+
+    // High-DPI: on a phone of devicePixelRatio 3 the canvas draws at device pixels, not CSS pixels.
     const size = await waitFor(phone, () => {
       const c = Module.canvas;
       return c.width === Math.round(c.clientWidth * 3) ? [c.width, c.height, c.clientWidth, c.clientHeight] : null;
@@ -408,6 +429,11 @@ async function main() {
       return rect.top === edges.top && rect.bottom === innerHeight - edges.bottom ? [rect.top, rect.bottom] : null;
     }, insets);
     check(between !== null, `with a notch and a home indicator the canvas lies between them (${between || "not moved"})`);
+
+    await page.bringToFront();  // a hidden tab draws no frames
+    await (await page.$('#play-here')).tap();
+    check(await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS) !== null &&
+          await waitFor(phone, () => !Module.calledRun), 'a tap in the first tab takes the game back');
 
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
     check(errors.length === 0, `no errors in the console (${errors.length})`);
