@@ -161,7 +161,20 @@
         settleSavedWaiters();
       }
       rememberLanguage();
+      keepStorage();
       addChosenFont();
+    });
+  }
+
+  // The saved data is the child's scores and record: once they have played, the browser is asked not to clear it
+  // when it runs short of room (Chrome decides by itself, Firefox asks the player once).
+  let storageAsked = false;
+  function keepStorage() {
+    const played = navigator.userActivation ? navigator.userActivation.hasBeenActive : true;
+    if (storageAsked || !played || !navigator.storage || !navigator.storage.persist) return;
+    storageAsked = true;
+    navigator.storage.persist().then(function (kept) {
+      console.info('zibbit: the saved data is ' + (kept ? 'kept by the browser for good' : 'kept while the browser has room'));
     });
   }
 

@@ -115,7 +115,8 @@ async function screenshot(page, name) {
 async function open(page, address) {
   await page.goto(address, {waitUntil: 'load', timeout: LOAD_TIMEOUT_MS});
   const ms = await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS);
-  check(ms !== null, `first frame of ${address.replace(url, '/')}`);
+  const cover = ms === null ? await page.evaluate(() => document.getElementById('status').textContent) : '';
+  check(ms !== null, `first frame of ${address.replace(url, '/')}${cover ? ` (the cover says "${cover}")` : ''}`);
   return ms;
 }
 
