@@ -21,6 +21,12 @@
   ];
   const params = new URLSearchParams(location.search);
   const fontFetches = {};  // file -> promise, so each font is fetched once
+  let storageFailing = false;  // the last read or copy of the browser's storage failed: the game says so
+
+  // Asked by the store for its notice that scores cannot be kept: 1 while the browser's storage takes them.
+  Module.zibbitStorageKept = function () {
+    return storageFailing ? 0 : 1;
+  };
 
   // main() reads this very array, so it may still grow in preRun, once the files are in place.
   Module.arguments = Module.arguments || [];
@@ -100,6 +106,7 @@
     addRunDependency('zibbit-data');
     FS.syncfs(true, function (error) {
       if (error) console.warn('zibbit: cannot read the saved data: ' + error);
+      storageFailing = !!error;
       trimLog();
       rememberLanguage();
       Array.prototype.push.apply(Module.arguments, commandLine());
@@ -153,6 +160,7 @@
     FS.syncfs(false, function (error) {
       persisting = false;
       if (error) console.warn('zibbit: cannot save to IndexedDB: ' + error);
+      storageFailing = !!error;
       Module.zibbitSaves = (Module.zibbitSaves || 0) + 1;
       if (persistAgain) {
         persistAgain = false;

@@ -351,6 +351,13 @@ void Store::SetIntOverHighest(const std::string& key, int value) {
   if (HasKey(key)) overHighest.insert(key);
 }
 
+bool Store::CanSave() const {
+#ifdef __EMSCRIPTEN__
+  if (!WebDataFolderKept()) return false;  // the file is written, but only into the page's memory
+#endif
+  return !saveFailing;
+}
+
 bool Store::Flush() {
   if (path.empty()) {
     dirty = false;

@@ -48,8 +48,9 @@ class Store {
   // over the highest there wins it). Held weakly, as above.
   void AddBeforeSaveListener(const SaveListener& listener);
   // False while values cannot reach the file: it could not be read, its folder is not writable, or the
-  // latest save failed. A good save makes it true again.
-  bool CanSave() const { return !saveFailing; }
+  // latest save failed (in a browser: or the browser's storage would not take the data folder). A good save
+  // makes it true again.
+  bool CanSave() const;
 
   const std::string& Path() const { return path; }
   // In file order, then new keys in order of first write.

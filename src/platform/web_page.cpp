@@ -17,6 +17,9 @@
 EM_JS(void, WebPersistDataFolder, (), {
   if (Module.zibbitPersist) Module.zibbitPersist();
 });
+EM_JS(int, WebDataFolderKept, (), {
+  return Module.zibbitStorageKept ? Module.zibbitStorageKept() : 1;
+});
 EM_JS(void, WebKeepScreenAwake, (bool awake), {
   if (Module.zibbitKeepAwake) Module.zibbitKeepAwake(!!awake);
 });

@@ -436,6 +436,26 @@ async function main() {
     check(await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS) !== null &&
           await waitFor(phone, () => !Module.calledRun), 'a tap in the first tab takes the game back');
 
+    // The browser's storage blocked (as when it keeps no site data): the game plays, and its menu says that the
+    // scores cannot be kept.
+    const blocked = await browser.createBrowserContext();
+    const noStorage = await blocked.newPage();
+    await noStorage.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await noStorage.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+      };
+    });
+    await open(noStorage, url);
+    const notice = await waitFor(noStorage, () => {
+      const line = Module.zibbitDump().objects.find(object => object.path === 'Canvas/MenuPanel/StoreNotice');
+      return line && line.components.Text.text;
+    });
+    check(notice === "Scores can't be saved on this device", `with the browser's storage blocked the menu says so ("${notice}")`);
+    await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
+    await screenshot(noStorage, 'menu-no-storage.png');
+    await blocked.close();
+
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
     check(errors.length === 0, `no errors in the console (${errors.length})`);
     console.log(`figures: first frame ${coldMs.toFixed(0)} ms on a first visit, ${warmMs.toFixed(0)} ms on a reload; ` +
