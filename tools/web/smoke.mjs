@@ -1,5 +1,5 @@
 // Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
-// touch and keys with the screen kept awake, the back key, a restart that stores the score, a reload that must find
+// touch and keys with the screen kept awake and held still while the phone is sideways, the back key, a restart that stores the score, a reload that must find
 // it with the record of its answers, an option switched on that a reload keeps, a run played offline, a second build
 // deployed into the served folder that is offered between runs and taken, a question read aloud, and a second tab
 // that takes the game over.
@@ -311,6 +311,22 @@ async function main() {
     const score = await waitFor(page, before => (smokeGame().currentScore > before ? smokeGame().currentScore : null),
                                 firstScore);
     check(score > firstScore, `the key of the right choice scores too (${firstScore} -> ${score})`);
+
+    // The phone turned sideways in the middle of the run: the page asks for it upright and the run holds still
+    // until it is.
+    await page.setViewport({width: VIEW.height, height: VIEW.width, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    const turnAsked = await waitFor(page, () => getComputedStyle(document.getElementById('turn')).display === 'flex' &&
+                                    document.getElementById('turn-words').textContent);
+    const frameSideways = (await dump(page)).frame;
+    await new Promise(resolve => setTimeout(resolve, 500));
+    const frameLater = (await dump(page)).frame;
+    check(turnAsked === 'Turn your phone upright to play.' && frameLater === frameSideways,
+          `sideways, the page asks for the phone upright ("${turnAsked}") and the run holds still ` +
+          `(frame ${frameSideways}, then ${frameLater})`);
+    await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    check(await waitFor(page, frame => Module.zibbitDump().frame > frame + 10 && smokeGame().gameStarted &&
+                        getComputedStyle(document.getElementById('turn')).display === 'none', frameLater),
+          'upright again, the run goes on');
     const rate = await page.evaluate(async () => {
       const start = [Module.zibbitDump().frame, performance.now()];
       await new Promise(resolve => setTimeout(resolve, 2000));
