@@ -39,8 +39,9 @@ void BrowserFrame() {
   // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
   engine.Time().targetFrameRate = 0;
   const int exitCode = frameStep();
-  // Steps of start-up draw nothing: the page learns of the first frame the game has drawn.
-  if (!firstFrameDone && engine.Time().frameCount > 0) {
+  // Steps of start-up draw nothing, nor do a frame's parts before its last: the page learns of the first frame the
+  // game has drawn.
+  if (!firstFrameDone && engine.Time().frameCount > 0 && !engine.FrameUnderWay()) {
     firstFrameDone = true;
     TellPageFirstFrame();
   }

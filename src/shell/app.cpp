@@ -141,20 +141,36 @@ void SwitchOnReadAloud() {
   if (QuestionReader* reader = Scene::FindObjectOfType<QuestionReader>()) reader->enabled = true;
 }
 
-// One turn of the frame loop: the script's commands due, the built-in player, then the frame itself.
-Step RunOneFrame(Engine& engine, Session& session) {
+// What comes before each frame: the script's commands due, the built-in player.
+Step BeforeFrame(Engine& engine, Session& session) {
   const CommandLine& cl = session.cl;
   const long frame = session.frame++;
   if (RunScript(engine, session) == Step::Stop) return Step::Stop;
   if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
   if (cl.readAloud) SwitchOnReadAloud();
   if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
+  return Step::Next;
+}
+
+// One turn of the frame loop: what comes before the frame, then the frame itself.
+Step RunOneFrame(Engine& engine, Session& session) {
+  if (BeforeFrame(engine, session) == Step::Stop) return Step::Stop;
   return engine.RunFrame() ? Step::Next : Step::Stop;
 }
 
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
+// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the new
+// scene's waking, starting and first drawing are long), so the page has a turn between them; others run whole.
+Step RunWebFrame(Engine& engine, Session& session) {
+  if (!engine.FrameUnderWay() && (!MoreFrames(session) || BeforeFrame(engine, session) == Step::Stop))
+    return Step::Stop;
+  while (engine.RunFramePart())
+    if (engine.FrameLoadsScene()) return Step::Next;
+  return engine.QuitRequested() ? Step::Stop : Step::Next;
+}
+
 // The browser's turn of the loop: a step of start-up until it is done, then a frame; the exit code once the game
 // has ended and saved (or could not start).
 int WebTurn(Engine& engine, Session& session) {
@@ -166,8 +182,7 @@ int WebTurn(Engine& engine, Session& session) {
     session.start = NextStartStep(session.start);
     return WEB_RUN_AGAIN_SOON;
   }
-  const Step step = MoreFrames(session) ? RunOneFrame(engine, session) : Step::Stop;
-  if (step == Step::Next) return WEB_KEEP_RUNNING;
+  if (RunWebFrame(engine, session) == Step::Next) return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
   engine.GetStore().Flush();
   return engine.ExitCode();
 }
