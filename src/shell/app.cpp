@@ -67,17 +67,26 @@ enum class Step { Next, Stop };
 
 // Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, the page getting
 // its turn between them, so the page is never held up by the whole start at once; elsewhere they run in a row.
-enum class StartStep { PLATFORM, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+enum class StartStep { PLATFORM, RECORD_FILE, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+
+// What start-up hands from one step to a later one.
+struct StartUp {
+  std::unique_ptr<Database> recordFile;  // opened for the record, which is made in the next step
+};
 
 // Runs one step; false when the game cannot start.
-bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step) {
+bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step,
+                  StartUp& startUp) {
   switch (step) {
     case StartStep::PLATFORM:
       // Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the
       // decoding were a tenth of a run, and a silent run keeps every player's state as a device would.
       return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height, !cl.headless});
+    case StartStep::RECORD_FILE:
+      startUp.recordFile = ProgressRecord::OpenFile(dataDir);
+      return true;
     case StartStep::RECORD:
-      engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
+      engine.AddSubsystem(std::make_unique<ProgressRecord>(std::move(startUp.recordFile)));
       return true;
     case StartStep::BOOTSTRAP:
       engine.AddScene("Bootstrap", "scenes/bootstrap.json");
@@ -107,6 +116,7 @@ struct Session {
   ScriptDriver* script;  // null once done, or when there is none
   std::string dataDir;
   StartStep start = StartStep::DONE;  // the next step of start-up the loop still has to run
+  StartUp startUp{};
   long frame = 0;
   bool scriptStarted = false;
 };
@@ -175,7 +185,7 @@ Step RunWebFrame(Engine& engine, Session& session) {
 // has ended and saved (or could not start).
 int WebTurn(Engine& engine, Session& session) {
   if (session.start != StartStep::DONE) {
-    if (!RunStartStep(engine, session.cl, session.dataDir, session.start)) {
+    if (!RunStartStep(engine, session.cl, session.dataDir, session.start, session.startUp)) {
       engine.GetStore().Flush();
       return 1;
     }
@@ -193,8 +203,8 @@ int WebTurn(Engine& engine, Session& session) {
 [[noreturn]] void RunInBrowser(Engine& engine, const CommandLine& cl, ScriptDriver* script, const std::string& dataDir) {
   const CommandLine& keptLine = *new CommandLine(cl);
   ScriptDriver* keptScript = script ? new ScriptDriver(std::move(*script)) : nullptr;
-  Session session{keptLine, keptScript, dataDir, StartStep::PLATFORM};
-  WebRunMainLoop([&engine, session = std::move(session)]() mutable { return WebTurn(engine, session); });
+  Session& session = *new Session{keptLine, keptScript, dataDir, StartStep::PLATFORM};
+  WebRunMainLoop([&engine, &session] { return WebTurn(engine, session); });
   __builtin_unreachable();
 }
 #endif
@@ -323,8 +333,9 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
   RunInBrowser(*ownedEngine.release(), cl, scriptToRun, dataDir);
 #endif
   int exitCode = 0;
+  StartUp startUp{};
   for (StartStep step = StartStep::PLATFORM; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
-    if (!RunStartStep(engine, cl, dataDir, step)) exitCode = 1;
+    if (!RunStartStep(engine, cl, dataDir, step, startUp)) exitCode = 1;
 
   try {
     if (exitCode == 0) exitCode = RunFrames(engine, cl, scriptToRun);
