@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/platform_setup.h"
+#include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/state_dump.h"
@@ -67,21 +68,27 @@ enum class Step { Next, Stop };
 
 // Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, the page getting
 // its turn between them, so the page is never held up by the whole start at once; elsewhere they run in a row.
-enum class StartStep { PLATFORM, RECORD_FILE, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+enum class StartStep { WINDOW, PLATFORM, RECORD_FILE, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
 
 // What start-up hands from one step to a later one.
 struct StartUp {
+  Renderer::Backend windowBackend = Renderer::Backend::Headless;  // how the window made is drawn in
   std::unique_ptr<Database> recordFile;  // opened for the record, which is made in the next step
 };
+
+// Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the decoding
+// were a tenth of a run, and a silent run keeps every player's state as a device would.
+PlatformSettings PlatformOf(const CommandLine& cl) { return {cl.headless, cl.width, cl.height, !cl.headless}; }
 
 // Runs one step; false when the game cannot start.
 bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step,
                   StartUp& startUp) {
   switch (step) {
+    case StartStep::WINDOW:
+      return InstallWindow(engine, PlatformOf(cl), startUp.windowBackend);
     case StartStep::PLATFORM:
-      // Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the
-      // decoding were a tenth of a run, and a silent run keeps every player's state as a device would.
-      return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height, !cl.headless});
+      InstallDrawingAndSound(engine, PlatformOf(cl), startUp.windowBackend);
+      return true;
     case StartStep::RECORD_FILE:
       startUp.recordFile = ProgressRecord::OpenFile(dataDir);
       return true;
@@ -203,7 +210,7 @@ int WebTurn(Engine& engine, Session& session) {
 [[noreturn]] void RunInBrowser(Engine& engine, const CommandLine& cl, ScriptDriver* script, const std::string& dataDir) {
   const CommandLine& keptLine = *new CommandLine(cl);
   ScriptDriver* keptScript = script ? new ScriptDriver(std::move(*script)) : nullptr;
-  Session& session = *new Session{keptLine, keptScript, dataDir, StartStep::PLATFORM};
+  Session& session = *new Session{keptLine, keptScript, dataDir, StartStep::WINDOW};
   WebRunMainLoop([&engine, &session] { return WebTurn(engine, session); });
   __builtin_unreachable();
 }
@@ -334,7 +341,7 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
 #endif
   int exitCode = 0;
   StartUp startUp{};
-  for (StartStep step = StartStep::PLATFORM; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
+  for (StartStep step = StartStep::WINDOW; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
     if (!RunStartStep(engine, cl, dataDir, step, startUp)) exitCode = 1;
 
   try {
