@@ -480,7 +480,9 @@ bool Engine::RunFramePart() {
   if (nextPart == FramePart::UPDATE && quitRequested) return false;
   Engine* outer = currentEngine;
   currentEngine = this;
+  // Moved on first, so that a part that throws is not run again.
   const FramePart part = nextPart;
+  nextPart = part == FramePart::DRAW ? FramePart::UPDATE : static_cast<FramePart>(static_cast<int>(part) + 1);
   switch (part) {
     case FramePart::UPDATE:
       RunUpdatePart();
@@ -491,32 +493,12 @@ bool Engine::RunFramePart() {
     case FramePart::START:
       RunStartPart();
       break;
-    case FramePart::LAY_OUT:
-      for (auto& s : subsystems) s->PrepareSceneDrawing();
-      break;
     case FramePart::DRAW:
       RunDrawPart();
       break;
   }
-  nextPart = PartAfter(part);
   currentEngine = outer;
   return FrameUnderWay();
-}
-
-Engine::FramePart Engine::PartAfter(FramePart part) const {
-  switch (part) {
-    case FramePart::UPDATE:
-      return frameLoadsScene ? FramePart::WAKE : FramePart::START;
-    case FramePart::WAKE:
-      return FramePart::START;
-    case FramePart::START:
-      return frameLoadsScene ? FramePart::LAY_OUT : FramePart::DRAW;
-    case FramePart::LAY_OUT:
-      return FramePart::DRAW;
-    case FramePart::DRAW:
-      break;
-  }
-  return FramePart::UPDATE;
 }
 
 void Engine::RunUpdatePart() {

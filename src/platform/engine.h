@@ -117,11 +117,10 @@ class Engine {
   // browser's page) may run them one at a time: between parts the clock stands and no input, Update or delayed
   // call runs, so a frame run in parts does and draws what one run whole does.
   enum class FramePart {
-    UPDATE,   // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
-    WAKE,     // Awake of the scene built in UPDATE (only in a frame that loads a scene)
-    START,    // Start of what the frame made, destroys, and the store saved
-    LAY_OUT,  // the new scene's first drawing prepared (only in a frame that loads a scene)
-    DRAW,     // drawn, and the frame's end
+    UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
+    WAKE,    // Awake of the scene built in UPDATE
+    START,   // Start of what the frame made, destroys, and the store saved
+    DRAW,    // drawn, and the frame's end
   };
   // Runs the next part of the frame under way, or the first of a new frame (none once a quit was requested);
   // true while parts of the frame are left.
@@ -227,7 +226,6 @@ class Engine {
   void UpdateComponents();
   void ApplyDestroys();
   void FreeObject(GameObject* object);
-  FramePart PartAfter(FramePart part) const;
   void RunUpdatePart();
   void RunStartPart();
   void RunDrawPart();

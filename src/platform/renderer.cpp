@@ -343,15 +343,9 @@ int Renderer::OutputHeight() const {
   return h;
 }
 
-void Renderer::PrepareSceneDrawing() {
-  if (WillDraw()) LayOutFrame();
-}
-
-// Headless frames that nobody looks at are not drawn: that keeps test and soak runs fast.
-bool Renderer::WillDraw() const { return window || !engine.PendingScreenshot().empty(); }
-
 void Renderer::Render() {
-  if (!WillDraw()) return;
+  // Headless frames that nobody looks at are not drawn: that keeps test and soak runs fast.
+  if (!window && engine.PendingScreenshot().empty()) return;
   if (!window) MatchOffscreenToScreen();
   if (!sdl) return;
   sprites->StartFrame();

@@ -64,8 +64,6 @@ class Renderer : public Subsystem {
   bool Ready() const { return sdl != nullptr; }
   Backend GetBackend() const { return backend; }
 
-  // Lays out the frame about to be drawn (labels fitted, their fonts opened): its drawing then finds them done.
-  void PrepareSceneDrawing() override;
   void Render() override;
 
   // Drawn after the world in every frame that is drawn (the UI system registers itself here).
@@ -174,7 +172,6 @@ class Renderer : public Subsystem {
   uint64_t FrameHash();
   // Goes through the frame's drawing with every drawing call only recording where it would draw.
   void LayOutFrame();
-  bool WillDraw() const;
   // Goes through the frame's drawing calls; the pass says what they do.
   void RunPass(Pass kind);
   template <class T>

@@ -18,9 +18,6 @@ class Subsystem {
   virtual void BeforeSceneUnload() {}
   // An object (and its components) is about to be freed.
   virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
-  // In a frame that has loaded a scene, before its first Render: what that drawing would do first, done ahead
-  // (labels laid out, their fonts opened), so that a caller running the frame in parts gets shorter parts.
-  virtual void PrepareSceneDrawing() {}
   // Draw and present the frame.
   virtual void Render() {}
   // Last thing in a frame: audio streaming.
