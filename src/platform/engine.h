@@ -114,8 +114,8 @@ class Engine {
   // loaded at its end among them) have their Start before the frame is drawn, and their first Update next frame.
   bool RunFrame();
   // A frame's parts, in the order RunFrame runs them. Whoever must give others a turn inside a long frame (a
-  // browser's page) may run them one at a time: between parts the clock stands and no input, Update or delayed
-  // call runs, so a frame run in parts does and draws what one run whole does.
+  // browser's page) may run them one at a time: between parts the clock stands and no input, Update or
+  // delayed call runs, so a frame run in parts does and draws what one run whole does.
   enum class FramePart {
     UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
     WAKE,    // Awake of the scene built in UPDATE
@@ -127,7 +127,7 @@ class Engine {
   bool RunFramePart();
   FramePart NextFramePart() const { return nextPart; }
   bool FrameUnderWay() const { return nextPart != FramePart::UPDATE; }
-  // True while the frame under way has built a new scene, whose waking, starting and first drawing are its long parts.
+  // True while the frame under way has built a new scene: its waking, starting and first drawing are long.
   bool FrameLoadsScene() const { return frameLoadsScene; }
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }

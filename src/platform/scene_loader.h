@@ -10,8 +10,8 @@
 class Engine;
 class GameObject;
 
-// A scene whose objects are built and their fields filled, none of them woken yet: its top objects, each with the
-// file it came from (named when a creation step refuses its data).
+// A scene whose objects are built and their fields filled, none of them woken yet: its top objects, each with
+// the file it came from (named when a creation step refuses its data).
 struct UnwokenScene {
   struct TopObject {
     ObjectId id;
@@ -32,8 +32,8 @@ class SceneLoader {
   explicit SceneLoader(Engine& engine) : engine(engine) {}
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);
-  // A load in two parts, the same as LoadFile: the objects built (its files read, unless prepared), then woken.
-  // Between them nothing of the new scene has run. Each throws SceneError as a load does.
+  // A load in two parts, the same as LoadFile: the objects built (its files read, unless prepared), then
+  // woken. Between them nothing of the new scene has run. Each throws SceneError as a load does.
   UnwokenScene BuildFile(const std::string& path);
   void Wake(const UnwokenScene& scene);
   void LoadText(const std::string& text, const std::string& fileLabel);

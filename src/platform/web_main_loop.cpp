@@ -22,8 +22,8 @@ namespace {
 std::function<int()> frameStep;
 bool firstFrameDone = false;
 
-// Between animation frames, or as soon as the browser allows; changed only when it changes. The loop's timing is
-// read, not remembered: SDL sets it too (to timeouts) as its renderer sets up the swap interval.
+// Between animation frames, or as soon as the browser allows; changed only when it changes. The loop's timing
+// is read, not remembered: SDL sets it too (to timeouts) as its renderer sets up the swap interval.
 void PaceByAnimationFrames(bool byFrames) {
   int mode = 0;
   int value = 0;
@@ -40,8 +40,8 @@ void BrowserFrame() {
   // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
   engine.Time().targetFrameRate = 0;
   const int exitCode = frameStep();
-  // Steps of start-up draw nothing, nor do a frame's parts before its last: the page learns of the first frame the
-  // game has drawn.
+  // Steps of start-up draw nothing, nor do a frame's parts before its last: the page learns of the first frame
+  // the game has drawn.
   if (!firstFrameDone && engine.Time().frameCount > 0 && !engine.FrameUnderWay()) {
     firstFrameDone = true;
     TellPageFirstFrame();

@@ -78,7 +78,9 @@ struct StartUp {
 
 // Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the decoding
 // were a tenth of a run, and a silent run keeps every player's state as a device would.
-PlatformSettings PlatformOf(const CommandLine& cl) { return {cl.headless, cl.width, cl.height, !cl.headless}; }
+PlatformSettings PlatformOf(const CommandLine& cl) {
+  return {cl.headless, cl.width, cl.height, !cl.headless};
+}
 
 // Runs one step; false when the game cannot start.
 bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step,
@@ -178,8 +180,9 @@ Step RunOneFrame(Engine& engine, Session& session) {
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
-// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the new
-// scene's waking, starting and first drawing are long), so the page has a turn between them; others run whole.
+// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the
+// new scene's waking, starting and first drawing are long), so the page has a turn between them; others run
+// whole.
 Step RunWebFrame(Engine& engine, Session& session) {
   if (!engine.FrameUnderWay() && (!MoreFrames(session) || BeforeFrame(engine, session) == Step::Stop))
     return Step::Stop;
@@ -199,7 +202,8 @@ int WebTurn(Engine& engine, Session& session) {
     session.start = NextStartStep(session.start);
     return WEB_RUN_AGAIN_SOON;
   }
-  if (RunWebFrame(engine, session) == Step::Next) return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
+  if (RunWebFrame(engine, session) == Step::Next)
+    return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
   engine.GetStore().Flush();
   return engine.ExitCode();
 }
@@ -341,7 +345,8 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
 #endif
   int exitCode = 0;
   StartUp startUp{};
-  for (StartStep step = StartStep::WINDOW; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
+  for (StartStep step = StartStep::WINDOW; step != StartStep::DONE && exitCode == 0;
+       step = NextStartStep(step))
     if (!RunStartStep(engine, cl, dataDir, step, startUp)) exitCode = 1;
 
   try {

@@ -1,12 +1,13 @@
-// A frame run one part at a time, as a browser's page runs the frame that loads a scene: the new scene is built,
-// woken, started (the store saved) and drawn in that order, the clock standing between parts, and the frame does
-// and draws what one run whole does.
+// A frame run one part at a time, as a browser's page runs the frame that loads a scene: the new scene is
+// built, woken, started (the store saved) and drawn in that order, the clock standing between parts, and the
+// frame does and draws what one run whole does.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -31,7 +32,9 @@ void Note(const std::string& entry) {
 class PartProbe : public Component {
  public:
   static void Reflect(TypeBuilder<PartProbe>& t) {
-    t.Field("label", &PartProbe::label).Field("storeKey", &PartProbe::storeKey).Field("needs", &PartProbe::needs);
+    t.Field("label", &PartProbe::label)
+        .Field("storeKey", &PartProbe::storeKey)
+        .Field("needs", &PartProbe::needs);
   }
   void Awake() override {
     Note(label + ":Awake");
@@ -60,7 +63,8 @@ class FramePartsTest : public testing::Test {
     engine.SetStore(std::make_unique<Store>(StorePath()));
     engine.SetClock([this] { return clockNow; });
     engine.AddSubsystem(std::make_unique<DrawJournal>());
-    WriteScene("old.json", R"({"objects": [{"name": "Old", "components": [{"type": "PartProbe", "label": "old"}]}]})");
+    WriteScene("old.json",
+               R"({"objects": [{"name": "Old", "components": [{"type": "PartProbe", "label": "old"}]}]})");
     engine.AddScene("Old", folder.Path() + "/old.json");
     engine.AddScene("New", folder.Path() + "/new.json");
     engine.LoadSceneNow(0);
@@ -154,15 +158,15 @@ TEST_F(FramePartsTest, ACreationStepRefusingItsSceneInTheWakingPartEndsTheGameOn
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[1].entries, (Entries{"new:Awake"}));
   EXPECT_EQ(seen[3].entries, (Entries{"Draw"})) << "the frame still ends";
-  EXPECT_TRUE(engine.QuitRequested()) << "a missing child is refused while the scene wakes, as in a whole load";
+  EXPECT_TRUE(engine.QuitRequested()) << "a missing child is refused while the scene wakes, as in one load";
   EXPECT_EQ(engine.ExitCode(), 1);
   EXPECT_FALSE(engine.RunFramePart()) << "no frame after the quit";
   EXPECT_TRUE(entries.empty());
 }
 
-// The real game's first frame, which loads the game scene from the bootstrap scene, in parts and whole, with a
-// tap on the play button arriving during the frame in parts (as a page's events do between its tasks) and after
-// the frame run whole: the tap belongs to the next frame either way.
+// The real game's first frame, which loads the game scene from the bootstrap scene, in parts and whole, with
+// a tap on the play button arriving during the frame in parts (as a page's events do between its tasks) and
+// after the frame run whole: the tap belongs to the next frame either way.
 class GameFirstFrameTest : public testing::Test {
  protected:
   struct Outcome {
@@ -192,7 +196,8 @@ class GameFirstFrameTest : public testing::Test {
     engine.RunFrame();
     std::ifstream png(picture, std::ios::binary);
     const GameManager* game = engine.FindObjectOfType<GameManager>();
-    return {std::string(std::istreambuf_iterator<char>(png), {}), DumpState(engine), game && game->IsGameStarted()};
+    std::string shot(std::istreambuf_iterator<char>(png), {});
+    return {std::move(shot), DumpState(engine), game && game->IsGameStarted()};
   }
   static constexpr int WIDTH = 540;
   static constexpr int HEIGHT = 960;
