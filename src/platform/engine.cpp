@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -471,8 +472,37 @@ void Engine::UpdateComponents() {
 
 bool Engine::RunFrame() {
   if (quitRequested) return false;
+  while (RunFramePart()) continue;
+  return !quitRequested;
+}
+
+bool Engine::RunFramePart() {
+  if (nextPart == FramePart::UPDATE && quitRequested) return false;
   Engine* outer = currentEngine;
   currentEngine = this;
+  // Moved on first, so that a part that throws is not run again.
+  const FramePart part = nextPart;
+  nextPart = part == FramePart::DRAW ? FramePart::UPDATE : static_cast<FramePart>(static_cast<int>(part) + 1);
+  switch (part) {
+    case FramePart::UPDATE:
+      RunUpdatePart();
+      break;
+    case FramePart::WAKE:
+      WakeBuiltScene();
+      break;
+    case FramePart::START:
+      RunStartPart();
+      break;
+    case FramePart::DRAW:
+      RunDrawPart();
+      break;
+  }
+  currentEngine = outer;
+  return FrameUnderWay();
+}
+
+void Engine::RunUpdatePart() {
+  frameLoadsScene = false;
   AdvanceClock();
   input.BeginFrame();
   for (auto& s : subsystems) s->BeginFrame();
@@ -483,15 +513,19 @@ bool Engine::RunFrame() {
   UpdateComponents();
   for (auto& s : subsystems) s->AfterUpdate();
   ApplyDestroys();
-  ApplySceneLoad();
+  BuildDueScene();
+}
+
+void Engine::RunStartPart() {
   // What was created this frame, a freshly loaded scene above all, is drawn as its first frame leaves it.
   StartPendingComponents();
   ApplyDestroys();
   store->FlushIfChanged();
+}
+
+void Engine::RunDrawPart() {
   for (auto& s : subsystems) s->Render();
   for (auto& s : subsystems) s->EndFrame();
-  currentEngine = outer;
-  return !quitRequested;
 }
 
 void Engine::RequestQuit(int code) {
@@ -534,24 +568,44 @@ void Engine::UnloadScene() {
   sceneSections.clear();
 }
 
-void Engine::ApplySceneLoad() {
+void Engine::BuildDueScene() {
   if (pendingSceneIndex < 0) return;
-  int index = pendingSceneIndex;
-  pendingSceneIndex = -1;
+  const int index = std::exchange(pendingSceneIndex, -1);
+  frameLoadsScene = true;
+  QuitOnSceneError([this, index] { BuildSceneNow(index); });
+}
+
+void Engine::WakeBuiltScene() {
+  if (sceneToWake) QuitOnSceneError([this] { WakeSceneNow(); });
+}
+
+// A scene file that cannot be used ends the game; the frame still ends, with whatever the scene has left.
+void Engine::QuitOnSceneError(const std::function<void()>& sceneStep) {
   try {
-    LoadSceneNow(index);
+    sceneStep();
   } catch (const SceneError& e) {
     LOG_ERROR(LogCategory::Scene, "%s", e.what());
     RequestQuit(1);
   }
 }
 
-void Engine::LoadSceneNow(int index) {
+void Engine::BuildSceneNow(int index) {
+  sceneToWake.reset();
   UnloadScene();
   const auto& [name, file] = sceneList.at(index);
   sceneName = name;
   sceneIndex = index;
-  SceneLoader(*this).LoadFile(file, name);
+  sceneToWake = std::make_unique<UnwokenScene>(SceneLoader(*this).BuildFile(file));
+}
+
+void Engine::WakeSceneNow() {
+  const std::unique_ptr<UnwokenScene> scene = std::move(sceneToWake);
+  SceneLoader(*this).Wake(*scene);
+}
+
+void Engine::LoadSceneNow(int index) {
+  BuildSceneNow(index);
+  WakeSceneNow();
 }
 
 void Engine::LoadSceneFromText(const std::string& name, const std::string& json, const std::string& fileLabel) {

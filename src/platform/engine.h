@@ -20,6 +20,7 @@
 class Component;
 class Store;
 class Subsystem;
+struct UnwokenScene;
 
 // Game time: every timer, delay and speed of the game counts this.
 struct TimeState {
@@ -112,6 +113,22 @@ class Engine {
   // Runs one whole frame; returns false once a quit was requested. Objects made during the frame (a scene
   // loaded at its end among them) have their Start before the frame is drawn, and their first Update next frame.
   bool RunFrame();
+  // A frame's parts, in the order RunFrame runs them. Whoever must give others a turn inside a long frame (a
+  // browser's page) may run them one at a time: between parts the clock stands and no input, Update or
+  // delayed call runs, so a frame run in parts does and draws what one run whole does.
+  enum class FramePart {
+    UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
+    WAKE,    // Awake of the scene built in UPDATE
+    START,   // Start of what the frame made, destroys, and the store saved
+    DRAW,    // drawn, and the frame's end
+  };
+  // Runs the next part of the frame under way, or the first of a new frame (none once a quit was requested);
+  // true while parts of the frame are left.
+  bool RunFramePart();
+  FramePart NextFramePart() const { return nextPart; }
+  bool FrameUnderWay() const { return nextPart != FramePart::UPDATE; }
+  // True while the frame under way has built a new scene: its waking, starting and first drawing are long.
+  bool FrameLoadsScene() const { return frameLoadsScene; }
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }
   int ExitCode() const { return exitCode; }
@@ -209,9 +226,15 @@ class Engine {
   void UpdateComponents();
   void ApplyDestroys();
   void FreeObject(GameObject* object);
+  void RunUpdatePart();
+  void RunStartPart();
+  void RunDrawPart();
   void UnloadScene();
-  void ApplySceneLoad();
-  void LoadSceneFile(int index);
+  void BuildDueScene();
+  void WakeBuiltScene();
+  void QuitOnSceneError(const std::function<void()>& sceneStep);
+  void BuildSceneNow(int index);
+  void WakeSceneNow();
 
   Options options;
   std::vector<Slot> slots;
@@ -239,6 +262,9 @@ class Engine {
   std::string sceneName;
   int sceneIndex = -1;
   int pendingSceneIndex = -1;
+  std::unique_ptr<UnwokenScene> sceneToWake;  // built by the frame's UPDATE part, woken by its WAKE part
+  FramePart nextPart = FramePart::UPDATE;
+  bool frameLoadsScene = false;
   std::vector<std::string> layers{"Default"};
   std::map<std::string, std::string> sceneSections;
   std::vector<std::unique_ptr<Subsystem>> subsystems;

@@ -63,18 +63,28 @@ void RegisterPlatformComponents() {
 }
 
 bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings) {
-  engine.SetScreenSize(settings.width, settings.height);
-  // The window first: its events and screen size come before everyone else's frame work.
-  WindowHandle window;
   Renderer::Backend backend = Renderer::Backend::Headless;
-  if (!settings.headless) {
-    GiveLargeBlocksBack();
-    backend = Renderer::ChooseWindowBackend();  // before SDL video starts, so it can measure in a child process
-    auto windowSystem = std::make_unique<WindowSystem>(engine, settings.width, settings.height);
-    if (!windowSystem->Ok()) return false;
-    window = windowSystem->Window();
-    engine.AddSubsystem(std::move(windowSystem));
-  }
+  if (!InstallWindow(engine, settings, backend)) return false;
+  InstallDrawingAndSound(engine, settings, backend);
+  return true;
+}
+
+bool InstallWindow(Engine& engine, const PlatformSettings& settings, Renderer::Backend& backend) {
+  engine.SetScreenSize(settings.width, settings.height);
+  backend = Renderer::Backend::Headless;
+  if (settings.headless) return true;
+  // The window first: its events and screen size come before everyone else's frame work.
+  GiveLargeBlocksBack();
+  backend = Renderer::ChooseWindowBackend();  // before SDL video starts, so it can measure in a child process
+  auto windowSystem = std::make_unique<WindowSystem>(engine, settings.width, settings.height);
+  if (!windowSystem->Ok()) return false;
+  engine.AddSubsystem(std::move(windowSystem));
+  return true;
+}
+
+void InstallDrawingAndSound(Engine& engine, const PlatformSettings& settings, Renderer::Backend backend) {
+  const WindowSystem* windowSystem = engine.GetSubsystem<WindowSystem>();
+  const WindowHandle window = windowSystem ? windowSystem->Window() : WindowHandle();
   engine.AddSubsystem(std::make_unique<Renderer>(engine, window, backend));
   engine.AddSubsystem(std::make_unique<UiSystem>(engine));
   // The browser may start sound only in answer to a gesture, so its device opens at the first tap or key.
@@ -87,5 +97,4 @@ bool InstallPlatformSubsystems(Engine& engine, const PlatformSettings& settings)
       std::make_unique<AudioSystem>(settings.soundDevice ? SOUND_OUTPUT : AudioSystem::Output::Silent));
   engine.AddSubsystem(std::make_unique<Speech>());
   engine.AddSubsystem(std::make_unique<PhysicsSystem>(engine));
-  return true;
 }

@@ -79,18 +79,14 @@ class Builder {
     throw SceneError(where + ": " + problem);
   }
 
-  void Build(const json& root) {
+  // The top objects made, in the file's order, for their waking.
+  UnwokenScene Build(const json& root) {
     const LoadUnderWay loading;
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
-    for (auto& [object, from] : made) {
-      // A component's creation step may refuse its data (a zero-size collider): name the file it came from.
-      try {
-        engine.AwakeSubtree(*object);
-      } catch (const SceneError& e) {
-        throw SceneError(from + ": " + e.what());
-      }
-    }
+    UnwokenScene scene;
+    for (auto& [object, from] : made) scene.objects.push_back({object->Id(), from});
+    return scene;
   }
 
  private:
@@ -328,23 +324,43 @@ bool SceneLoader::Prepare(const std::string& path) {
 
 void SceneLoader::LoadFile(const std::string& path, const std::string& sceneName) {
   (void)sceneName;
+  Wake(BuildFile(path));
+}
+
+UnwokenScene SceneLoader::BuildFile(const std::string& path) {
   if (std::unique_ptr<json> prepared = TakePrepared(path)) return Build(*prepared, path);
   std::string text;
   if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
-  LoadText(text, path);
+  return Build(Builder::ParseJson(text, path), path);
 }
 
 void SceneLoader::LoadText(const std::string& text, const std::string& fileLabel) {
-  Build(Builder::ParseJson(text, fileLabel), fileLabel);
+  Wake(Build(Builder::ParseJson(text, fileLabel), fileLabel));
 }
 
 void SceneLoader::LoadChildren(const std::string& path, GameObject& parent) {
   std::string text;
   if (!Resources::ReadText(path, text)) throw SceneError(path + ": cannot read the scene file");
-  Build(Builder::ParseJson(text, path), path, &parent);
+  Wake(Build(Builder::ParseJson(text, path), path, &parent));
 }
 
-void SceneLoader::Build(const json& root, const std::string& fileLabel, GameObject* parent) {
-  Builder(engine, fileLabel, parent).Build(root);
-  LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", fileLabel.c_str(), engine.ObjectCount());
+UnwokenScene SceneLoader::Build(const json& root, const std::string& fileLabel, GameObject* parent) {
+  UnwokenScene scene = Builder(engine, fileLabel, parent).Build(root);
+  scene.label = fileLabel;
+  return scene;
+}
+
+void SceneLoader::Wake(const UnwokenScene& scene) {
+  const LoadUnderWay loading;
+  for (const UnwokenScene::TopObject& top : scene.objects) {
+    GameObject* object = engine.Resolve(top.id);
+    if (!object) continue;  // freed by an earlier object's creation step
+    // A component's creation step may refuse its data (a zero-size collider): name the file it came from.
+    try {
+      engine.AwakeSubtree(*object);
+    } catch (const SceneError& e) {
+      throw SceneError(top.file + ": " + e.what());
+    }
+  }
+  LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", scene.label.c_str(), engine.ObjectCount());
 }

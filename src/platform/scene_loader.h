@@ -3,9 +3,23 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
+
+#include "platform/ref.h"
 
 class Engine;
 class GameObject;
+
+// A scene whose objects are built and their fields filled, none of them woken yet: its top objects, each with
+// the file it came from (named when a creation step refuses its data).
+struct UnwokenScene {
+  struct TopObject {
+    ObjectId id;
+    std::string file;
+  };
+  std::vector<TopObject> objects;
+  std::string label;  // the scene's file
+};
 
 class SceneLoader {
  public:
@@ -18,6 +32,10 @@ class SceneLoader {
   explicit SceneLoader(Engine& engine) : engine(engine) {}
   // Throws SceneError naming the file, the object's path and the field when the file cannot be used.
   void LoadFile(const std::string& path, const std::string& sceneName);
+  // A load in two parts, the same as LoadFile: the objects built (its files read, unless prepared), then
+  // woken. Between them nothing of the new scene has run. Each throws SceneError as a load does.
+  UnwokenScene BuildFile(const std::string& path);
+  void Wake(const UnwokenScene& scene);
   void LoadText(const std::string& text, const std::string& fileLabel);
   // Builds the objects of a scene file as the last children of `parent` and wakes them, for a part of the scene
   // made only when it is first needed. The file holds "objects" alone; throws SceneError as a load does.
@@ -30,7 +48,7 @@ class SceneLoader {
   static bool Loading();
 
  private:
-  void Build(const nlohmann::json& root, const std::string& fileLabel, GameObject* parent = nullptr);
+  UnwokenScene Build(const nlohmann::json& root, const std::string& fileLabel, GameObject* parent = nullptr);
 
   Engine& engine;
 };

@@ -21,15 +21,16 @@ namespace {
 
 std::function<int()> frameStep;
 bool firstFrameDone = false;
-bool pacedByAnimationFrames = true;
 
-// Between animation frames, or as soon as the browser allows; changed only when it changes.
+// Between animation frames, or as soon as the browser allows; changed only when it changes. The loop's timing
+// is read, not remembered: SDL sets it too (to timeouts) as its renderer sets up the swap interval.
 void PaceByAnimationFrames(bool byFrames) {
-  if (byFrames == pacedByAnimationFrames) return;
-  pacedByAnimationFrames = byFrames;
-  if (byFrames) {
+  int mode = 0;
+  int value = 0;
+  emscripten_get_main_loop_timing(&mode, &value);
+  if (byFrames && mode != EM_TIMING_RAF) {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-  } else {
+  } else if (!byFrames && mode != EM_TIMING_SETIMMEDIATE) {
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   }
 }
@@ -39,8 +40,9 @@ void BrowserFrame() {
   // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
   engine.Time().targetFrameRate = 0;
   const int exitCode = frameStep();
-  // Steps of start-up draw nothing: the page learns of the first frame the game has drawn.
-  if (!firstFrameDone && engine.Time().frameCount > 0) {
+  // Steps of start-up draw nothing, nor do a frame's parts before its last: the page learns of the first frame
+  // the game has drawn.
+  if (!firstFrameDone && engine.Time().frameCount > 0 && !engine.FrameUnderWay()) {
     firstFrameDone = true;
     TellPageFirstFrame();
   }

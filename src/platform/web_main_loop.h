@@ -7,8 +7,9 @@
 
 // What a frame step returns while the game goes on; any other value is the exit code it ended with.
 inline constexpr int WEB_KEEP_RUNNING = -1;
-// What a step of start-up returns: the next step runs as soon as the browser has had a turn (painted, handled
-// input), not at the next animation frame, so the start is cut into short tasks without waiting between them.
+// What a step of start-up, or a part of a long frame, returns: the next one runs as soon as the browser has
+// had a turn (painted, handled input), not at the next animation frame, so the start is cut into short tasks
+// without waiting between them.
 inline constexpr int WEB_RUN_AGAIN_SOON = -2;
 
 // Runs `step` once per animation frame (or sooner, see above) until it returns an exit code. Never returns: the browser owns the

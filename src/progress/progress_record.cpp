@@ -109,10 +109,16 @@ struct ProgressRecord::Statements {
   Database::Statement startRun, continueRun, endRun, scoreRun, insertAnswer;
 };
 
-ProgressRecord::ProgressRecord(const std::string& dataDir) {
-  database = std::make_unique<Database>();
-  const std::string path = dataDir + "/" + FILE_NAME;
-  if (!database->Open(path, SCHEMA_VERSION) || !CreateSchema()) {
+ProgressRecord::ProgressRecord(const std::string& dataDir) : ProgressRecord(OpenFile(dataDir)) {}
+
+std::unique_ptr<Database> ProgressRecord::OpenFile(const std::string& dataDir) {
+  auto file = std::make_unique<Database>();
+  if (!file->Open(dataDir + "/" + FILE_NAME, SCHEMA_VERSION)) return nullptr;
+  return file;
+}
+
+ProgressRecord::ProgressRecord(std::unique_ptr<Database> file) : database(std::move(file)) {
+  if (!database || !CreateSchema()) {
     LOG_WARNING(LOG, "answers are not recorded in this launch");
     database.reset();
     return;
@@ -131,7 +137,7 @@ ProgressRecord::ProgressRecord(const std::string& dataDir) {
   // The newest answer's number is read from the table's key alone, where counting the rows would read them all at
   // every launch; it is every answer ever recorded, less those cleared from the end.
   Database::Statement newest = db.Prepare("SELECT max(id) FROM answers");
-  LOG_INFO(LOG, "recording answers in %s (%lld recorded before)", path.c_str(),
+  LOG_INFO(LOG, "recording answers in %s (%lld recorded before)", database->Path().c_str(),
            newest.Step() ? static_cast<long long>(newest.Int(0)) : 0LL);
 }
 

@@ -47,6 +47,11 @@ class ProgressRecord : public Subsystem {
   };
 
   explicit ProgressRecord(const std::string& dataDir);
+  // The same record made in two steps, for a start cut into short tasks: the data folder's file opened
+  // (null, logged, when it cannot be had), then the record made on it: its tables (on a first launch) and
+  // statements.
+  static std::unique_ptr<Database> OpenFile(const std::string& dataDir);
+  explicit ProgressRecord(std::unique_ptr<Database> file);
   ~ProgressRecord() override;
 
   bool IsRecording() const;

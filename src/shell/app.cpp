@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/platform_setup.h"
+#include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/scene_loader.h"
 #include "platform/state_dump.h"
@@ -67,17 +68,34 @@ enum class Step { Next, Stop };
 
 // Start-up once the engine is made, in steps. In a browser each step runs in a task of its own, the page getting
 // its turn between them, so the page is never held up by the whole start at once; elsewhere they run in a row.
-enum class StartStep { PLATFORM, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+enum class StartStep { WINDOW, PLATFORM, RECORD_FILE, RECORD, BOOTSTRAP, GAME_SCENE_FILES, DONE };
+
+// What start-up hands from one step to a later one.
+struct StartUp {
+  Renderer::Backend windowBackend = Renderer::Backend::Headless;  // how the window made is drawn in
+  std::unique_ptr<Database> recordFile;  // opened for the record, which is made in the next step
+};
+
+// Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the decoding
+// were a tenth of a run, and a silent run keeps every player's state as a device would.
+PlatformSettings PlatformOf(const CommandLine& cl) {
+  return {cl.headless, cl.width, cl.height, !cl.headless};
+}
 
 // Runs one step; false when the game cannot start.
-bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step) {
+bool RunStartStep(Engine& engine, const CommandLine& cl, const std::string& dataDir, StartStep step,
+                  StartUp& startUp) {
   switch (step) {
+    case StartStep::WINDOW:
+      return InstallWindow(engine, PlatformOf(cl), startUp.windowBackend);
     case StartStep::PLATFORM:
-      // Headless, nobody hears the null device: its mixing thread, the OpenAL calls of every frame and the
-      // decoding were a tenth of a run, and a silent run keeps every player's state as a device would.
-      return InstallPlatformSubsystems(engine, {cl.headless, cl.width, cl.height, !cl.headless});
+      InstallDrawingAndSound(engine, PlatformOf(cl), startUp.windowBackend);
+      return true;
+    case StartStep::RECORD_FILE:
+      startUp.recordFile = ProgressRecord::OpenFile(dataDir);
+      return true;
     case StartStep::RECORD:
-      engine.AddSubsystem(std::make_unique<ProgressRecord>(dataDir));
+      engine.AddSubsystem(std::make_unique<ProgressRecord>(std::move(startUp.recordFile)));
       return true;
     case StartStep::BOOTSTRAP:
       engine.AddScene("Bootstrap", "scenes/bootstrap.json");
@@ -107,6 +125,7 @@ struct Session {
   ScriptDriver* script;  // null once done, or when there is none
   std::string dataDir;
   StartStep start = StartStep::DONE;  // the next step of start-up the loop still has to run
+  StartUp startUp{};
   long frame = 0;
   bool scriptStarted = false;
 };
@@ -141,33 +160,50 @@ void SwitchOnReadAloud() {
   if (QuestionReader* reader = Scene::FindObjectOfType<QuestionReader>()) reader->enabled = true;
 }
 
-// One turn of the frame loop: the script's commands due, the built-in player, then the frame itself.
-Step RunOneFrame(Engine& engine, Session& session) {
+// What comes before each frame: the script's commands due, the built-in player.
+Step BeforeFrame(Engine& engine, Session& session) {
   const CommandLine& cl = session.cl;
   const long frame = session.frame++;
   if (RunScript(engine, session) == Step::Stop) return Step::Stop;
   if (cl.autoplay >= 0) EnsureAutoPlayer(engine, cl.autoplay);
   if (cl.readAloud) SwitchOnReadAloud();
   if (!cl.screenshot.empty() && frame + 1 == cl.frames) engine.RequestScreenshot(cl.screenshot);
+  return Step::Next;
+}
+
+// One turn of the frame loop: what comes before the frame, then the frame itself.
+Step RunOneFrame(Engine& engine, Session& session) {
+  if (BeforeFrame(engine, session) == Step::Stop) return Step::Stop;
   return engine.RunFrame() ? Step::Next : Step::Stop;
 }
 
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
+// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the
+// new scene's waking, starting and first drawing are long), so the page has a turn between them; others run
+// whole.
+Step RunWebFrame(Engine& engine, Session& session) {
+  if (!engine.FrameUnderWay() && (!MoreFrames(session) || BeforeFrame(engine, session) == Step::Stop))
+    return Step::Stop;
+  while (engine.RunFramePart())
+    if (engine.FrameLoadsScene()) return Step::Next;
+  return engine.QuitRequested() ? Step::Stop : Step::Next;
+}
+
 // The browser's turn of the loop: a step of start-up until it is done, then a frame; the exit code once the game
 // has ended and saved (or could not start).
 int WebTurn(Engine& engine, Session& session) {
   if (session.start != StartStep::DONE) {
-    if (!RunStartStep(engine, session.cl, session.dataDir, session.start)) {
+    if (!RunStartStep(engine, session.cl, session.dataDir, session.start, session.startUp)) {
       engine.GetStore().Flush();
       return 1;
     }
     session.start = NextStartStep(session.start);
     return WEB_RUN_AGAIN_SOON;
   }
-  const Step step = MoreFrames(session) ? RunOneFrame(engine, session) : Step::Stop;
-  if (step == Step::Next) return WEB_KEEP_RUNNING;
+  if (RunWebFrame(engine, session) == Step::Next)
+    return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
   engine.GetStore().Flush();
   return engine.ExitCode();
 }
@@ -178,8 +214,8 @@ int WebTurn(Engine& engine, Session& session) {
 [[noreturn]] void RunInBrowser(Engine& engine, const CommandLine& cl, ScriptDriver* script, const std::string& dataDir) {
   const CommandLine& keptLine = *new CommandLine(cl);
   ScriptDriver* keptScript = script ? new ScriptDriver(std::move(*script)) : nullptr;
-  Session session{keptLine, keptScript, dataDir, StartStep::PLATFORM};
-  WebRunMainLoop([&engine, session = std::move(session)]() mutable { return WebTurn(engine, session); });
+  Session& session = *new Session{keptLine, keptScript, dataDir, StartStep::WINDOW};
+  WebRunMainLoop([&engine, &session] { return WebTurn(engine, session); });
   __builtin_unreachable();
 }
 #endif
@@ -308,8 +344,10 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
   RunInBrowser(*ownedEngine.release(), cl, scriptToRun, dataDir);
 #endif
   int exitCode = 0;
-  for (StartStep step = StartStep::PLATFORM; step != StartStep::DONE && exitCode == 0; step = NextStartStep(step))
-    if (!RunStartStep(engine, cl, dataDir, step)) exitCode = 1;
+  StartUp startUp{};
+  for (StartStep step = StartStep::WINDOW; step != StartStep::DONE && exitCode == 0;
+       step = NextStartStep(step))
+    if (!RunStartStep(engine, cl, dataDir, step, startUp)) exitCode = 1;
 
   try {
     if (exitCode == 0) exitCode = RunFrames(engine, cl, scriptToRun);

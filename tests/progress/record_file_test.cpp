@@ -95,6 +95,33 @@ TEST_F(RecordFileTest, AFolderThatRefusesFilesGivesNoRecordAndNoFailure) {
   EXPECT_EQ(std::filesystem::file_size(dir + "/plain-file"), 1u);
 }
 
+// A start cut into short tasks opens the file in one and makes the record on it in the next.
+TEST_F(RecordFileTest, ARecordMadeInTwoStepsRecordsAsOneMadeAtOnce) {
+  for (int launch = 0; launch < 2; ++launch) {
+    std::unique_ptr<Database> opened = ProgressRecord::OpenFile(dir);
+    ASSERT_TRUE(opened);
+    ProgressRecord record(std::move(opened));
+    EXPECT_TRUE(record.IsRecording());
+    record.RunStarted(GameMode::CLASSIC);
+    record.AnswerJudged(Question(), 56, true, false, 2, 56);
+    record.EndFrame();
+  }
+  AnswerOnce(dir);
+  EXPECT_EQ(record_test::Answers(file).size(), 3u);
+  EXPECT_EQ(record_test::Runs(file).size(), 3u);
+}
+
+TEST_F(RecordFileTest, AFileThatCannotBeOpenedInTheFirstOfTwoStepsGivesNoRecordAndNoFailure) {
+  std::ofstream(dir + "/plain-file") << "x";
+  std::unique_ptr<Database> opened = ProgressRecord::OpenFile(dir + "/plain-file");
+  EXPECT_EQ(opened, nullptr);
+  ProgressRecord record(std::move(opened));
+  EXPECT_FALSE(record.IsRecording());
+  record.AnswerJudged(Question(), 1, false, false, 1, 0);
+  record.EndFrame();
+  EXPECT_EQ(std::filesystem::file_size(dir + "/plain-file"), 1u);
+}
+
 TEST_F(RecordFileTest, AFolderThatIsNotThereGivesNoRecordAndNoFailure) {
   ProgressRecord record(dir + "/missing/deeper");
   EXPECT_FALSE(record.IsRecording());
