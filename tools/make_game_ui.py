@@ -782,9 +782,10 @@ def gentle_start_badge():
     """Beside the score while the run started gently, so its score is read for what it is."""
     y = -HUD_TOP - 420
     return node("GentleStart", (0, 0), [rect(TOP_LEFT, (0, 0))], [
-        card("Back", (HUD_X, y), (HUD_WIDTH, 104), "hud_pill"),
-        picture("Icon", (HUD_X - 56, y), (76, 76), "option_gentle_start"),
-        label("Text", (HUD_X + 34, y), (120, 92), 40, bold=True),
+        # Wider than the score's pill: the word beside the turtle runs to four kana ("ゆっくり") on one line.
+        card("Back", (HUD_X + 40, y), (HUD_WIDTH + 80, 104), "hud_pill"),
+        picture("Icon", (HUD_X - 64, y), (76, 76), "option_gentle_start"),
+        label("Text", (HUD_X + 81, y), (190, 92), 40, bold=True),
     ])
 
 

@@ -1,7 +1,6 @@
-// Larger text in the reading font with larger buttons, the hardest case for the layout: in every language, view
-// and screen shape
-// each text on show stays inside its box with every word whole, and at the reference it is never set smaller
-// than the game's readable size.
+// Larger text in the reading font with larger buttons and the gentle start's badge, the hardest case for the
+// layout: in every language, view and screen shape each text on show stays inside its box with every word whole,
+// and at the reference it is never set smaller than the game's readable size.
 #include <memory>
 #include <string>
 #include <tuple>
@@ -30,7 +29,7 @@ class LargerTextTest : public OptionsSceneTest, public testing::WithParamInterfa
     OptionsSceneTest::SetUp();
     const ScreenShape shape = std::get<1>(GetParam());
     engine.SetScreenSize(shape.width, shape.height);
-    WriteOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\n");
+    WriteOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\nGentleStart=1\n");
   }
   std::vector<std::pair<std::string, int>> Stored(GameMode mode) const {
     return {{"Language", std::get<0>(GetParam())}, {"GameMode", static_cast<int>(mode)},

@@ -3,13 +3,16 @@
 // edges of the button or card it is written on and of the icon beside it.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "menus/xml_parser.h"
+#include "options/player_options.h"
 #include "platform/renderer.h"
+#include "platform/store.h"
 #include "platform/ui_layout.h"
 #include "progress/progress_record.h"
 #include "scenario/game_scene.h"
@@ -202,6 +205,18 @@ TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
 
 TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
+// The badge a gentle start shows beside the score: its word stays on its pill and clear of the turtle.
+TEST_P(ReadableTextTest, TheGentleStartBadgeOfEveryMode) {
+  const TempFolder folder{"readable-gentle"};
+  std::ofstream(folder.Path() + "/" + PlayerOptions::FILE_NAME) << "GentleStart=1\n";
+  engine.SetStore(std::make_unique<::Store>(folder.Path() + "/zibbit-store.txt"));
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
+    StartRun(mode, Stored(mode));
+    ASSERT_NE(Scene::Find("Canvas/GamePanel/GentleStart"), nullptr) << GameModeName(mode);
+    ExpectReadable(std::string("gentle run of ") + GameModeName(mode));
+  }
 }
 
 // A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
