@@ -194,8 +194,8 @@ def robot_panel():
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
         card("Bubble", (0, 102), (940, 176), "bubble", head),
         label("Dialogue", (0, 116), (870, 144), 40, head),
-        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (180, 130), 40, feet, color=WHITE, bold=True,
-              outline=(INK, 3)),
+        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (CUSTOMIZE_TEXT_WIDTH, 130), 40, feet, color=WHITE,
+              bold=True, outline=(INK, 3)),
     ])
 
 
@@ -203,7 +203,10 @@ def robot_panel():
 # its word takes two lines where one is too long.
 CUSTOMIZE_Y = -152
 CUSTOMIZE_SIZE = (300, 160)
-CUSTOMIZE_TEXT_X = 27
+# The word's box starts right of the icon and grows towards the pill's round end: "Robotum" fills it at the
+# smallest size where that size rounds up to a whole pixel (2000 x 900).
+CUSTOMIZE_TEXT_X = 29
+CUSTOMIZE_TEXT_WIDTH = 184
 CUSTOMIZE_LARGE_WIDTH = 310  # larger: as tall as a larger target and still clear of the side columns
 
 

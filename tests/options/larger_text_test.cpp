@@ -99,7 +99,8 @@ TEST_P(LargerTextTest, TheGameOfEveryModeWithItsDialogs) {
 INSTANTIATE_TEST_SUITE_P(
     LanguagesAndShapes, LargerTextTest,
     testing::Combine(testing::Range(0, XMLParser::NUMBER_OF_LANGUAGES),
-                     testing::Values(ScreenShape{1080, 1920}, ScreenShape{540, 960}, ScreenShape{1280, 720})),
+                     testing::Values(ScreenShape{1080, 1920}, ScreenShape{540, 960}, ScreenShape{1280, 720},
+                                     ScreenShape{2000, 900}, ScreenShape{360, 640})),
     [](const testing::TestParamInfo<std::tuple<int, ScreenShape>>& info) {
       const ScreenShape shape = std::get<1>(info.param);
       return std::string(XMLParser::LanguageDirs()[std::get<0>(info.param)]) + "_" + std::to_string(shape.width) +
