@@ -229,18 +229,20 @@ def menu_panel():
     return panel("MenuPanel", shown=True, children=[
         # Their own pictures are the faces the game swaps; each face is a whole round button. Four of them and the
         # language pill share the top row, a little apart.
-        # Larger: five targets of at least 168 side by side, the language pill a little narrower.
+        # Larger: five targets of at least 168 side by side, the language pill a little narrower; the row fits the
+        # 1051 canvas units that a 20:9 phone's screen is wide.
         larger_target(button("SoundButton", (100, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
-                      (96, -100)),
+                      (92, -100)),
         larger_target(button("MusicButton", (262, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-                      (272, -100)),
-        larger_target(options_button(), (448, -100)),
-        larger_target(players_button(), (624, -100)),
+                      (264, -100)),
+        larger_target(options_button(), (436, -100)),
+        larger_target(players_button(), (608, -100)),
         larger_target(progress_button(), (96, -280)),
         larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
-                             TOP_RIGHT, children=[icon("icon_language", 84, (-124, 5)),
-                                                  label("Text", (44, 5), (250, 100), 40, bold=True)]),
-                      (-187, -100), width=350),
+                             TOP_RIGHT, children=[larger(icon("icon_language", 84, (-124, 5)), (-115, 5), (64, 64)),
+                                                  larger(label("Text", (44, 5), (250, 100), 40, bold=True),
+                                                         (38, 5), (230, 100))]),
+                      (-176, -100), width=336),
         # Hidden by the game at its first frame on every platform here.
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
                TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
@@ -636,6 +638,7 @@ KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
 # Larger: square keys of LARGE_TARGET, the console and the answer field raised to make room.
 LARGE_KEY_SIZE = (LARGE_TARGET, LARGE_TARGET)
 LARGE_KEY_ROWS_Y = (96, 274)
+LARGE_KEY_GAP = 6  # six keys of LARGE_TARGET and their gaps fit the 1051 canvas units of a 20:9 screen
 LARGE_CONSOLE_HEIGHT = 370
 LARGE_RISE = 24  # how much higher the answer field stands
 
@@ -646,12 +649,12 @@ def console():
                                             "raycastTarget": False}]), (0, 0), (0, LARGE_CONSOLE_HEIGHT))
 
 
-def key_x(column, key_width=KEY_SIZE[0], delete_width=DELETE_WIDTH):
+def key_x(column, key_width=KEY_SIZE[0], delete_width=DELETE_WIDTH, gap=KEY_GAP):
     # six columns, centred as a row: five of digits and the delete key
-    left = -(5 * key_width + delete_width + 5 * KEY_GAP) / 2
+    left = -(5 * key_width + delete_width + 5 * gap) / 2
     if column == 5:
-        return left + 5 * (key_width + KEY_GAP) + delete_width / 2
-    return left + column * (key_width + KEY_GAP) + key_width / 2
+        return left + 5 * (key_width + gap) + delete_width / 2
+    return left + column * (key_width + gap) + key_width / 2
 
 
 def number_pad():
@@ -662,14 +665,16 @@ def number_pad():
         key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
                      text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
                                                                bold=True)])
-        keys.append(larger(key, (key_x(column, LARGE_TARGET, LARGE_TARGET), LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
+        keys.append(larger(key, (key_x(column, LARGE_TARGET, LARGE_TARGET, LARGE_KEY_GAP), LARGE_KEY_ROWS_Y[row]),
+                           LARGE_KEY_SIZE))
     delete_y = sum(KEY_ROWS_Y) / 2
     tall = (DELETE_WIDTH, KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
     large_tall = (LARGE_TARGET, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                     color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
                                                label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
-    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_TARGET), sum(LARGE_KEY_ROWS_Y) / 2), large_tall))
+    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_TARGET, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
+                       large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
 
 
