@@ -79,7 +79,19 @@ class Builder {
     throw SceneError(where + ": " + problem);
   }
 
+  // A refused file leaves nothing behind: objects whose creation step already ran would otherwise start next
+  // to one whose creation step was cut short, in a scene that is half built.
   void Build(const json& root) {
+    try {
+      BuildAll(root);
+    } catch (const SceneError&) {
+      for (auto& [object, from] : made) engine.Destroy(object);
+      throw;
+    }
+  }
+
+ private:
+  void BuildAll(const json& root) {
     const LoadUnderWay loading;
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
@@ -93,7 +105,6 @@ class Builder {
     }
   }
 
- private:
   // A file may include others ("include": ["scenes/game_ui.json"]); their objects come first, in order.
   void MakeAll(const json& root, const std::string& label) {
     if (!root.is_object()) Fail("", "", "the file must hold one JSON object");
