@@ -426,7 +426,8 @@ def player_card(index):
     card_button = button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
                          target=CHOOSER, children=[
                              larger(picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"), (-130, 0), (68, 68)),
-                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (38, 0), (260, 120))])
+                             # Larger: the name keeps clear of the card's right edge.
+                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (30, 0), (244, 120))])
     return larger(card_button, (large_x, large_y), LARGE_PLAYER_CARD)
 
 
@@ -638,7 +639,10 @@ KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
 # Larger: square keys of LARGE_TARGET, the console and the answer field raised to make room.
 LARGE_KEY_SIZE = (LARGE_TARGET, LARGE_TARGET)
 LARGE_KEY_ROWS_Y = (96, 274)
-LARGE_KEY_GAP = 6  # six keys of LARGE_TARGET and their gaps fit the 1051 canvas units of a 20:9 screen
+# Five digits of LARGE_TARGET, the delete key and their gaps fit the 1051 canvas units of a 20:9 screen; the
+# delete key is wider than a digit, so its word ("Cancella", "Стереть") keeps clear of its edges.
+LARGE_DELETE_WIDTH = 180
+LARGE_KEY_GAP = 5
 LARGE_CONSOLE_HEIGHT = 370
 LARGE_RISE = 24  # how much higher the answer field stands
 
@@ -665,15 +669,15 @@ def number_pad():
         key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
                      text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
                                                                bold=True)])
-        keys.append(larger(key, (key_x(column, LARGE_TARGET, LARGE_TARGET, LARGE_KEY_GAP), LARGE_KEY_ROWS_Y[row]),
-                           LARGE_KEY_SIZE))
+        large_x = key_x(column, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP)
+        keys.append(larger(key, (large_x, LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
     delete_y = sum(KEY_ROWS_Y) / 2
     tall = (DELETE_WIDTH, KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
-    large_tall = (LARGE_TARGET, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
+    large_tall = (LARGE_DELETE_WIDTH, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                     color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
                                                label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
-    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_TARGET, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
+    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
                        large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
 

@@ -69,6 +69,13 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
     engine.SetScreenSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
   }
 
+  // The options a child switched on ("GentleStart=1\n"), in a data folder of the test's own, read by the next load.
+  void UseOptions(const std::string& lines) {
+    std::ofstream(optionsFolder.Path() + "/" + PlayerOptions::FILE_NAME) << lines;
+    engine.SetStore(std::make_unique<::Store>(optionsFolder.Path() + "/zibbit-store.txt"));
+  }
+  const TempFolder optionsFolder{"readable-options"};
+
   std::vector<std::pair<std::string, int>> Stored(GameMode mode) const {
     return {{"Language", GetParam()}, {"GameMode", static_cast<int>(mode)}, {"HighScoreClassic", 123456},
             {"LastScoreClassic", 98765}, {"HighScoreMultipleChoice", 54321}, {"HighScoreTrueFalse", 77777}};
@@ -209,14 +216,22 @@ TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
 
 // The badge a gentle start shows beside the score: its word stays on its pill and clear of the turtle.
 TEST_P(ReadableTextTest, TheGentleStartBadgeOfEveryMode) {
-  const TempFolder folder{"readable-gentle"};
-  std::ofstream(folder.Path() + "/" + PlayerOptions::FILE_NAME) << "GentleStart=1\n";
-  engine.SetStore(std::make_unique<::Store>(folder.Path() + "/zibbit-store.txt"));
+  UseOptions("GentleStart=1\n");
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
     StartRun(mode, Stored(mode));
     ASSERT_NE(Scene::Find("Canvas/GamePanel/GentleStart"), nullptr) << GameModeName(mode);
     ExpectReadable(std::string("gentle run of ") + GameModeName(mode));
   }
+}
+
+// Larger buttons move and resize the keys and cards, and their words must still keep clear of the edges.
+TEST_P(ReadableTextTest, TheGameAndThePlayerChooserWithLargerButtons) {
+  UseOptions("LargerButtons=1\n");
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/PlayersButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("player chooser, larger"), 5);
 }
 
 // A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
