@@ -45,8 +45,9 @@ void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Form
   }
 }
 
-// A hand-edited or old file may lack some of the game's own texts: English shows for them, and the log says so.
-void WarnOfMissingGameTexts(const std::string& file, const std::map<std::string, XMLParser::Forms, std::less<>>& english,
+// A hand-edited or old file may lack some of the game's own texts: English shows, and the log says so.
+void WarnOfMissingGameTexts(const std::string& file,
+                            const std::map<std::string, XMLParser::Forms, std::less<>>& english,
                             const std::map<std::string, XMLParser::Forms, std::less<>>& fileTexts) {
   int missing = 0;
   const std::string* first = nullptr;
@@ -56,7 +57,8 @@ void WarnOfMissingGameTexts(const std::string& file, const std::map<std::string,
     ++missing;
   }
   if (missing > 0)
-    LOG_WARNING(LogCategory::Language, "%s: %d of the game's %zu own texts are missing (\"%s\" first), English fills them",
+    LOG_WARNING(LogCategory::Language,
+                "%s: %d of the game's %zu own texts are missing (\"%s\" first), English fills them",
                 file.c_str(), missing, english.size(), first->c_str());
 }
 

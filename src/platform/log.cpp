@@ -160,8 +160,8 @@ void SetFile(const std::string& path, long limitBytes) {
   OpenFile("a");
   // Said on the terminal, so whoever looks for the file learns why it is not there.
   if (!file.handle)
-    LOG_WARNING(LogCategory::App, "cannot write the log file %s: %s; the log goes to the terminal only", path.c_str(),
-                std::strerror(errno));
+    LOG_WARNING(LogCategory::App, "cannot write the log file %s: %s; the log goes to the terminal only",
+                path.c_str(), std::strerror(errno));
 }
 
 const std::string& Captured() { return captured; }

@@ -348,8 +348,8 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   return layout;
 }
 
-// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the chain's
-// own fonts instead, so it stays readable and inside its box; where neither fits, the narrower spills the less.
+// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the
+// chain's own fonts instead, so it stays readable and inside its box (where neither fits, the narrower).
 TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style,
                                        const ScreenRect& box) {
   Layout layout = FitInChain(text, style, box);

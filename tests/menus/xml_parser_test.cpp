@@ -128,7 +128,9 @@ TEST_F(XMLParserTest, AFileLackingSomeGameTextsSaysSoInTheLogAndACompleteOneIsQu
   Load(2);
   EXPECT_EQ(parser->GameText("Bye"), "Bye");
   const std::string log = Log::Captured();
-  EXPECT_NE(log.find("lang/JAP.xml: 1 of the game's 2 own texts are missing (\"Bye\" first)"), std::string::npos) << log;
+  EXPECT_NE(log.find("lang/JAP.xml: 1 of the game's 2 own texts are missing (\"Bye\" first)"),
+            std::string::npos)
+      << log;
   Log::ClearCaptured();
   Load(8);
   Load(0);

@@ -1,6 +1,6 @@
 // Larger text in the reading font with larger buttons and the gentle start's badge, the hardest case for the
-// layout: in every language, view and screen shape each text on show stays inside its box with every word whole,
-// and at the reference it is never set smaller than the game's readable size.
+// layout: in every language, view and screen shape each text on show stays inside its box with every word
+// whole, and at the reference it is never set smaller than the game's readable size.
 #include <memory>
 #include <string>
 #include <tuple>

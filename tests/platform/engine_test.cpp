@@ -380,7 +380,8 @@ TEST_F(EngineTest, ASceneRefusedAtACreationStepLeavesNothingToStart) {
   Frames(2);
   EXPECT_EQ(engine.Find("Early"), nullptr);
   EXPECT_EQ(engine.Find("Picky"), nullptr);
-  EXPECT_EQ(std::count(entries.begin(), entries.end(), "early:Start"), 0) << "the half-built scene never starts";
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "early:Start"), 0)
+      << "the half-built scene never starts";
 }
 
 struct SceneErrorCase {

@@ -138,7 +138,7 @@ TEST_F(RenderTextTest, AWordTooWideInTheReadingFaceKeepsTheUsualFont) {
   EXPECT_FLOAT_EQ(Texts().FittedSize("Difficulty", style, box), 40);
 }
 
-// A box a little too small for the word in either face: the usual font's slight spill, not the reading face's.
+// A box a bit too small for the word in either face: the usual font spills less than the reading face.
 TEST_F(RenderTextTest, AWordTooWideInEitherFaceIsSetInTheNarrowerOne) {
   TextStyle style = Black(40);
   style.minSize = 40;

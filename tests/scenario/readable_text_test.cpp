@@ -69,7 +69,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
     engine.SetScreenSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
   }
 
-  // The options a child switched on ("GentleStart=1\n"), in a data folder of the test's own, read by the next load.
+  // The options a child switched on ("GentleStart=1\n"), in the test's own data folder, for the next load.
   void UseOptions(const std::string& lines) {
     std::ofstream(optionsFolder.Path() + "/" + PlayerOptions::FILE_NAME) << lines;
     engine.SetStore(std::make_unique<::Store>(optionsFolder.Path() + "/zibbit-store.txt"));
@@ -227,7 +227,8 @@ TEST_P(ReadableTextTest, TheGentleStartBadgeOfEveryMode) {
 // Larger buttons move and resize the keys and cards, and their words must still keep clear of the edges.
 TEST_P(ReadableTextTest, TheGameAndThePlayerChooserWithLargerButtons) {
   UseOptions("LargerButtons=1\n");
-  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE})
+    ExpectRunReadable(mode);
   LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
   Press("MenuPanel/PlayersButton");
   RunFor(SLIDE_TIME);
