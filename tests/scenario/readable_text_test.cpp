@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/store_notice.h"
 #include "menus/xml_parser.h"
 #include "options/player_options.h"
 #include "platform/renderer.h"
@@ -212,6 +213,17 @@ TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
 
 TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
+// The notice that the scores cannot be saved takes its one line between the slider and the play button.
+TEST_P(ReadableTextTest, TheStoreNoticeOfTheMenu) {
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  GameObject* notice = Scene::Find("Canvas/MenuPanel/StoreNotice");
+  const std::string& words = Game().GameTexts()->GameText(StoreNotice::TEXT_KEY);
+  notice->GetComponent<Text>()->text = words;
+  LabelFit fit;
+  ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*notice, fit));
+  ExpectFit("menu", notice->Path(), words, fit);
 }
 
 // The badge a gentle start shows beside the score: its word stays on its pill and clear of the turtle.
