@@ -3,6 +3,8 @@
 // edges of the button or card it is written on and of the icon beside it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/store.h"
 #include "platform/ui_layout.h"
 #include "progress/progress_record.h"
+#include "progress/progress_view.h"
 #include "scenario/game_scene.h"
 #include "support/temp_folder.h"
 
@@ -301,6 +304,29 @@ TEST_P(ReadableTextTest, TheProgressViewOfEveryOperationOverALongRecord) {
     ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*cheer, fit)) << key;
     ExpectFit("progress", cheer->Path(), words, fit);
   }
+}
+
+// Where the report for grown-ups was saved, said in the notice's two lines below the week.
+TEST_P(ReadableTextTest, TheReportNoticeOfTheProgressView) {
+  const TempFolder folder{"readable-report"};
+  const std::string home = folder.Path() + "/home";
+  std::filesystem::create_directories(home + "/Documents");
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder.Path()));
+  AnswerEveryFact(*engine.GetSubsystem<ProgressRecord>());
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  Press("ProgressPanel/ReportButton");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  GameObject* notice = Scene::Find("Canvas/ProgressPanel/ReportNotice");
+  const std::string words = notice->GetComponent<Text>()->text;
+  ASSERT_NE(words.find(ProgressView::REPORT_FILE), std::string::npos) << words;
+  LabelFit fit;
+  ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*notice, fit));
+  ExpectFit("progress", notice->Path(), words, fit);
 }
 
 INSTANTIATE_TEST_SUITE_P(ElevenLanguages, ReadableTextTest, testing::Range(0, XMLParser::NUMBER_OF_LANGUAGES),
