@@ -194,8 +194,8 @@ def robot_panel():
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
         card("Bubble", (0, 102), (940, 176), "bubble", head),
         label("Dialogue", (0, 116), (870, 144), 40, head),
-        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (180, 130), 40, feet, color=WHITE, bold=True,
-              outline=(INK, 3)),
+        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (CUSTOMIZE_TEXT_WIDTH, 130), 40, feet, color=WHITE,
+              bold=True, outline=(INK, 3)),
     ])
 
 
@@ -203,7 +203,10 @@ def robot_panel():
 # its word takes two lines where one is too long.
 CUSTOMIZE_Y = -152
 CUSTOMIZE_SIZE = (300, 160)
-CUSTOMIZE_TEXT_X = 27
+# The word's box starts right of the icon and grows towards the pill's round end: "Robotum" fills it at the
+# smallest size where that size rounds up to a whole pixel (2000 x 900).
+CUSTOMIZE_TEXT_X = 29
+CUSTOMIZE_TEXT_WIDTH = 184
 CUSTOMIZE_LARGE_WIDTH = 310  # larger: as tall as a larger target and still clear of the side columns
 
 
@@ -226,18 +229,20 @@ def menu_panel():
     return panel("MenuPanel", shown=True, children=[
         # Their own pictures are the faces the game swaps; each face is a whole round button. Four of them and the
         # language pill share the top row, a little apart.
-        # Larger: five targets of at least 168 side by side, the language pill a little narrower.
+        # Larger: five targets of at least 168 side by side, the language pill a little narrower; the row fits the
+        # 1051 canvas units that a 20:9 phone's screen is wide.
         larger_target(button("SoundButton", (100, -108), (150, 150), "ClickSoundButton", "icon_sound_on", TOP_LEFT),
-                      (96, -100)),
+                      (92, -100)),
         larger_target(button("MusicButton", (262, -108), (150, 150), "ClickMusicButton", "icon_music_on", TOP_LEFT),
-                      (272, -100)),
-        larger_target(options_button(), (448, -100)),
-        larger_target(players_button(), (624, -100)),
+                      (264, -100)),
+        larger_target(options_button(), (436, -100)),
+        larger_target(players_button(), (608, -100)),
         larger_target(progress_button(), (96, -280)),
         larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
-                             TOP_RIGHT, children=[icon("icon_language", 84, (-124, 5)),
-                                                  label("Text", (44, 5), (250, 100), 40, bold=True)]),
-                      (-187, -100), width=350),
+                             TOP_RIGHT, children=[larger(icon("icon_language", 84, (-124, 5)), (-115, 5), (64, 64)),
+                                                  larger(label("Text", (44, 5), (250, 100), 40, bold=True),
+                                                         (38, 5), (230, 100))]),
+                      (-176, -100), width=336),
         # Hidden by the game at its first frame on every platform here.
         button("LeaderboardButton", (-196, -270), (340, 144), "ClickLeaderboardButton", "button_pill_small",
                TOP_RIGHT, children=[icon("icon_trophy", 84, (-108, 5)), label("Text", (44, 5), (210, 100), 40)]),
@@ -421,7 +426,8 @@ def player_card(index):
     card_button = button(f"Player-{index}", (x, y), PLAYER_CARD, "ClickPlayer", "card_part", TOP, argument=index,
                          target=CHOOSER, children=[
                              larger(picture("RobotHead", (-180, 0), (116, 116), "robot_head#0"), (-130, 0), (68, 68)),
-                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (38, 0), (260, 120))])
+                             # Larger: the name keeps clear of the card's right edge.
+                             larger(label("Name", (60, 0), (340, 120), 48, bold=True), (30, 0), (244, 120))])
     return larger(card_button, (large_x, large_y), LARGE_PLAYER_CARD)
 
 
@@ -633,6 +639,10 @@ KEY_ROWS_Y = (96, 250)  # bottom and top row centres above the screen's bottom
 # Larger: square keys of LARGE_TARGET, the console and the answer field raised to make room.
 LARGE_KEY_SIZE = (LARGE_TARGET, LARGE_TARGET)
 LARGE_KEY_ROWS_Y = (96, 274)
+# Five digits of LARGE_TARGET, the delete key and their gaps fit the 1051 canvas units of a 20:9 screen; the
+# delete key is wider than a digit, so its word ("Cancella", "Стереть") keeps clear of its edges.
+LARGE_DELETE_WIDTH = 180
+LARGE_KEY_GAP = 5
 LARGE_CONSOLE_HEIGHT = 370
 LARGE_RISE = 24  # how much higher the answer field stands
 
@@ -643,12 +653,12 @@ def console():
                                             "raycastTarget": False}]), (0, 0), (0, LARGE_CONSOLE_HEIGHT))
 
 
-def key_x(column, key_width=KEY_SIZE[0], delete_width=DELETE_WIDTH):
+def key_x(column, key_width=KEY_SIZE[0], delete_width=DELETE_WIDTH, gap=KEY_GAP):
     # six columns, centred as a row: five of digits and the delete key
-    left = -(5 * key_width + delete_width + 5 * KEY_GAP) / 2
+    left = -(5 * key_width + delete_width + 5 * gap) / 2
     if column == 5:
-        return left + 5 * (key_width + KEY_GAP) + delete_width / 2
-    return left + column * (key_width + KEY_GAP) + key_width / 2
+        return left + 5 * (key_width + gap) + delete_width / 2
+    return left + column * (key_width + gap) + key_width / 2
 
 
 def number_pad():
@@ -659,14 +669,16 @@ def number_pad():
         key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
                      text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
                                                                bold=True)])
-        keys.append(larger(key, (key_x(column, LARGE_TARGET, LARGE_TARGET), LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
+        large_x = key_x(column, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP)
+        keys.append(larger(key, (large_x, LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
     delete_y = sum(KEY_ROWS_Y) / 2
     tall = (DELETE_WIDTH, KEY_ROWS_Y[1] - KEY_ROWS_Y[0] + KEY_SIZE[1])
-    large_tall = (LARGE_TARGET, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
+    large_tall = (LARGE_DELETE_WIDTH, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                     color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
                                                label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
-    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_TARGET), sum(LARGE_KEY_ROWS_Y) / 2), large_tall))
+    keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
+                       large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
 
 
@@ -782,9 +794,10 @@ def gentle_start_badge():
     """Beside the score while the run started gently, so its score is read for what it is."""
     y = -HUD_TOP - 420
     return node("GentleStart", (0, 0), [rect(TOP_LEFT, (0, 0))], [
-        card("Back", (HUD_X, y), (HUD_WIDTH, 104), "hud_pill"),
-        picture("Icon", (HUD_X - 56, y), (76, 76), "option_gentle_start"),
-        label("Text", (HUD_X + 34, y), (120, 92), 40, bold=True),
+        # Wider than the score's pill: the word beside the turtle runs to four kana ("ゆっくり") on one line.
+        card("Back", (HUD_X + 40, y), (HUD_WIDTH + 80, 104), "hud_pill"),
+        picture("Icon", (HUD_X - 64, y), (76, 76), "option_gentle_start"),
+        label("Text", (HUD_X + 81, y), (190, 92), 40, bold=True),
     ])
 
 

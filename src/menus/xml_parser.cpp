@@ -45,6 +45,23 @@ void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Form
   }
 }
 
+// A hand-edited or old file may lack some of the game's own texts: English shows, and the log says so.
+void WarnOfMissingGameTexts(const std::string& file,
+                            const std::map<std::string, XMLParser::Forms, std::less<>>& english,
+                            const std::map<std::string, XMLParser::Forms, std::less<>>& fileTexts) {
+  int missing = 0;
+  const std::string* first = nullptr;
+  for (const auto& entry : english) {
+    if (fileTexts.count(entry.first)) continue;
+    if (!first) first = &entry.first;
+    ++missing;
+  }
+  if (missing > 0)
+    LOG_WARNING(LogCategory::Language,
+                "%s: %d of the game's %zu own texts are missing (\"%s\" first), English fills them",
+                file.c_str(), missing, english.size(), first->c_str());
+}
+
 // Fills the tables from one file; returns false (logged) when the file cannot be used at all.
 bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
                       std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints,
@@ -71,7 +88,11 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
     if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
   for (int i = 0; i < hintCount; ++i)
     if (!fileHints[i].empty()) hints[i] = fileHints[i];
-  ReadGameTexts(doc, gameTexts, file);
+  // Before this file's texts go in, gameTexts holds English's (or nothing while English itself is read).
+  std::map<std::string, XMLParser::Forms, std::less<>> fileTexts;
+  ReadGameTexts(doc, fileTexts, file);
+  WarnOfMissingGameTexts(file, gameTexts, fileTexts);
+  for (auto& [key, forms] : fileTexts) gameTexts[key] = std::move(forms);
   return true;
 }
 

@@ -75,3 +75,11 @@ std::string UserDocumentsFolder(const std::string& fallback) {
   }
   return fallback;
 }
+
+std::string PathFromHome(const std::string& path) {
+  const char* home = getenv("HOME");
+  if (!home || !*home) return path;
+  std::string folder = home;
+  if (folder.back() != '/') folder += '/';
+  return path.compare(0, folder.size(), folder) == 0 ? "~/" + path.substr(folder.size()) : path;
+}

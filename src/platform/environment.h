@@ -28,3 +28,7 @@ std::string PreferredLocale();
 // Where a report for grown-ups is saved: the user's documents folder as XDG names it (XDG_DOCUMENTS_DIR in
 // ~/.config/user-dirs.dirs), else ~/Documents when it exists, else `fallback` (the game's data folder).
 std::string UserDocumentsFolder(const std::string& fallback);
+
+// `path` with the user's home folder written as "~" ("~/Documents/zibbit-report.html"), as a terminal and a
+// file manager's path bar show it; a path outside the home folder is returned as it is.
+std::string PathFromHome(const std::string& path);

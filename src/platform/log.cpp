@@ -1,8 +1,10 @@
 // Formats log lines once and sends them to stderr, the log file and the capture buffer.
 #include "platform/log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <unordered_set>
 
@@ -154,7 +156,12 @@ LogLevel MinimumLevel() { return minimumLevel; }
 void SetFile(const std::string& path, long limitBytes) {
   if (file.handle) fclose(file.handle);
   file = {nullptr, path, 0, limitBytes};
-  if (!path.empty()) OpenFile("a");
+  if (path.empty()) return;
+  OpenFile("a");
+  // Said on the terminal, so whoever looks for the file learns why it is not there.
+  if (!file.handle)
+    LOG_WARNING(LogCategory::App, "cannot write the log file %s: %s; the log goes to the terminal only",
+                path.c_str(), std::strerror(errno));
 }
 
 const std::string& Captured() { return captured; }

@@ -79,8 +79,19 @@ class Builder {
     throw SceneError(where + ": " + problem);
   }
 
-  // The top objects made, in the file's order, for their waking.
+  // The top objects made, in the file's order, for their waking. A refused file leaves nothing behind: objects
+  // already made would otherwise stay in a scene that is half built.
   UnwokenScene Build(const json& root) {
+    try {
+      return BuildAll(root);
+    } catch (const SceneError&) {
+      for (auto& [object, from] : made) engine.Destroy(object);
+      throw;
+    }
+  }
+
+ private:
+  UnwokenScene BuildAll(const json& root) {
     const LoadUnderWay loading;
     MakeAll(root, file);
     for (auto& p : pending) FillFields(p);
@@ -89,7 +100,6 @@ class Builder {
     return scene;
   }
 
- private:
   // A file may include others ("include": ["scenes/game_ui.json"]); their objects come first, in order.
   void MakeAll(const json& root, const std::string& label) {
     if (!root.is_object()) Fail("", "", "the file must hold one JSON object");
@@ -355,12 +365,20 @@ void SceneLoader::Wake(const UnwokenScene& scene) {
   for (const UnwokenScene::TopObject& top : scene.objects) {
     GameObject* object = engine.Resolve(top.id);
     if (!object) continue;  // freed by an earlier object's creation step
-    // A component's creation step may refuse its data (a zero-size collider): name the file it came from.
+    // A component's creation step may refuse its data (a zero-size collider): name the file it came from. The
+    // refused scene leaves nothing behind: objects whose creation step already ran would otherwise start next to
+    // one whose creation step was cut short.
     try {
       engine.AwakeSubtree(*object);
     } catch (const SceneError& e) {
+      TakeBack(scene);
       throw SceneError(top.file + ": " + e.what());
     }
   }
   LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", scene.label.c_str(), engine.ObjectCount());
+}
+
+void SceneLoader::TakeBack(const UnwokenScene& scene) {
+  for (const UnwokenScene::TopObject& top : scene.objects)
+    if (GameObject* object = engine.Resolve(top.id)) engine.Destroy(object);
 }

@@ -49,6 +49,8 @@ class SceneLoader {
 
  private:
   UnwokenScene Build(const nlohmann::json& root, const std::string& fileLabel, GameObject* parent = nullptr);
+  // Destroys what a refused load made.
+  void TakeBack(const UnwokenScene& scene);
 
   Engine& engine;
 };

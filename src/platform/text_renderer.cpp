@@ -348,8 +348,8 @@ TextRenderer::Layout TextRenderer::LayOut(const std::vector<char32_t>& text, int
   return layout;
 }
 
-// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the chain's
-// own fonts instead, so it stays readable and inside its box.
+// The reading face is wide: a text it cannot fit whole into its box at the smallest size is set in the
+// chain's own fonts instead, so it stays readable and inside its box (where neither fits, the narrower).
 TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const TextStyle& style,
                                        const ScreenRect& box) {
   Layout layout = FitInChain(text, style, box);
@@ -358,7 +358,8 @@ TextRenderer::Layout TextRenderer::Fit(const std::vector<char32_t>& text, const 
   fittingWithoutReadingFace = true;
   Layout plain = FitInChain(text, style, box);
   fittingWithoutReadingFace = false;
-  return Fits(plain.width, plain.height, box) && !plain.splitsWord ? plain : layout;
+  if (Fits(plain.width, plain.height, box) && !plain.splitsWord) return plain;
+  return plain.width < layout.width && !plain.splitsWord ? plain : layout;
 }
 
 int TextRenderer::FirstSize(const TextStyle& style) const {

@@ -162,7 +162,8 @@ void ProgressView::ClickProgressReport() {
     notice = texts->GameText("ProgressReportDownloaded");
 #else
     notice = texts->GameText("ProgressReportSaved");
-    Replace(notice, "{path}", path);
+    // A full path runs past the notice's two lines in most homes; the log keeps it whole.
+    Replace(notice, "{path}", PathFromHome(path));
 #endif
     LOG_INFO(LOG, "the report for grown-ups was saved as %s", path.c_str());
   } else {

@@ -116,6 +116,27 @@ TEST_F(XMLParserTest, GameTextsComeFromTheLanguageThenEnglishThenTheKeyItself) {
   EXPECT_EQ(log.find("NoSuchText", first + 1), std::string::npos) << "said once: " << log;
 }
 
+TEST_F(XMLParserTest, AFileLackingSomeGameTextsSaysSoInTheLogAndACompleteOneIsQuiet) {
+  auto withGameTexts = [](const std::string& prefix, const std::string& texts) {
+    std::string file = LanguageFile(prefix, 27, 8);
+    return file.insert(file.rfind("</Game>"), "<Zibbit>" + texts + "</Zibbit>");
+  };
+  Write("ENG", withGameTexts("en", "<Text key=\"Hello\">Hi</Text><Text key=\"Bye\">Bye</Text>"));
+  Write("JAP", withGameTexts("ja", "<Text key=\"Hello\">こんにちは</Text>"));
+  Write("KOR", withGameTexts("ko", "<Text key=\"Hello\">안녕</Text><Text key=\"Bye\">잘 가</Text>"));
+  Log::ClearCaptured();
+  Load(2);
+  EXPECT_EQ(parser->GameText("Bye"), "Bye");
+  const std::string log = Log::Captured();
+  EXPECT_NE(log.find("lang/JAP.xml: 1 of the game's 2 own texts are missing (\"Bye\" first)"),
+            std::string::npos)
+      << log;
+  Log::ClearCaptured();
+  Load(8);
+  Load(0);
+  EXPECT_EQ(Log::Captured(), "") << "English and a complete file";
+}
+
 TEST_F(XMLParserTest, CountedGameTextsTakeTheFormOfTheNumberAndFallBackToTheirWords) {
   auto withGameTexts = [](const std::string& prefix, const std::string& texts) {
     std::string file = LanguageFile(prefix, 27, 8);

@@ -48,12 +48,21 @@ class LargerButtonsTest : public OptionsSceneTest, public testing::WithParamInte
       const float least = TARGET_CANVAS_UNITS * node->canvasScale - 0.5f;
       EXPECT_GE(rect.w, least) << view << ": " << node->object->Path() << " is too narrow";
       EXPECT_GE(rect.h, least) << view << ": " << node->object->Path() << " is too low";
+      EXPECT_TRUE(OnScreen(rect)) << view << ": " << node->object->Path() << " runs off the screen: x "
+                                  << rect.x << ", width " << rect.w;
     }
     for (size_t a = 0; a < targets.size(); ++a)
       for (size_t b = a + 1; b < targets.size(); ++b)
         EXPECT_FALSE(Overlap(targets[a]->box, targets[b]->box))
             << view << ": " << targets[a]->object->Path() << " overlaps " << targets[b]->object->Path();
     return static_cast<int>(targets.size());
+  }
+
+  bool OnScreen(const ScreenRect& rect) const {
+    constexpr float EDGE = 0.5f;
+    return rect.x >= -EDGE && rect.y >= -EDGE &&
+           rect.x + rect.w <= static_cast<float>(engine.ScreenWidth()) + EDGE &&
+           rect.y + rect.h <= static_cast<float>(engine.ScreenHeight()) + EDGE;
   }
 
   static bool Overlap(const UiBox& a, const UiBox& b) {
@@ -112,7 +121,10 @@ TEST_P(LargerButtonsTest, TheLeftHandedPadStaysLargeAndMirrored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, LargerButtonsTest,
-                         testing::Values(ScreenShape{540, 960}, ScreenShape{1080, 1920}, ScreenShape{1280, 720}),
+                         testing::Values(ScreenShape{540, 960}, ScreenShape{1080, 1920},
+                                         ScreenShape{1280, 720}, ScreenShape{1080, 2400},
+                                         ScreenShape{360, 640}, ScreenShape{800, 1280},
+                                         ScreenShape{2000, 900}),
                          [](const testing::TestParamInfo<ScreenShape>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

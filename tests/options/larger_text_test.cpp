@@ -1,7 +1,6 @@
-// Larger text in the reading font with larger buttons, the hardest case for the layout: in every language, view
-// and screen shape
-// each text on show stays inside its box with every word whole, and at the reference it is never set smaller
-// than the game's readable size.
+// Larger text in the reading font with larger buttons and the gentle start's badge, the hardest case for the
+// layout: in every language, view and screen shape each text on show stays inside its box with every word
+// whole, and at the reference it is never set smaller than the game's readable size.
 #include <memory>
 #include <string>
 #include <tuple>
@@ -30,7 +29,7 @@ class LargerTextTest : public OptionsSceneTest, public testing::WithParamInterfa
     OptionsSceneTest::SetUp();
     const ScreenShape shape = std::get<1>(GetParam());
     engine.SetScreenSize(shape.width, shape.height);
-    WriteOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\n");
+    WriteOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\nGentleStart=1\n");
   }
   std::vector<std::pair<std::string, int>> Stored(GameMode mode) const {
     return {{"Language", std::get<0>(GetParam())}, {"GameMode", static_cast<int>(mode)},
@@ -100,7 +99,8 @@ TEST_P(LargerTextTest, TheGameOfEveryModeWithItsDialogs) {
 INSTANTIATE_TEST_SUITE_P(
     LanguagesAndShapes, LargerTextTest,
     testing::Combine(testing::Range(0, XMLParser::NUMBER_OF_LANGUAGES),
-                     testing::Values(ScreenShape{1080, 1920}, ScreenShape{540, 960}, ScreenShape{1280, 720})),
+                     testing::Values(ScreenShape{1080, 1920}, ScreenShape{540, 960}, ScreenShape{1280, 720},
+                                     ScreenShape{2000, 900}, ScreenShape{360, 640})),
     [](const testing::TestParamInfo<std::tuple<int, ScreenShape>>& info) {
       const ScreenShape shape = std::get<1>(info.param);
       return std::string(XMLParser::LanguageDirs()[std::get<0>(info.param)]) + "_" + std::to_string(shape.width) +

@@ -1,12 +1,14 @@
 // The engine core: lifecycle order, time, delayed calls, routines, handles, templates and scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "platform/engine.h"
 #include "platform/registry.h"
+#include "platform/require.h"
 #include "platform/subsystem.h"
 
 namespace {
@@ -97,6 +99,13 @@ class Spawner : public Component {
   bool spawned = false;
 };
 
+// Needs a child "Part" at its creation step, as the game's components need the objects they use.
+class PartNeeder : public Component {
+ public:
+  static void Reflect(TypeBuilder<PartNeeder>&) {}
+  void Awake() override { RequireChild(*this, "Part"); }
+};
+
 // Notes each drawing of a frame in the journal.
 class DrawJournal : public Subsystem {
  public:
@@ -114,6 +123,7 @@ class EngineTest : public testing::Test {
     Registry::Get().Add<Spawner>("Spawner");
     Registry::Get().Add<Badged>("Badged");
     Registry::Get().Add<BadgeHolder>("BadgeHolder");
+    Registry::Get().Add<PartNeeder>("PartNeeder");
   }
   void SetUp() override { journal = &entries; }
   void TearDown() override { journal = nullptr; }
@@ -361,6 +371,17 @@ TEST_F(EngineTest, ADetachedChildIsARootThatTheNextSceneLoadRemoves) {
   ObjectRef flown(head);
   engine.LoadSceneFromText("S", R"({"objects": [{"name": "Robot"}]})", "test");
   EXPECT_FALSE(flown);
+}
+
+TEST_F(EngineTest, ASceneRefusedAtACreationStepLeavesNothingToStart) {
+  const char* scene = R"({"objects": [{"name": "Early", "components": [{"type": "Probe", "label": "early"}]},
+                                       {"name": "Picky", "components": [{"type": "PartNeeder"}]}]})";
+  EXPECT_THROW(engine.LoadSceneFromText("S", scene, "test"), SceneError);
+  Frames(2);
+  EXPECT_EQ(engine.Find("Early"), nullptr);
+  EXPECT_EQ(engine.Find("Picky"), nullptr);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "early:Start"), 0)
+      << "the half-built scene never starts";
 }
 
 struct SceneErrorCase {

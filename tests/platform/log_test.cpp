@@ -96,6 +96,15 @@ TEST_F(LogFileTest, ControlCharactersAndBytesThatAreNotUtf8AreEscaped) {
   EXPECT_EQ(CountOf(file, "\n"), static_cast<int>(std::size(ESCAPE_CASES))) << "one line per message";
 }
 
+TEST_F(LogFileTest, ALogFileThatCannotBeWrittenIsNamedOnTheTerminal) {
+  fs::create_directory(path);  // a folder where the file should be
+  Log::SetFile(path);
+  const std::string said = Log::Captured();
+  EXPECT_NE(said.find("cannot write the log file " + path), std::string::npos) << said;
+  LOG_WARNING(LogCategory::App, "still said");
+  EXPECT_NE(Log::Captured().find("still said"), std::string::npos);
+}
+
 TEST(LogCategoryTest, EveryCategoryPrintsAShortNameOfItsOwn) {
   std::set<std::string> names;
   int count = 0;

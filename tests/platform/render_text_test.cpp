@@ -138,6 +138,18 @@ TEST_F(RenderTextTest, AWordTooWideInTheReadingFaceKeepsTheUsualFont) {
   EXPECT_FLOAT_EQ(Texts().FittedSize("Difficulty", style, box), 40);
 }
 
+// A box a bit too small for the word in either face: the usual font spills less than the reading face.
+TEST_F(RenderTextTest, AWordTooWideInEitherFaceIsSetInTheNarrowerOne) {
+  TextStyle style = Black(40);
+  style.minSize = 40;
+  const float usualWidth = Texts().Measure("Difficulty", style, 0).x;
+  const ScreenRect box{100, 0, std::floor(usualWidth) - 4, 60};
+  Texts().PreferReadingFace(true);
+  ASSERT_GT(Texts().Measure("Difficulty", style, 0).x, usualWidth + 8) << "the reading face is the wider";
+  EXPECT_FALSE(Texts().FitsWhole("Difficulty", style, box));
+  EXPECT_LE(InkOf("Difficulty", style, box).w, usualWidth + 1);
+}
+
 // Larger text: drawn bigger where it has room, and still inside a box that is too small for it.
 TEST_F(RenderTextTest, ASizeScaleEnlargesTextAndShrinkToFitStillHoldsIt) {
   TextStyle style = Black(40);

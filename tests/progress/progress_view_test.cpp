@@ -231,7 +231,7 @@ TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysW
   const std::string page = home + "/Schoolwork/" + ProgressView::REPORT_FILE;
   EXPECT_TRUE(fs::exists(page));
   EXPECT_EQ(View().LastReportPath(), page);
-  EXPECT_EQ(Label("ReportNotice"), "Report saved in " + page);
+  EXPECT_EQ(Label("ReportNotice"), std::string("Report saved in ~/Schoolwork/") + ProgressView::REPORT_FILE);
 }
 
 }  // namespace

@@ -3,15 +3,22 @@
 // edges of the button or card it is written on and of the icon beside it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "menus/store_notice.h"
 #include "menus/xml_parser.h"
+#include "options/player_options.h"
 #include "platform/renderer.h"
+#include "platform/store.h"
 #include "platform/ui_layout.h"
 #include "progress/progress_record.h"
+#include "progress/progress_view.h"
 #include "scenario/game_scene.h"
 #include "support/temp_folder.h"
 
@@ -65,6 +72,13 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
     engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
     engine.SetScreenSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
   }
+
+  // The options a child switched on ("GentleStart=1\n"), in the test's own data folder, for the next load.
+  void UseOptions(const std::string& lines) {
+    std::ofstream(optionsFolder.Path() + "/" + PlayerOptions::FILE_NAME) << lines;
+    engine.SetStore(std::make_unique<::Store>(optionsFolder.Path() + "/zibbit-store.txt"));
+  }
+  const TempFolder optionsFolder{"readable-options"};
 
   std::vector<std::pair<std::string, int>> Stored(GameMode mode) const {
     return {{"Language", GetParam()}, {"GameMode", static_cast<int>(mode)}, {"HighScoreClassic", 123456},
@@ -204,6 +218,38 @@ TEST_P(ReadableTextTest, TheGameOfEveryModeWithItsDialogs) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
 }
 
+// The notice that the scores cannot be saved takes its one line between the slider and the play button.
+TEST_P(ReadableTextTest, TheStoreNoticeOfTheMenu) {
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  GameObject* notice = Scene::Find("Canvas/MenuPanel/StoreNotice");
+  const std::string& words = Game().GameTexts()->GameText(StoreNotice::TEXT_KEY);
+  notice->GetComponent<Text>()->text = words;
+  LabelFit fit;
+  ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*notice, fit));
+  ExpectFit("menu", notice->Path(), words, fit);
+}
+
+// The badge a gentle start shows beside the score: its word stays on its pill and clear of the turtle.
+TEST_P(ReadableTextTest, TheGentleStartBadgeOfEveryMode) {
+  UseOptions("GentleStart=1\n");
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
+    StartRun(mode, Stored(mode));
+    ASSERT_NE(Scene::Find("Canvas/GamePanel/GentleStart"), nullptr) << GameModeName(mode);
+    ExpectReadable(std::string("gentle run of ") + GameModeName(mode));
+  }
+}
+
+// Larger buttons move and resize the keys and cards, and their words must still keep clear of the edges.
+TEST_P(ReadableTextTest, TheGameAndThePlayerChooserWithLargerButtons) {
+  UseOptions("LargerButtons=1\n");
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE})
+    ExpectRunReadable(mode);
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/PlayersButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("player chooser, larger"), 5);
+}
+
 // A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
 // counts run into three figures and the week's bars and minutes show.
 void AnswerEveryFact(ProgressRecord& record) {
@@ -258,6 +304,29 @@ TEST_P(ReadableTextTest, TheProgressViewOfEveryOperationOverALongRecord) {
     ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*cheer, fit)) << key;
     ExpectFit("progress", cheer->Path(), words, fit);
   }
+}
+
+// Where the report for grown-ups was saved, said in the notice's two lines below the week.
+TEST_P(ReadableTextTest, TheReportNoticeOfTheProgressView) {
+  const TempFolder folder{"readable-report"};
+  const std::string home = folder.Path() + "/home";
+  std::filesystem::create_directories(home + "/Documents");
+  const char* oldHome = getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder.Path()));
+  AnswerEveryFact(*engine.GetSubsystem<ProgressRecord>());
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  Press("ProgressPanel/ReportButton");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  GameObject* notice = Scene::Find("Canvas/ProgressPanel/ReportNotice");
+  const std::string words = notice->GetComponent<Text>()->text;
+  ASSERT_NE(words.find(ProgressView::REPORT_FILE), std::string::npos) << words;
+  LabelFit fit;
+  ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*notice, fit));
+  ExpectFit("progress", notice->Path(), words, fit);
 }
 
 INSTANTIATE_TEST_SUITE_P(ElevenLanguages, ReadableTextTest, testing::Range(0, XMLParser::NUMBER_OF_LANGUAGES),
