@@ -68,6 +68,8 @@ const char* SpriteOf(const UiNode& node) {
 
 class ReadableTextTest : public GameSceneTest, public testing::WithParamInterface<int> {
  protected:
+  float readablePx = READABLE_PX;  // the smallest text, in the screen's pixels
+
   ReadableTextTest() {
     engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
     engine.SetScreenSize(REFERENCE_WIDTH, REFERENCE_HEIGHT);
@@ -111,9 +113,9 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
     return checked;
   }
 
-  static void ExpectFit(const std::string& view, const std::string& path, const std::string& text,
-                        const LabelFit& fit) {
-    EXPECT_GE(fit.size, READABLE_PX - 0.5f) << view << ": " << path << " \"" << text << "\"";
+  void ExpectFit(const std::string& view, const std::string& path, const std::string& text,
+                 const LabelFit& fit) const {
+    EXPECT_GE(fit.size, readablePx - 0.5f) << view << ": " << path << " \"" << text << "\"";
     EXPECT_TRUE(fit.fitsWhole) << view << ": " << path << " \"" << text << "\" spills out of its box";
   }
 
@@ -202,6 +204,18 @@ TEST_P(ReadableTextTest, TheMenuOfEveryModeTheOptionsTheRobotViewAndTheHints) {
   Press("MenuPanel/CustomizationButton");
   RunFor(SLIDE_TIME);
   EXPECT_GT(ExpectReadable("robot view"), 10);
+}
+
+// A small phone's few pixels set each word a little wider than the reference does (its glyphs are hinted to whole
+// pixels), so a mode's card can need one line more; its words are as large as the reference's, for that screen.
+TEST_P(ReadableTextTest, TheMenuOfEveryModeOnASmallPhone) {
+  constexpr int WIDTH = 412, HEIGHT = 915;  // the browser's common phone, in CSS pixels
+  engine.SetScreenSize(WIDTH, HEIGHT);
+  readablePx = READABLE_PX * WIDTH / REFERENCE_WIDTH;
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
+    LoadMode(mode, Stored(mode));
+    EXPECT_GT(ExpectReadable(std::string("small phone, menu of ") + GameModeName(mode)), 10);
+  }
 }
 
 TEST_P(ReadableTextTest, ThePlayerChooserAndTheParentsLock) {
