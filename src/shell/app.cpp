@@ -51,12 +51,10 @@ std::string ResolveDataDir(const CommandLine& cl) {
 }
 
 // --lang only chooses the language of a first run; a stored choice wins.
-bool ApplyFirstRunLanguage(Store& store, const std::string& code) {
-  if (code.empty()) return true;
-  int language = XMLParser::LanguageFromCode(code);
-  if (language < 0) return false;
+void ApplyFirstRunLanguage(Store& store, const std::string& code) {
+  if (code.empty()) return;
+  const int language = XMLParser::LanguageFromCode(code);  // known: the command line checked it
   if (!store.HasKey(StoreKey::LANGUAGE)) store.SetInt(StoreKey::LANGUAGE, language);
-  return true;
 }
 
 double RealSeconds() {
@@ -332,10 +330,7 @@ int RunApp(int argc, const char* const* argv, AppExit ending) {
   auto ownedEngine = std::make_unique<Engine>(options);
   Engine& engine = *ownedEngine;
   engine.SetStore(std::make_unique<Store>(dataDir + "/" + STORE_FILE));
-  if (!ApplyFirstRunLanguage(engine.GetStore(), cl.language)) {
-    fprintf(stderr, "zibbit: unknown language code %s\n%s", cl.language.c_str(), UsageText());
-    return 2;
-  }
+  ApplyFirstRunLanguage(engine.GetStore(), cl.language);
   if (!cl.headless) engine.SetClock(RealSeconds);
 
   RegisterAllComponents();

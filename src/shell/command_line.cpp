@@ -1,9 +1,12 @@
 // Parses flags strictly: an unknown flag or a bad value is an error (exit code 2), never ignored.
 #include "shell/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "menus/xml_parser.h"
 
 namespace {
 
@@ -91,6 +94,9 @@ std::string ParseCommandLine(int argc, const char* const* argv, CommandLine& out
       if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WIDTHxHEIGHT, e.g. 540x960";
     } else if (flag == "--lang") {
       if (!value(out.language) || out.language.empty()) return "--lang needs a language code, e.g. TR";
+      // Checked here, before anything is written into the data folder; "ger" is GER.
+      for (char& c : out.language) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (XMLParser::LanguageFromCode(out.language) < 0) return "unknown language code " + out.language;
     } else if (flag == "--script") {
       if (!value(out.script) || out.script.empty()) return "--script needs a file";
     } else if (flag == "--autoplay") {

@@ -90,6 +90,14 @@ TEST_F(LaunchTest, TheFirstRunLanguageFollowsTheSystemLanguage) {
   EXPECT_EQ(Run(DumpArgs() + " --lang KOR").dump["store"]["Language"], 3) << "but never replaces a stored choice";
 }
 
+TEST_F(LaunchTest, ALanguageCodeIsTakenInAnyCaseAndAnUnknownOneIsRefusedBeforeTheDataFolderIsTouched) {
+  Launch refused = Run(DumpArgs() + " --lang xx");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.output.find("unknown language code XX"), std::string::npos) << refused.output;
+  EXPECT_FALSE(std::ifstream(dir + "/zibbit.log")) << "nothing written before the refusal";
+  EXPECT_EQ(Run(DumpArgs() + " --lang ger").dump["store"]["Language"], 1);
+}
+
 TEST_F(LaunchTest, AStoreWithOnlyDifficultyKeepsItAndGainsTheOtherKeys) {
   WriteStore("Difficulty=3\n");
   Launch l = Run(DumpArgs());
