@@ -245,8 +245,8 @@ SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float hei
   return Keep(key, sprite.name, std::move(made));
 }
 
-// Read from disk, the rest of the raster never held; else the whole raster is made (and kept on disk) for a
-// moment.
+// Rasterised alone from the cut picture (kept on disk as such) when only shown parts are made; else read from
+// disk, the rest of the raster never held, or the whole raster made (and kept on disk) for a moment.
 TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, const SDL_Rect& shown,
                                  const std::string& file) {
   const SDL_Rect whole{0, 0, width, height};
