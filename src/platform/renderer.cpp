@@ -264,6 +264,7 @@ void Renderer::MakeCaches() {
   // The page's one thread also paints and answers taps: a menu's pictures come in over a few short frames
   // instead of one long one, which the browser counts against the page.
   sprites->LimitRasterTimePerFrame(WEB_RASTER_SECONDS_PER_FRAME);
+  sprites->RasteriseOnlyShownParts();
 #endif
   UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);
@@ -595,7 +596,7 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
 // The part sits where the whole raster's copy (at dst rounded to whole pixels) would put those pixels, and
 // pixels off the screen are never drawn, so the screen shows the same.
 bool Renderer::DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color tint) {
-  if (!sdl || !sprites || !sprites->MakesExactRasters() || pass == Pass::Measure || Channel(tint.a) == 0)
+  if (!sdl || !sprites || !sprites->MakesShownParts() || pass == Pass::Measure || Channel(tint.a) == 0)
     return false;
   const SDL_Rect raster{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                         static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <system_error>
@@ -136,6 +137,29 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
   return svg.substr(0, open) + root + svg.substr(close);
 }
 
+// The part `shown` (in pixels of the width x height raster) of an SVG whose root StretchedSvg sized: its view
+// box cut down to the part, so the rasteriser covers only the part's pixels. Empty when the view box is unreadable.
+std::string SvgPart(const std::string& svg, int width, int height, const SDL_Rect& shown) {
+  const size_t open = svg.find("<svg");
+  const size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return "";
+  std::string root = svg.substr(open, close - open);
+  static const std::regex VIEW_BOX(R"re(\sviewBox\s*=\s*("[^"]*"|'[^']*'))re");
+  std::smatch box;
+  if (!std::regex_search(root, box, VIEW_BOX)) return "";
+  float x = 0, y = 0, w = 0, h = 0;
+  const std::string numbers = box[1].str().substr(1, box[1].length() - 2);
+  if (std::sscanf(numbers.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) != 4) return "";
+  static const std::regex SIZING(R"re(\s(width|height)\s*=\s*("[^"]*"|'[^']*'))re");
+  root = std::regex_replace(root.erase(static_cast<size_t>(box.position(0)), static_cast<size_t>(box.length(0))),
+                            SIZING, "");
+  const float unitsX = w / static_cast<float>(width), unitsY = h / static_cast<float>(height);
+  root += " viewBox=\"" + std::to_string(x + shown.x * unitsX) + " " + std::to_string(y + shown.y * unitsY) + " " +
+          std::to_string(shown.w * unitsX) + " " + std::to_string(shown.h * unitsY) + "\" width=\"" +
+          std::to_string(shown.w) + "\" height=\"" + std::to_string(shown.h) + "\"";
+  return svg.substr(0, open) + root + svg.substr(close);
+}
+
 std::string ExactKey(const std::string& name, int width, int height) {
   return name + "=" + std::to_string(width) + "x" + std::to_string(height);
 }
@@ -203,7 +227,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, float widthPx, float heightP
 }
 
 SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float heightPx, const SDL_Rect& shown) {
-  if (!renderer || exactAfter <= 0) return nullptr;
+  if (!renderer || !MakesShownParts()) return nullptr;
   const Source& source = SourceFor(sprite.name);
   int width = 0, height = 0;
   if (!source.ok || !source.svg || !ExactSize(source, widthPx, heightPx, width, height)) return nullptr;
@@ -221,13 +245,17 @@ SDL_Texture* SpriteCache::GetPart(const Sprite& sprite, float widthPx, float hei
   return Keep(key, sprite.name, std::move(made));
 }
 
-// Read from disk, the rest of the raster never held; else the whole raster is made (and kept on disk) for a
-// moment.
+// Rasterised alone from the cut picture (kept on disk as such) when only shown parts are made; else read from
+// disk, the rest of the raster never held, or the whole raster made (and kept on disk) for a moment.
 TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, const SDL_Rect& shown,
                                  const std::string& file) {
   const SDL_Rect whole{0, 0, width, height};
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&shown, &whole, &inside) || !SDL_RectEquals(&shown, &inside)) return nullptr;
+  if (onlyShownParts) {
+    const std::string part = SvgPart(svg, width, height, shown);
+    return part.empty() ? nullptr : RasteriseSvg(part, shown.w, shown.h, file);
+  }
   TextureDestination into(renderer);
   if (disk && disk->FindPartInto(svg, width, height, shown, into)) {
     Prepare(into.texture.get(), into.opaque);

@@ -42,7 +42,8 @@ class SpriteCache {
   SDL_Texture* Get(const Sprite& sprite, float widthPx, float heightPx);
   // Only the part `shown` (in pixels of the raster) of the picture's exact raster for widthPx x heightPx: a
   // backdrop larger than the screen is then held only as far as the screen shows it. Null when the size has
-  // no exact raster here (bucketed rasters only, or not the picture's shape) or it cannot be made.
+  // no exact raster here (bucketed rasters only, unless RasteriseOnlyShownParts; or not the picture's shape)
+  // or it cannot be made.
   SDL_Texture* GetPart(const Sprite& sprite, float widthPx, float heightPx, const SDL_Rect& shown);
   struct Request {
     std::string name;
@@ -61,8 +62,14 @@ class SpriteCache {
     rasterSecondsThisFrame = 0;
   }
   size_t TextureBytes() const { return textureBytes; }
-  // Whether pictures get rasters of the very size they are drawn (GetPart needs one).
+  // Whether pictures get rasters of the very size they are drawn.
   bool MakesExactRasters() const { return exactAfter > 0; }
+  // GetPart then rasterises only the part asked for, from the picture cut down to it, and does so with bucketed
+  // rasters too: on the browser's one thread the whole raster of a backdrop the screen shows a third of was the
+  // longest frame after the first.
+  void RasteriseOnlyShownParts() { onlyShownParts = true; }
+  // Whether GetPart makes parts at all.
+  bool MakesShownParts() const { return exactAfter > 0 || onlyShownParts; }
   // Textures without a single see-through pixel may be copied without blending.
   static bool IsOpaque(SDL_Texture* texture);
   // The step of BUCKET_STEP powers that covers a needed scale of the picture's own size.
@@ -156,6 +163,7 @@ class SpriteCache {
   SDL_Renderer* renderer;
   int exactAfter;
   uint64_t standIns = 0;
+  bool onlyShownParts = false;
   double rasterSecondsPerFrame = 0;
   double rasterSecondsThisFrame = 0;
   uint64_t postponed = 0;

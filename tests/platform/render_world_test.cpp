@@ -1,5 +1,6 @@
 // Checks what the headless renderer puts on screen for small world scenes: cameras, sprites, order, lines,
 // text.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -426,6 +427,45 @@ TEST_F(RenderWorldTest, AWindowMakesANewPartOfAPictureItHoldsOnlyOnceThatPartHel
   }
   cache.StartFrame();
   EXPECT_EQ(TextureSize(cache.GetPart(square, 40, 40, moved)).x, 20);
+}
+
+// The pixels a texture shows when copied 1:1 onto a cleared screen, from `from` of the texture.
+std::vector<Uint8> Copied(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Rect& from) {
+  const SDL_Rect onto{0, 0, from.w, from.h};
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  SDL_RenderCopy(sdl, texture, &from, &onto);
+  std::vector<Uint8> pixels(static_cast<size_t>(from.w * from.h * 4));
+  SDL_RenderReadPixels(sdl, &onto, SDL_PIXELFORMAT_ARGB8888, pixels.data(), from.w * 4);
+  return pixels;
+}
+
+// The browser's cache (bucketed rasters) rasterises only the part of a backdrop the screen shows, from the
+// picture cut down to it: it holds the part alone and shows what that part of the whole exact raster shows,
+// whatever the picture's own view box.
+TEST_F(RenderWorldTest, ABucketedCacheRasterisesOnlyTheShownPartAndItLooksLikeThatPartOfTheWhole) {
+  const std::string shapes = R"(<rect x="-50" y="-50" width="200" height="200" fill="#369"/>)"
+                             R"(<circle cx="9.3" cy="10.7" r="3.1" fill="#fc0"/><path d="M5 5L15 8L7 15Z" fill="#f00"/>)";
+  Write("sprites/boxed.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="5 5 10 10">)" + shapes + "</svg>");
+  Write("sprites/unboxed.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)" + shapes + "</svg>");
+  SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
+  for (const char* name : {"boxed", "unboxed"}) {
+    for (const SDL_Rect shown : {SDL_Rect{7, 5, 20, 10}, SDL_Rect{25, 31, 15, 9}}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << shown.x << "," << shown.y);
+      SpriteCache parts(sdl, 0);
+      parts.RasteriseOnlyShownParts();
+      SpriteCache exact(sdl, 1);
+      SDL_Texture* part = parts.GetPart(Sprite{name}, 40, 40, shown);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(parts.TextureBytes(), static_cast<size_t>(shown.w * shown.h * 4)) << "the part alone is held";
+      const std::vector<Uint8> got = Copied(sdl, part, {0, 0, shown.w, shown.h});
+      const std::vector<Uint8> want = Copied(sdl, exact.Get(Sprite{name}, 40, 40), shown);
+      int worst = 0;
+      for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
+      EXPECT_LE(worst, 8) << "largest difference of a channel";
+    }
+  }
 }
 
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
