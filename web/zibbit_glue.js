@@ -21,11 +21,14 @@
   ];
   const params = new URLSearchParams(location.search);
   const fontFetches = {};  // file -> promise, so each font is fetched once
-  let storageFailing = false;  // the last read or copy of the browser's storage failed: the game says so
+  // The saved data could not be read at the start: this visit plays on a fresh copy and never writes it over
+  // what is stored (it may come back at the next visit), as the game does with a store file it cannot read.
+  let storageUnread = false;
+  let copyFailing = false;  // the last copy to the browser's storage failed (storage blocked, or full)
 
   // Asked by the store for its notice that scores cannot be kept: 1 while the browser's storage takes them.
   Module.zibbitStorageKept = function () {
-    return storageFailing ? 0 : 1;
+    return storageUnread || copyFailing ? 0 : 1;
   };
 
   // main() reads this very array, so it may still grow in preRun, once the files are in place.
@@ -105,8 +108,8 @@
     FS.mount(IDBFS, {}, DATA_DIR);
     addRunDependency('zibbit-data');
     FS.syncfs(true, function (error) {
-      if (error) console.warn('zibbit: cannot read the saved data: ' + error);
-      storageFailing = !!error;
+      if (error) console.warn('zibbit: cannot read the saved data: ' + error + '; nothing is saved over it');
+      storageUnread = !!error;
       trimLog();
       rememberLanguage();
       Array.prototype.push.apply(Module.arguments, commandLine());
@@ -144,7 +147,7 @@
     waiters.forEach(function (resolve) { resolve(); });
   }
   Module.zibbitPersist = function () {
-    if (persistQueued) return;
+    if (persistQueued || storageUnread) return;
     persistQueued = true;
     queueMicrotask(function () {
       persistQueued = false;
@@ -160,7 +163,7 @@
     FS.syncfs(false, function (error) {
       persisting = false;
       if (error) console.warn('zibbit: cannot save to IndexedDB: ' + error);
-      storageFailing = !!error;
+      copyFailing = !!error;
       Module.zibbitSaves = (Module.zibbitSaves || 0) + 1;
       if (persistAgain) {
         persistAgain = false;

@@ -452,13 +452,29 @@ async function main() {
     check(await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS) !== null &&
           await waitFor(phone, () => !Module.calledRun), 'a tap in the first tab takes the game back');
 
-    // The browser's storage blocked (as when it keeps no site data): the game plays, and its menu says that the
-    // scores cannot be kept.
+    // The browser's storage that cannot be read as the game starts (blocked, or failing): the game plays, its menu
+    // says that the scores cannot be kept, and nothing is written over what is stored.
     const blocked = await browser.createBrowserContext();
+    const soundOf = async tab => (await dump(tab)).store.SoundsEnabled;
+    const switchSound = async tab => {
+      const at = await centreOf(tab, 'Canvas/MenuPanel/SoundButton');
+      const before = await soundOf(tab);
+      if (at) await tab.mouse.click(at.x, at.y, {delay: HOLD_MS});
+      await waitFor(tab, was => Module.zibbitDump().store.SoundsEnabled !== was, before);
+    };
+    const stored = await blocked.newPage();
+    await stored.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+    await open(stored, url);
+    await switchSound(stored);
+    await waitFor(stored, () => Module.zibbitSaved().then(() => true));
+    const kept = await soundOf(stored);
+    await stored.close();
     const noStorage = await blocked.newPage();
     await noStorage.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
     await noStorage.evaluateOnNewDocument(() => {
-      IDBFactory.prototype.open = () => {
+      const openDatabase = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        IDBFactory.prototype.open = openDatabase;  // refused once: the read at the start
         throw new DOMException('The user denied permission to access the database.', 'SecurityError');
       };
     });
@@ -467,9 +483,16 @@ async function main() {
       const line = Module.zibbitDump().objects.find(object => object.path === 'Canvas/MenuPanel/StoreNotice');
       return line && line.components.Text.text;
     });
-    check(notice === "Scores can't be saved on this device", `with the browser's storage blocked the menu says so ("${notice}")`);
+    check(notice === "Scores can't be saved on this device", `with the browser's storage unreadable the menu says so ("${notice}")`);
     await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
     await screenshot(noStorage, 'menu-no-storage.png');
+    await switchSound(noStorage);  // off, as stored, then on again: a value that differs from the stored one
+    await switchSound(noStorage);
+    await new Promise(resolve => setTimeout(resolve, 1000));
+    await noStorage.close();
+    const later = await blocked.newPage();
+    await open(later, url);
+    check(await soundOf(later) === kept, `and what was stored before is not written over (sound ${kept})`);
     await blocked.close();
 
     const errors = log.filter(line => /\[(error|pageerror)\]|\[error\] /.test(line));
