@@ -125,25 +125,23 @@ class TextureDestination : public RasterCache::Destination {
 
 // The SVG with its root sized to width x height and told to stretch, so it rasterises non-uniformly.
 std::string StretchedSvg(const std::string& svg, int width, int height, int nativeWidth, int nativeHeight) {
-  const size_t open = svg.find("<svg");
-  const size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return svg;
+  const SvgRoot::Place at = SvgRoot::Find(svg);
+  if (!at.Found()) return svg;
   static const std::regex SIZING(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
-  std::string root = std::regex_replace(svg.substr(open, close - open), SIZING, "");
+  std::string root = std::regex_replace(at.Text(svg), SIZING, "");
   if (root.find("viewBox") == std::string::npos)
     root += " viewBox=\"0 0 " + std::to_string(nativeWidth) + " " + std::to_string(nativeHeight) + "\"";
   root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
           "\" preserveAspectRatio=\"none\"";
-  return svg.substr(0, open) + root + svg.substr(close);
+  return at.Replaced(svg, root);
 }
 
 // The part `shown` (in pixels of the width x height raster) of an SVG whose root StretchedSvg sized: its view
 // box cut down to the part, so the rasteriser covers only the part's pixels. Empty when the view box is unreadable.
 std::string SvgPart(const std::string& svg, int width, int height, const SDL_Rect& shown) {
-  const size_t open = svg.find("<svg");
-  const size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return "";
-  std::string root = svg.substr(open, close - open);
+  const SvgRoot::Place at = SvgRoot::Find(svg);
+  if (!at.Found()) return "";
+  std::string root = at.Text(svg);
   static const std::regex VIEW_BOX(R"re(\sviewBox\s*=\s*("[^"]*"|'[^']*'))re");
   std::smatch box;
   if (!std::regex_search(root, box, VIEW_BOX)) return "";
@@ -157,7 +155,7 @@ std::string SvgPart(const std::string& svg, int width, int height, const SDL_Rec
   root += " viewBox=\"" + std::to_string(x + shown.x * unitsX) + " " + std::to_string(y + shown.y * unitsY) + " " +
           std::to_string(shown.w * unitsX) + " " + std::to_string(shown.h * unitsY) + "\" width=\"" +
           std::to_string(shown.w) + "\" height=\"" + std::to_string(shown.h) + "\"";
-  return svg.substr(0, open) + root + svg.substr(close);
+  return at.Replaced(svg, root);
 }
 
 std::string ExactKey(const std::string& name, int width, int height) {

@@ -24,10 +24,9 @@ struct Root {
 };
 
 bool FindRoot(const std::string& svg, std::string& root) {
-  const size_t open = svg.find("<svg");
-  const size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return false;
-  root = svg.substr(open, close - open);
+  const Place at = Find(svg);
+  if (!at.Found()) return false;
+  root = at.Text(svg);
   return true;
 }
 
@@ -76,6 +75,13 @@ bool ViewBoxSize(const std::optional<std::string>& text, double& width, double& 
 }
 
 }  // namespace
+
+Place Find(const std::string& svg) {
+  Place at;
+  at.open = svg.find("<svg");
+  if (at.open != std::string::npos) at.close = svg.find('>', at.open);
+  return at;
+}
 
 bool StatedSize(const std::string& svg, int maxSide, int& width, int& height, std::string& problem) {
   std::string rootText;
