@@ -447,7 +447,12 @@ async function main() {
     }, insets);
     check(between !== null, `with a notch and a home indicator the canvas lies between them (${between || "not moved"})`);
 
+    // The stopped tab reloaded by hand asks again, and finds the game still in the other tab.
     await page.bringToFront();  // a hidden tab draws no frames
+    await page.reload({waitUntil: 'load'});
+    const again = await waitFor(page, () => document.getElementById('cover').classList.contains('elsewhere') &&
+                                document.getElementById('status').textContent, undefined, LOAD_TIMEOUT_MS);
+    check(again === offer, `the stopped tab reloaded finds the game still in the other tab ("${again}")`);
     await (await page.$('#play-here')).tap();
     check(await waitFor(page, () => window.zibbitFirstFrameMs, undefined, LOAD_TIMEOUT_MS) !== null &&
           await waitFor(phone, () => !Module.calledRun), 'a tap in the first tab takes the game back');
