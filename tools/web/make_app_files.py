@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes a web build installable and playable offline: draws the app icons from the game's own SVG and writes the
 service worker with the list of the build's files, one revision (a hash of its bytes) per file. Writes into the page
-the sizes of the two large downloads, which its loading bar follows, and its own words in every language.
+the sizes of the two large downloads, which its loading bar follows, and its own words in every language, and takes
+the script's comment lines out of it (web/index.html keeps them for its readers).
 usage: tools/web/make_app_files.py BUILD-DIR   (run after every build: a changed file gives a new worker)"""
 import hashlib
 import json
@@ -26,6 +27,7 @@ LANGUAGE_DIR = ROOT / "resources/lang"
 LANGUAGES = ("ENG", "GER", "JAP", "TR", "DUT", "SPA", "POR", "RUS", "KOR", "FR", "ITA")
 PAGE_TEXT_PREFIX = "Page"  # the game's own texts that the page shows around the game
 PAGE_TEXTS_LINES = re.compile(r"const PAGE_TEXTS = \{.*?\}\};", re.DOTALL)
+COMMENT_LINE = re.compile(r"^[ \t]*//.*\n", re.MULTILINE)  # the page holds no template string a line could start in
 
 
 def draw(svg, size, png):
@@ -75,6 +77,7 @@ def write_page_facts(build):
     texts = {language: page_texts(language) for language in LANGUAGES}
     write_into_page(page, PAGE_TEXTS_LINES, f"const PAGE_TEXTS = {json.dumps(texts, ensure_ascii=False)};",
                     "its words")
+    page.write_text(COMMENT_LINE.sub("", page.read_text(encoding="utf-8")), encoding="utf-8")
 
 
 def revision(path):
