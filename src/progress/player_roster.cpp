@@ -149,10 +149,11 @@ void PlayerRoster::TakeInPlayersKeys() {
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())
       if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
-  // Whose keys the store's file holds is remembered only once they are in it.
+  // Whose keys the store's file holds is remembered only once they are in it; a save that took the file
+  // over from another child has remembered it already.
   if (!store.Flush()) return;
   roster->SetInt(KEY_CHOSEN, static_cast<int>(inPlay));
-  roster->Flush();
+  roster->FlushIfChanged();
 }
 
 int64_t PlayerRoster::Add(const std::string& name, int robotColour) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/store.h"
 #include "progress/player_roster.h"
@@ -203,6 +205,42 @@ TEST_F(PlayerRosterTest, TwoCopiesWithDifferentChildrenInPlayKeepEachChildsOwnKe
   ASSERT_TRUE(next.roster->Choose(ben));
   EXPECT_EQ(next.store->GetInt(LAST_SCORE_TRUE_FALSE), 71);
   EXPECT_EQ(next.store->GetInt(HIGH_SCORE_CLASSIC), 0);
+}
+
+// How many times a file of the folder was written whole (each save renames a finished copy onto it).
+class FileWrites {
+ public:
+  FileWrites(const std::string& folder, std::string name) : fd(inotify_init1(IN_NONBLOCK)), name(std::move(name)) {
+    inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~FileWrites() { close(fd); }
+  int Count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len && name == event->name) ++count;
+        at += sizeof(inotify_event) + event->len;
+      }
+    return count;
+  }
+
+ private:
+  int fd;
+  std::string name;
+  int count = 0;
+};
+
+TEST_F(PlayerRosterTest, ChoosingAPlayerWritesThePlayersFileOnce) {
+  Launch launch(dir);
+  const int64_t ada = launch.roster->Add("Ada", 3);
+  ASSERT_NE(ada, 0);
+  FileWrites writes(dir, PlayerRoster::ROSTER_FILE);
+  ASSERT_TRUE(launch.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_EQ(writes.Count(), 1);
+  ASSERT_TRUE(launch.roster->Choose(ada));
+  EXPECT_EQ(writes.Count(), 2);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::ROSTER_FILE).GetInt(PlayerRoster::KEY_CHOSEN), ada);
 }
 
 TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
