@@ -51,7 +51,11 @@ std::string PlayerRoster::OptionsFileName() const { return OptionsFileOf(inPlay)
 PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
     : store(store), record(record), folder(FolderOf(store)) {
   roster = folder.empty() ? std::make_unique<Store>() : std::make_unique<Store>(folder + ROSTER_FILE);
-  const int64_t chosen = roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
+  // The file names whose keys the store's file holds, which another copy of the game may have changed since this
+  // launch chose its child: a scene loaded again keeps the launch's child in play.
+  const int64_t chosen = record && record->PlayerChosen()
+                             ? record->PlayerId()
+                             : roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();

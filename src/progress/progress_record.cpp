@@ -378,6 +378,7 @@ bool ProgressRecord::ChoosePlayer(int64_t id) {
     return false;
   }
   player = id;
+  playerChosen = true;
   return true;
 }
 

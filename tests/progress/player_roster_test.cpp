@@ -44,6 +44,11 @@ class PlayerRosterTest : public testing::Test {
       store->SetInt(HIGH_SCORE_CLASSIC, highScore);
       store->Flush();
     }
+    // The game scene loaded again, as after every run: a new roster over the launch's store and record.
+    void ReloadScene() {
+      roster.reset();
+      roster = std::make_unique<PlayerRoster>(*store, record.get());
+    }
     std::unique_ptr<Store> store;
     std::unique_ptr<ProgressRecord> record;
     std::unique_ptr<PlayerRoster> roster;
@@ -241,6 +246,29 @@ TEST_F(PlayerRosterTest, ChoosingAPlayerWritesThePlayersFileOnce) {
   ASSERT_TRUE(launch.roster->Choose(ada));
   EXPECT_EQ(writes.Count(), 2);
   EXPECT_EQ(Store(dir + "/" + PlayerRoster::ROSTER_FILE).GetInt(PlayerRoster::KEY_CHOSEN), ada);
+}
+
+// The copy that saved last names its child in the players' file; the other copy's next scene (after a run) keeps
+// its own child in play, and neither child's file gets the other's scores.
+TEST_F(PlayerRosterTest, ASceneLoadKeepsTheChildInPlayWhenAnotherCopyChoseAnother) {
+  Launch first(dir);
+  Launch second(dir);
+  const int64_t ada = first.roster->Add("Ada", 3);
+  ASSERT_NE(ada, 0);
+  first.PlayRun(120);
+  second.PlayRun(700);
+  first.PlayRun(130);
+  for (Launch* copy : {&second, &first}) copy->ReloadScene();
+  EXPECT_EQ(second.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(second.record->PlayerId(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(first.roster->InPlay(), ada);
+  second.PlayRun(710);
+  first.PlayRun(140);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ada)).GetInt(HIGH_SCORE_CLASSIC), 140);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC),
+            710);
+  EXPECT_EQ(first.store->GetInt(HIGH_SCORE_CLASSIC), 140);
+  EXPECT_EQ(second.store->GetInt(HIGH_SCORE_CLASSIC), 710);
 }
 
 TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
