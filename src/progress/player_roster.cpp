@@ -53,15 +53,26 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   roster = folder.empty() ? std::make_unique<Store>() : std::make_unique<Store>(folder + ROSTER_FILE);
   // The file names whose keys the store's file holds, which another copy of the game may have changed since this
   // launch chose its child: a scene loaded again keeps the launch's child in play.
-  const int64_t chosen = record && record->PlayerChosen()
-                             ? record->PlayerId()
-                             : roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
+  const bool launchChose = record && record->PlayerChosen();
+  const int64_t chosen = launchChose ? record->PlayerId()
+                                     : roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
-  // The record no longer knows the remembered player (begun anew, or none this launch): the store holds their
-  // keys, which their own file has too, and the player now in play's come back from theirs.
-  if (chosen != inPlay && !folder.empty()) TakeInPlayersKeys();
+  if (chosen != inPlay && !launchChose && roster->HasKey(KEY_CHOSEN)) {
+    LOG_WARNING(LOG, "%s names player %lld, who cannot play in this launch; player %lld plays", roster->Path().c_str(),
+                static_cast<long long>(chosen), static_cast<long long>(inPlay));
+    roster->ReplaceUnusable(KEY_CHOSEN, static_cast<int>(inPlay));  // the file is kept as .bak before it changes
+  }
+  // The record no longer knows the remembered player (begun anew, none this launch, or a hand-edited name): the
+  // store holds their keys, which their own file has too, and the player now in play's come back from theirs. A
+  // player with no file of their own yet (the one child from before there were players) keeps the store's.
+  if (chosen != inPlay && !folder.empty()) {
+    if (playerFile->Entries().empty())
+      RememberInPlay();
+    else
+      TakeInPlayersKeys();
+  }
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
   keepPlayersFile = std::make_shared<std::function<void()>>([this] {
     RememberStoreTakenBack();
@@ -153,9 +164,12 @@ void PlayerRoster::TakeInPlayersKeys() {
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())
       if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
-  // Whose keys the store's file holds is remembered only once they are in it; a save that took the file
-  // over from another child has remembered it already.
-  if (!store.Flush()) return;
+  // Whose keys the store's file holds is remembered only once they are in it.
+  if (store.Flush()) RememberInPlay();
+}
+
+void PlayerRoster::RememberInPlay() {
+  // A save of the store that took its file over from another child has remembered it already.
   roster->SetInt(KEY_CHOSEN, static_cast<int>(inPlay));
   roster->FlushIfChanged();
 }

@@ -10,6 +10,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "platform/log.h"
 #include "platform/store.h"
 #include "progress/player_roster.h"
 #include "progress/progress_record.h"
@@ -294,6 +295,35 @@ TEST_F(PlayerRosterTest, AFolderThatTakesNoFilesLeavesOnePlayerPlaying) {
   EXPECT_EQ(roster.Add("Ada", 1), 0);
   EXPECT_EQ(roster.InPlay(), ProgressRecord::DEFAULT_PLAYER);
   EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 5) << "the game plays on with the scores it has";
+}
+
+// A hand-edited players' file naming a child the record does not know: the file names it and is kept as it
+// was, the first player plays with their own scores, also when they have no file of their own yet.
+TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPlayerPlays) {
+  for (const bool ownFile : {true, false}) {
+    SCOPED_TRACE(ownFile ? "the first player has their own file" : "no player has a file yet");
+    const TempFolder folder{"roster-unknown"};
+    {
+      Launch before(folder.Path());
+      before.PlayRun(900);
+    }
+    if (!ownFile) std::filesystem::remove(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER));
+    const std::string rosterFile = folder.Path() + "/" + PlayerRoster::ROSTER_FILE;
+    std::ofstream(rosterFile) << "Chosen=99\n";
+    Log::ClearCaptured();
+    Launch launch(folder.Path());
+    EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+    EXPECT_NE(Log::Captured().find(rosterFile + " names player 99"), std::string::npos) << Log::Captured();
+    std::ifstream kept(rosterFile + ".bak");
+    std::string line;
+    EXPECT_TRUE(std::getline(kept, line) && line == "Chosen=99") << line;
+    EXPECT_EQ(Store(rosterFile).GetInt(PlayerRoster::KEY_CHOSEN), ProgressRecord::DEFAULT_PLAYER);
+    launch.PlayRun(950);
+    EXPECT_EQ(Store(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER))
+                  .GetInt(HIGH_SCORE_CLASSIC),
+              950);
+  }
 }
 
 // A player's own file that cannot be read (a folder in its place, a failing disk) keeps the player in play
