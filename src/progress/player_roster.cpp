@@ -94,7 +94,16 @@ std::unique_ptr<Store> PlayerRoster::OpenPlayerFile(int64_t id) const {
   return std::make_unique<Store>(folder + PlayerFileName(id));
 }
 
-void PlayerRoster::OpenInPlay() { playerFile = OpenPlayerFile(inPlay); }
+void PlayerRoster::OpenInPlay() {
+  // Without the players' file nobody knows whose keys the store holds: no child's own file is written with them.
+  if (roster->CanSave()) {
+    playerFile = OpenPlayerFile(inPlay);
+    return;
+  }
+  if (!folder.empty())
+    LOG_WARNING(LOG, "the players' own files are left as they are while %s cannot be used", roster->Path().c_str());
+  playerFile = std::make_unique<Store>();
+}
 
 std::vector<PlayerRoster::Entry> PlayerRoster::Players() const {
   std::vector<Entry> entries;

@@ -326,6 +326,31 @@ TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPl
   }
 }
 
+// A players' file that cannot be read (a folder in its place) says nothing of whose keys the store holds: one
+// player plays, and no child's own file is written with them.
+TEST_F(PlayerRosterTest, AnUnreadablePlayersFileWritesNoChildsOwnFile) {
+  int64_t ada = 0;
+  {
+    Launch before(dir);
+    before.PlayRun(900);
+    ada = before.roster->Add("Ada", 3);
+    before.PlayRun(120);
+  }
+  const std::string rosterFile = dir + "/" + PlayerRoster::ROSTER_FILE;
+  std::filesystem::remove(rosterFile);
+  std::filesystem::create_directories(rosterFile + "/in-the-way");
+  {
+    Launch launch(dir);
+    EXPECT_FALSE(launch.roster->AllowsSeveral());
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 120) << "the store's scores play on";
+    launch.PlayRun(130);
+  }
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC),
+            900);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ada)).GetInt(HIGH_SCORE_CLASSIC), 120);
+  EXPECT_TRUE(std::filesystem::is_directory(rosterFile + "/in-the-way"));
+}
+
 // A player's own file that cannot be read (a folder in its place, a failing disk) keeps the player in play
 // rather than lose a score: the leaving player's scores could not be kept, the coming player's not be read.
 class UnreadablePlayerFileTest : public PlayerRosterTest, public testing::WithParamInterface<bool> {};
