@@ -317,6 +317,11 @@ Store::Store(std::string filePath) : path(std::move(filePath)) { Load(); }
 
 bool Store::HasKey(const std::string& key) const { return positions.count(key) != 0; }
 
+bool Store::FromFile(const std::string& key) const {
+  auto synced = lastSynced.find(key);
+  return synced != lastSynced.end() && HasKey(key) && GetInt(key) == synced->second;
+}
+
 int Store::GetInt(const std::string& key, int fallback) const {
   auto found = positions.find(key);
   return found == positions.end() ? fallback : entries[found->second].second;

@@ -21,6 +21,9 @@ class Store {
   explicit Store(std::string filePath);
 
   bool HasKey(const std::string& key) const;
+  // Whether the key holds what the file held at the last load or save: false for a key the file lacked (a
+  // damaged or deleted file, a fresh install) or held a value the game replaced, and for one set since.
+  bool FromFile(const std::string& key) const;
   int GetInt(const std::string& key, int fallback = 0) const;
   // Visible to GetInt at once; reaches the file at the next flush. An invalid key is logged and ignored.
   void SetInt(const std::string& key, int value);

@@ -1,6 +1,7 @@
 // Swapping the store's per-player keys between the store and each player's own file.
 #include "progress/player_roster.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -73,6 +74,7 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
     else
       TakeInPlayersKeys();
   }
+  if (!launchChose) TakeBackLostScores();
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
   keepPlayersFile = std::make_shared<std::function<void()>>([this] {
     RememberStoreTakenBack();
@@ -166,6 +168,19 @@ bool PlayerRoster::Choose(int64_t id) {
   TakeInPlayersKeys();
   LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
   return true;
+}
+
+void PlayerRoster::TakeBackLostScores() {
+  for (const char* key : PlayerKeys()) {
+    const bool robotKey = std::find_if(RobotKeys().begin(), RobotKeys().end(), [key](const char* robot) {
+                            return std::string(robot) == key;
+                          }) != RobotKeys().end();
+    if (robotKey || store.FromFile(key) || !playerFile->HasKey(key) || playerFile->GetInt(key) == store.GetInt(key))
+      continue;
+    LOG_WARNING(LOG, "%s had no usable %s; %d taken back from %s", store.Path().c_str(), key, playerFile->GetInt(key),
+                playerFile->Path().c_str());
+    store.SetInt(key, playerFile->GetInt(key));
+  }
 }
 
 void PlayerRoster::TakeInPlayersKeys() {

@@ -326,6 +326,36 @@ TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPl
   }
 }
 
+// The store's file emptied, damaged or deleted: the scores come back from the player in play's own file, which
+// keeps them in turn, and the log says so.
+TEST_F(PlayerRosterTest, ScoresTheStoresFileLostComeBackFromThePlayersOwnFile) {
+  for (const char* damage : std::initializer_list<const char*>{"", "\x89PNG garbage\n", nullptr}) {
+    SCOPED_TRACE(damage ? damage : "deleted");
+    const TempFolder folder{"roster-lost"};
+    const std::string storeFile = folder.Path() + "/zibbit-store.txt";
+    {
+      Launch before(folder.Path());
+      before.store->SetInt(LAST_SCORE_TRUE_FALSE, 33);
+      before.PlayRun(900);
+    }
+    std::filesystem::remove(storeFile);
+    if (damage) std::ofstream(storeFile) << damage;
+    Log::ClearCaptured();
+    Store store(storeFile);
+    WriteFirstRunDefaults(store, 0);  // as the game's set-up does before the roster is made
+    ProtectHighScores(store);
+    ProgressRecord record(folder.Path());
+    PlayerRoster roster(store, &record);
+    EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 900);
+    EXPECT_EQ(store.GetInt(LAST_SCORE_TRUE_FALSE), 33);
+    EXPECT_NE(Log::Captured().find("900 taken back from"), std::string::npos) << Log::Captured();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Store(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER))
+                  .GetInt(HIGH_SCORE_CLASSIC),
+              900);
+  }
+}
+
 // A players' file that cannot be read (a folder in its place) says nothing of whose keys the store holds: one
 // player plays, and no child's own file is written with them.
 TEST_F(PlayerRosterTest, AnUnreadablePlayersFileWritesNoChildsOwnFile) {
