@@ -1,6 +1,7 @@
 // Language files, read as XML through the engine; English fills whatever a file lacks, so no label is ever empty.
 #include "menus/xml_parser.h"
 
+#include "menus/builtin_english.h"
 #include "platform/engine.h"
 #include "platform/environment.h"
 #include "platform/log.h"
@@ -10,6 +11,9 @@
 #include "store/settings_keys.h"
 
 namespace {
+
+// Only blanks or line breaks show as an empty label.
+bool HasWords(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
 
 template <size_t N>
 int ReadElements(const XmlDocument& doc, const char* path, std::array<std::string, N>& into,
@@ -35,7 +39,7 @@ void ReadGameTexts(const XmlDocument& doc, std::map<std::string, XMLParser::Form
     std::string key = element.Attribute("key");
     XMLParser::Forms forms;
     forms[OTHER] = element.text;
-    if (key.empty() || forms[OTHER].empty()) {
+    if (key.empty() || !HasWords(forms[OTHER])) {
       LOG_WARNING(LogCategory::Language, "%s: a game text without a key or words is skipped", file.c_str());
       continue;
     }
@@ -62,19 +66,30 @@ void WarnOfMissingGameTexts(const std::string& file,
                 file.c_str(), missing, english.size(), first->c_str());
 }
 
-// Fills the tables from one file; returns false (logged) when the file cannot be used at all.
-bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
+// Entries of a file that hold no words: English shows in their place, and the log names the first.
+template <size_t N>
+void WarnOfBlankEntries(const std::string& file, const char* what, const std::array<std::string, N>& entries,
+                        int count) {
+  int blank = 0;
+  int first = -1;
+  for (int i = 0; i < count; ++i) {
+    if (HasWords(entries[i])) continue;
+    if (first < 0) first = i;
+    ++blank;
+  }
+  if (blank > 0)
+    LOG_WARNING(LogCategory::Language, "%s: %d %s hold no words (number %d first), English fills them", file.c_str(),
+                blank, what, first);
+}
+
+// Fills the tables from one file's text; `file` names it in the log, `fallback` says what shows instead.
+bool LoadLanguageText(const std::string& file, const std::string& text, const char* fallback,
+                      std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
                       std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints,
                       std::map<std::string, XMLParser::Forms, std::less<>>& gameTexts) {
-  std::string file = "lang/" + code + ".xml";
-  std::string text;
-  if (!Resources::ReadText(file, text)) {
-    LOG_WARNING(LogCategory::Language, "%s: cannot read the file, using English", file.c_str());
-    return false;
-  }
   XmlDocument doc;
   if (!doc.Parse(text)) {
-    LOG_WARNING(LogCategory::Language, "%s: broken XML %s, using English", file.c_str(), doc.Error().c_str());
+    LOG_WARNING(LogCategory::Language, "%s: broken XML %s, using %s", file.c_str(), doc.Error().c_str(), fallback);
     return false;
   }
   std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS> fileMenu;
@@ -84,16 +99,32 @@ bool LoadLanguageFile(const std::string& code, std::array<std::string, XMLParser
   if (menuCount < XMLParser::NUMBER_OF_MENU_ELEMENTS || hintCount < XMLParser::NUMBER_OF_HINTS)
     LOG_WARNING(LogCategory::Language, "%s: %d menu elements and %d hints, English fills the rest", file.c_str(), menuCount,
                 hintCount);
+  WarnOfBlankEntries(file, "menu elements", fileMenu, menuCount);
+  WarnOfBlankEntries(file, "hints", fileHints, hintCount);
   for (int i = 0; i < menuCount; ++i)
-    if (!fileMenu[i].empty()) menu[i] = fileMenu[i];
+    if (HasWords(fileMenu[i])) menu[i] = fileMenu[i];
   for (int i = 0; i < hintCount; ++i)
-    if (!fileHints[i].empty()) hints[i] = fileHints[i];
+    if (HasWords(fileHints[i])) hints[i] = fileHints[i];
   // Before this file's texts go in, gameTexts holds English's (or nothing while English itself is read).
   std::map<std::string, XMLParser::Forms, std::less<>> fileTexts;
   ReadGameTexts(doc, fileTexts, file);
   WarnOfMissingGameTexts(file, gameTexts, fileTexts);
   for (auto& [key, forms] : fileTexts) gameTexts[key] = std::move(forms);
   return true;
+}
+
+// Fills the tables from one language file of the resources; false (logged) when it cannot be used at all.
+bool LoadLanguageFile(const std::string& code, const char* fallback,
+                      std::array<std::string, XMLParser::NUMBER_OF_MENU_ELEMENTS>& menu,
+                      std::array<std::string, XMLParser::NUMBER_OF_HINTS>& hints,
+                      std::map<std::string, XMLParser::Forms, std::less<>>& gameTexts) {
+  const std::string file = "lang/" + code + ".xml";
+  std::string text;
+  if (!Resources::ReadText(file, text)) {
+    LOG_WARNING(LogCategory::Language, "%s: cannot read the file, using %s", file.c_str(), fallback);
+    return false;
+  }
+  return LoadLanguageText(file, text, fallback, menu, hints, gameTexts);
 }
 
 }  // namespace
@@ -140,8 +171,10 @@ void XMLParser::LoadLanguage(int language) {
   menuElements = {};
   hints = {};
   gameTexts.clear();
-  LoadLanguageFile(languageDirs[0], menuElements, hints, gameTexts);
-  if (language != 0) LoadLanguageFile(languageDirs[language], menuElements, hints, gameTexts);
+  // The English built in lies under the installed English, which lies under the language's own words.
+  LoadLanguageText("the built-in English", BUILTIN_ENGLISH_XML, "no words", menuElements, hints, gameTexts);
+  LoadLanguageFile(languageDirs[0], "the English built into the game", menuElements, hints, gameTexts);
+  if (language != 0) LoadLanguageFile(languageDirs[language], "English", menuElements, hints, gameTexts);
 }
 
 const std::string& XMLParser::GameText(std::string_view key) const {

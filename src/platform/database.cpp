@@ -269,6 +269,24 @@ int Database::UserVersion() {
   return version.Step() ? static_cast<int>(version.Int(0)) : 0;
 }
 
+std::vector<std::string> Database::Columns(const std::string& table) {
+  std::vector<std::string> names;
+  Statement column = Prepare("SELECT name FROM pragma_table_info(?)");
+  column.Bind(1, table);
+  while (column.Step()) names.push_back(column.TextAt(0));
+  return names;
+}
+
+bool Database::HasNoTables() {
+  Statement count = Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+  return count.Step() && count.Int(0) == 0;
+}
+
+bool Database::StartAfresh(const char* reason, int newestVersion) {
+  Close();
+  return MoveAside(reason) && Open(path, newestVersion);
+}
+
 bool Database::SetUserVersion(int version) {
   return Execute(("PRAGMA user_version=" + std::to_string(version)).c_str());
 }

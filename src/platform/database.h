@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,6 +72,13 @@ class Database {
   int64_t LastInsertId() const;
   int UserVersion();
   bool SetUserVersion(int version);
+  // The names of a table's columns in order; empty when the file has no such table.
+  std::vector<std::string> Columns(const std::string& table);
+  // Whether the file holds no table at all (a file just made).
+  bool HasNoTables();
+  // For a file that opened but is not what its caller keeps (another shape): moved aside for `reason`, with a
+  // log line, and a new one opened in its place as Open does. False when no new file could be had.
+  bool StartAfresh(const char* reason, int newestVersion);
 
   // What the log and the busy timeout use: a frame never waits on another writer longer than this.
   static constexpr int BUSY_TIMEOUT_MS = 5;

@@ -287,22 +287,31 @@ bool RasterCache::Read(const std::string& path, const std::string& svg, int widt
 }
 
 void RasterCache::Keep(const std::string& svg, int width, int height, const SDL_Surface& surface) {
-  const std::string problem = Write(svg, width, height, surface);
-  if (!problem.empty()) ReportWriteFailure(problem);
+  if (const NotKept problem = Write(svg, width, height, surface)) ReportWriteFailure(problem);
 }
 
-void RasterCache::ReportWriteFailure(const std::string& reason) {
+void RasterCache::ReportWriteFailure(const NotKept& problem) {
+  if (!problem.entry.empty()) {
+    if (entriesReported.insert(problem.entry).second)
+      LOG_WARNING(LogCategory::Sprite,
+                  "cannot keep the picture cache entry %s (%s); that picture is rasterised at every launch",
+                  problem.entry.c_str(), problem.reason.c_str());
+    return;
+  }
   if (writeFailed) return;
   writeFailed = true;
   LOG_WARNING(LogCategory::Sprite, "cannot keep pictures in %s (%s); they are rasterised at every launch",
-              writable.c_str(), reason.c_str());
+              writable.c_str(), problem.reason.c_str());
 }
 
-// Written beside the entry and renamed over it, so a launch that stops half-way leaves no half entry.
-std::string RasterCache::Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const {
-  if (writable.empty() || writeFailed) return "";
+// Written beside the entry and renamed over it, so a launch that stops half-way leaves no half entry. A copy
+// written whole that cannot take the entry's place (a folder there) is that entry's fault, not the folder's.
+RasterCache::NotKept RasterCache::Write(const std::string& svg, int width, int height,
+                                        const SDL_Surface& surface) const {
+  if (writable.empty() || writeFailed) return {};
   const size_t bytes = static_cast<size_t>(surface.w) * surface.h * 4;
-  if (surface.format->BytesPerPixel != 4 || static_cast<size_t>(surface.pitch) * surface.h != bytes) return "";
+  if (surface.format->BytesPerPixel != 4 || static_cast<size_t>(surface.pitch) * surface.h != bytes)
+    return {};
   Header header{};
   std::memcpy(header.magic, MAGIC, sizeof MAGIC);
   std::memcpy(header.producer, Producer(), std::strlen(Producer()));  // shorter than the field
@@ -320,8 +329,9 @@ std::string RasterCache::Write(const std::string& svg, int width, int height, co
   bool written = file && fwrite(&header, sizeof header, 1, file) == 1 &&
                  fwrite(surface.pixels, 1, bytes, file) == bytes;
   if (file && fclose(file) != 0) written = false;  // the data may reach the disk only now
-  if (written && std::rename(part.c_str(), path.c_str()) == 0) return "";
+  if (written && std::rename(part.c_str(), path.c_str()) == 0) return {};
   const int cause = errno;
   std::remove(part.c_str());
-  return error ? error.message() : std::generic_category().message(cause);
+  if (written) return {std::generic_category().message(cause), path};
+  return {error ? error.message() : std::generic_category().message(cause), ""};
 }

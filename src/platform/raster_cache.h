@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct SDL_Rect;
@@ -36,12 +37,19 @@ class RasterCache {
   // FindInto for only the part of the kept raster inside `part` (its pixels), which must lie within it: the
   // rest is read and checked but never held.
   bool FindPartInto(const std::string& svg, int width, int height, const SDL_Rect& part, Destination& into);
-  // Keeps the raster for the next launch; a folder that cannot be written is logged once and then left alone.
+  // Why a raster was not kept; empty when it was (or when nothing is kept).
+  struct NotKept {
+    std::string reason;
+    std::string entry;  // the entry's file when only it is at fault (a folder there); "" for the folder's
+    explicit operator bool() const { return !reason.empty(); }
+  };
+  // Keeps the raster for the next launch. A folder that cannot be written is logged once and then left alone;
+  // an entry that cannot be replaced is logged once and passed over, and the others are still kept.
   void Keep(const std::string& svg, int width, int height, const SDL_Surface& surface);
   // Keep in two halves, so rasterising threads write their own entries: Write is safe on any thread and
-  // returns why it could not write ("" when it did); the failure is then reported on the main thread.
-  std::string Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const;
-  void ReportWriteFailure(const std::string& reason);
+  // says why it could not write; the failure is then reported on the main thread.
+  NotKept Write(const std::string& svg, int width, int height, const SDL_Surface& surface) const;
+  void ReportWriteFailure(const NotKept& problem);
 
   // The file an entry has in a folder, for tests that damage it.
   static std::string EntryName(const std::string& svg, int width, int height);
@@ -54,4 +62,5 @@ class RasterCache {
   std::string writable;
   std::vector<std::string> readOnly;
   bool writeFailed = false;
+  std::unordered_set<std::string> entriesReported;  // entries whose failure was logged, each once
 };

@@ -343,7 +343,7 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
   for (std::vector<RasterJob>& wave : Waves(std::move(jobs))) {
     RasteriseTogether(wave, disk.get());
     for (RasterJob& job : wave) {
-      if (!job.notKept.empty()) disk->ReportWriteFailure(job.notKept);
+      if (job.notKept) disk->ReportWriteFailure(job.notKept);
       if (job.surface) KeepRaster(job, job.surface);  // else Get tries again and reports why
     }
   }

@@ -104,7 +104,7 @@ class SpriteCache {
     std::string file;
     bool exact;
     SDL_Surface* surface = nullptr;
-    std::string notKept;  // why the disk cache could not keep it
+    RasterCache::NotKept notKept;  // why the disk cache could not keep it
   };
   struct Palettes {
     std::vector<std::string> placeholders;

@@ -317,6 +317,11 @@ Store::Store(std::string filePath) : path(std::move(filePath)) { Load(); }
 
 bool Store::HasKey(const std::string& key) const { return positions.count(key) != 0; }
 
+bool Store::FromFile(const std::string& key) const {
+  auto synced = lastSynced.find(key);
+  return synced != lastSynced.end() && HasKey(key) && GetInt(key) == synced->second;
+}
+
 int Store::GetInt(const std::string& key, int fallback) const {
   auto found = positions.find(key);
   return found == positions.end() ? fallback : entries[found->second].second;
@@ -421,6 +426,7 @@ int Store::SaveMerged(const char** step) {
     if (int error = KeepBackup(path, disk.content, step)) return error;
   }
   backupWanted = false;
+  TellOfChangesElsewhere(parsed.entries);
   if (!temporariesSwept) RemoveStaleTemporaries(path);
   temporariesSwept = true;
   EntryList merged = MergedWith(parsed.entries);
@@ -442,6 +448,20 @@ Store::EntryList Store::MergedWith(const EntryList& onDiskNow) const {
     if (!onDisk.count(entry.first)) merged.push_back(entry);
   }
   return merged;
+}
+
+void Store::TellOfChangesElsewhere(const EntryList& onDiskNow) {
+  if (changesElsewhereTold) return;
+  for (const auto& [key, value] : onDiskNow) {
+    auto synced = lastSynced.find(key);
+    if (synced != lastSynced.end() && synced->second == value) continue;
+    changesElsewhereTold = true;
+    LOG_WARNING(LogCategory::Store,
+                "%s was saved by another copy of the game (or edited) since this copy read it (%s first); "
+                "the changes of both are kept",
+                path.c_str(), Printable(key).c_str());
+    return;
+  }
 }
 
 int Store::MergedValue(const std::string& key, int mine, int theirs) const {

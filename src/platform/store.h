@@ -21,6 +21,9 @@ class Store {
   explicit Store(std::string filePath);
 
   bool HasKey(const std::string& key) const;
+  // Whether the key holds what the file held at the last load or save: false for a key the file lacked (a
+  // damaged or deleted file, a fresh install) or held a value the game replaced, and for one set since.
+  bool FromFile(const std::string& key) const;
   int GetInt(const std::string& key, int fallback = 0) const;
   // Visible to GetInt at once; reaches the file at the next flush. An invalid key is logged and ignored.
   void SetInt(const std::string& key, int value);
@@ -63,6 +66,8 @@ class Store {
   // Takes the values that are now in the file as the store's own and as the base of the next merge.
   void Adopt(EntryList saved);
   EntryList MergedWith(const EntryList& onDiskNow) const;
+  // Says once, in the log, that a save found values that this copy neither read nor wrote.
+  void TellOfChangesElsewhere(const EntryList& onDiskNow);
   int MergedValue(const std::string& key, int mine, int theirs) const;
   // Returns 0, or the errno of the step named in *step.
   int SaveMerged(const char** step);
@@ -80,6 +85,7 @@ class Store {
   bool saveFailing = false;   // the file cannot be read, the folder is not writable or the latest save failed
   bool backupWanted = false;  // a value from the file was replaced; keep the file before rewriting it
   bool temporariesSwept = false;
+  bool changesElsewhereTold = false;
   int lastWriteError = 0;  // errno of the last failed write, 0 after a good one; repeats are not re-warned
   Listeners saveListeners;
   Listeners beforeSaveListeners;

@@ -1,6 +1,7 @@
 // Swapping the store's per-player keys between the store and each player's own file.
 #include "progress/player_roster.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -51,13 +52,29 @@ std::string PlayerRoster::OptionsFileName() const { return OptionsFileOf(inPlay)
 PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
     : store(store), record(record), folder(FolderOf(store)) {
   roster = folder.empty() ? std::make_unique<Store>() : std::make_unique<Store>(folder + ROSTER_FILE);
-  const int64_t chosen = roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
+  // The file names whose keys the store's file holds, which another copy of the game may have changed since this
+  // launch chose its child: a scene loaded again keeps the launch's child in play.
+  const bool launchChose = record && record->PlayerChosen();
+  const int64_t chosen = launchChose ? record->PlayerId()
+                                     : roster->GetInt(KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
-  // The record no longer knows the remembered player (begun anew, or none this launch): the store holds their
-  // keys, which their own file has too, and the player now in play's come back from theirs.
-  if (chosen != inPlay && !folder.empty()) TakeInPlayersKeys();
+  if (chosen != inPlay && !launchChose && roster->HasKey(KEY_CHOSEN)) {
+    LOG_WARNING(LOG, "%s names player %lld, who cannot play in this launch; player %lld plays", roster->Path().c_str(),
+                static_cast<long long>(chosen), static_cast<long long>(inPlay));
+    roster->ReplaceUnusable(KEY_CHOSEN, static_cast<int>(inPlay));  // the file is kept as .bak before it changes
+  }
+  // The record no longer knows the remembered player (begun anew, none this launch, or a hand-edited name): the
+  // store holds their keys, which their own file has too, and the player now in play's come back from theirs. A
+  // player with no file of their own yet (the one child from before there were players) keeps the store's.
+  if (chosen != inPlay && !folder.empty()) {
+    if (playerFile->Entries().empty())
+      RememberInPlay();
+    else
+      TakeInPlayersKeys();
+  }
+  if (!launchChose) TakeBackLostScores();
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
   keepPlayersFile = std::make_shared<std::function<void()>>([this] {
     RememberStoreTakenBack();
@@ -79,7 +96,16 @@ std::unique_ptr<Store> PlayerRoster::OpenPlayerFile(int64_t id) const {
   return std::make_unique<Store>(folder + PlayerFileName(id));
 }
 
-void PlayerRoster::OpenInPlay() { playerFile = OpenPlayerFile(inPlay); }
+void PlayerRoster::OpenInPlay() {
+  // Without the players' file nobody knows whose keys the store holds: no child's own file is written with them.
+  if (roster->CanSave()) {
+    playerFile = OpenPlayerFile(inPlay);
+    return;
+  }
+  if (!folder.empty())
+    LOG_WARNING(LOG, "the players' own files are left as they are while %s cannot be used", roster->Path().c_str());
+  playerFile = std::make_unique<Store>();
+}
 
 std::vector<PlayerRoster::Entry> PlayerRoster::Players() const {
   std::vector<Entry> entries;
@@ -144,15 +170,32 @@ bool PlayerRoster::Choose(int64_t id) {
   return true;
 }
 
+void PlayerRoster::TakeBackLostScores() {
+  for (const char* key : PlayerKeys()) {
+    const bool robotKey = std::find_if(RobotKeys().begin(), RobotKeys().end(), [key](const char* robot) {
+                            return std::string(robot) == key;
+                          }) != RobotKeys().end();
+    if (robotKey || store.FromFile(key) || !playerFile->HasKey(key) || playerFile->GetInt(key) == store.GetInt(key))
+      continue;
+    LOG_WARNING(LOG, "%s had no usable %s; %d taken back from %s", store.Path().c_str(), key, playerFile->GetInt(key),
+                playerFile->Path().c_str());
+    store.SetInt(key, playerFile->GetInt(key));
+  }
+}
+
 void PlayerRoster::TakeInPlayersKeys() {
   // A new player's keys are the first-run defaults; none of the leaving player's scores stays with them.
   for (const SettingKey& key : SettingKeys())
     for (const char* own : PlayerKeys())
       if (std::string(own) == key.name) store.SetIntOverHighest(own, playerFile->GetInt(own, key.firstRunDefault));
   // Whose keys the store's file holds is remembered only once they are in it.
-  if (!store.Flush()) return;
+  if (store.Flush()) RememberInPlay();
+}
+
+void PlayerRoster::RememberInPlay() {
+  // A save of the store that took its file over from another child has remembered it already.
   roster->SetInt(KEY_CHOSEN, static_cast<int>(inPlay));
-  roster->Flush();
+  roster->FlushIfChanged();
 }
 
 int64_t PlayerRoster::Add(const std::string& name, int robotColour) {

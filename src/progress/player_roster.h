@@ -70,6 +70,10 @@ class PlayerRoster {
   void OpenInPlay();
   // Puts the player in play's own keys into the store and remembers them as chosen.
   void TakeInPlayersKeys();
+  // Scores the store's file lost (damaged, deleted) come back from the player in play's own copy of them.
+  void TakeBackLostScores();
+  // The players' file names the player in play as the one whose keys the store's file holds.
+  void RememberInPlay();
   // Before a save of the store: when another copy of the game has put another child's keys in the store's
   // file since, this copy's child's keys win the merge, so neither child takes the other's scores.
   void HoldStoreForInPlay();

@@ -67,6 +67,39 @@ CREATE INDEX answers_by_fact
 CREATE INDEX answers_by_time ON answers(player_id, answered_at, helped, correct, answer_seconds, operation);
 )";
 
+// The columns each table has had since version 1; version 2 adds FACT_COLUMNS' two to answers.
+struct TableShape {
+  const char* table;
+  std::vector<std::string> columns;
+};
+const std::vector<TableShape>& VersionOneShape() {
+  static const std::vector<TableShape> shape = {
+      {"players", {"id", "name", "created_at"}},
+      {"runs", {"id", "player_id", "started_at", "ended_at", "mode", "score", "continued"}},
+      {"answers",
+       {"id", "player_id", "run_id", "answered_at", "mode", "operation", "left_operand", "right_operand", "result",
+        "hidden_term", "shown_result", "difficulty", "expected_answer", "given_answer", "correct", "helped",
+        "answer_seconds"}}};
+  return shape;
+}
+
+// What a file lacks of the record's shape for its version ("" when it has it all): a new file holds no
+// table, one of version 1 or 2 every table with every column the game reads and writes.
+std::string MissingShape(Database& file) {
+  const int version = file.UserVersion();
+  if (version == 0) return file.HasNoTables() ? "" : "tables but no version";
+  for (TableShape table : VersionOneShape()) {
+    if (version >= 2 && std::string(table.table) == "answers")
+      table.columns.insert(table.columns.end(), {"fact_left", "fact_right"});
+    const std::vector<std::string> has = file.Columns(table.table);
+    if (has.empty()) return std::string("no table ") + table.table;
+    for (const std::string& column : table.columns)
+      if (std::find(has.begin(), has.end(), column) == has.end())
+        return std::string("no column ") + table.table + "." + column;
+  }
+  return "";
+}
+
 int64_t WallClockMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -114,6 +147,12 @@ ProgressRecord::ProgressRecord(const std::string& dataDir) : ProgressRecord(Open
 std::unique_ptr<Database> ProgressRecord::OpenFile(const std::string& dataDir) {
   auto file = std::make_unique<Database>();
   if (!file->Open(dataDir + "/" + FILE_NAME, SCHEMA_VERSION)) return nullptr;
+  // A file of another shape (hand-made, another program's, damaged in its tables) would take no answer: it is
+  // kept beside the new one, never written into.
+  const std::string missing = MissingShape(*file);
+  if (missing.empty()) return file;
+  LOG_WARNING(LOG, "%s is not a record of answers as this game keeps it (%s)", file->Path().c_str(), missing.c_str());
+  if (!file->StartAfresh("unknown", SCHEMA_VERSION)) return nullptr;
   return file;
 }
 
@@ -378,6 +417,7 @@ bool ProgressRecord::ChoosePlayer(int64_t id) {
     return false;
   }
   player = id;
+  playerChosen = true;
   return true;
 }
 

@@ -70,6 +70,8 @@ class ProgressRecord : public Subsystem {
   bool ClearRecord(int64_t id);
   // False (and the player in play stays) for an id that is not in the list.
   bool ChoosePlayer(int64_t id);
+  // Whether a player was chosen since the record was opened: the launch's child, kept across scene loads.
+  bool PlayerChosen() const { return playerChosen; }
 
   // --- what the player in play knows ---
   // The facts answered wrong or let fall past in the player's latest run, oldest first, each once.
@@ -119,6 +121,7 @@ class ProgressRecord : public Subsystem {
   std::vector<Entry> queue;
   std::optional<int64_t> currentRun;  // the row of the run being played, once written
   int64_t player = DEFAULT_PLAYER;
+  bool playerChosen = false;
   bool dropWarned = false;
   double lastWriteSeconds = 0;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include "menus/xml_parser.h"
 #include "platform/animator.h"
@@ -158,12 +159,13 @@ void ProgressView::ClickProgressReport() {
       WriteHtmlReport(record->FilePath(), record->PlayerId(), path, *texts, Now(), error)) {
     reportPath = path;
 #ifdef __EMSCRIPTEN__
-    WebDownloadFile(path.c_str(), REPORT_FILE, "text/html");
+    WebDownloadFile(path.c_str(), std::filesystem::path(path).filename().c_str(), "text/html");
     notice = texts->GameText("ProgressReportDownloaded");
 #else
     notice = texts->GameText("ProgressReportSaved");
-    // A full path runs past the notice's two lines in most homes; the log keeps it whole.
-    Replace(notice, "{path}", PathFromHome(path));
+    // A full path runs past the notice's two lines in most homes, and the page's name (the child's and the
+    // day's) with it: the notice names the folder, the log the whole path.
+    Replace(notice, "{path}", PathFromHome(std::filesystem::path(path).parent_path().string()));
 #endif
     LOG_INFO(LOG, "the report for grown-ups was saved as %s", path.c_str());
   } else {
@@ -175,14 +177,22 @@ void ProgressView::ClickProgressReport() {
 }
 
 std::string ProgressView::SavedReportPath() {
-  const ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>();
+  ProgressRecord* record = Engine::Current().GetSubsystem<ProgressRecord>();
   std::string dataFolder = record ? record->FilePath() : std::string();
   const size_t slash = dataFolder.find_last_of('/');
   dataFolder = slash == std::string::npos ? "." : dataFolder.substr(0, slash);
+  std::string child;
+  if (record)
+    for (const ProgressRecord::Player& each : record->Players())
+      if (each.id == record->PlayerId()) child = each.name;
+  const std::string name = HtmlReportFileName(child, Now());
 #ifdef __EMSCRIPTEN__
-  return dataFolder + "/" + REPORT_FILE;
+  return dataFolder + "/" + name;
 #else
-  return UserDocumentsFolder(dataFolder) + "/" + REPORT_FILE;
+  // A data folder given relative to where the game was started says nothing to a parent reading the notice.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(UserDocumentsFolder(dataFolder), error);
+  return ((error ? std::filesystem::path(dataFolder) : folder) / name).lexically_normal().string();
 #endif
 }
 

@@ -18,7 +18,6 @@ class XMLParser;
 class ProgressView : public Component {
  public:
   static constexpr int WEEK_BAR_HEIGHT = 100;  // canvas units of a day that was all right
-  static constexpr const char* REPORT_FILE = "zibbit-report.html";
   static constexpr float SLIDE_SECONDS = 0.4f;  // the canvas slide, after which a closed panel is not drawn
   // The grids' cells and heads, by the panel's child they fill: made when the panel first opens.
   struct GridFile {
@@ -70,6 +69,7 @@ class ProgressView : public Component {
   void WriteTexts();
   void Write(const std::string& path, const std::string& value);
   std::string CellName(int row, int column) const;
+  // Where the report button saves the page of the child in play: named by child and day, always absolute.
   std::string SavedReportPath();
   void PlayClick();
 

@@ -1,4 +1,4 @@
-// Streams the answers table out row by row, so a record of a million answers needs no more memory than one.
+// Streams one child's answers out row by row, so a record of a million answers needs no more memory than one.
 #include "reports/csv_report.h"
 
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* ROWS =
     "SELECT id, player_id, run_id, answered_at, mode, operation, left_operand, right_operand, result, hidden_term,"
     " shown_result, difficulty, expected_answer, given_answer, correct, helped, answer_seconds"
-    " FROM answers ORDER BY id";
+    " FROM answers WHERE player_id = ? ORDER BY id";
 constexpr int ANSWERED_AT = 3;
 constexpr int ANSWER_SECONDS = 16;
 constexpr int COLUMNS = 17;
@@ -46,7 +46,8 @@ std::string Field(const Database::Statement& row, int column) {
 
 }  // namespace
 
-bool WriteCsvReport(const std::string& databasePath, const std::string& csvPath, std::string& error) {
+bool WriteCsvReport(const std::string& databasePath, int64_t player, const std::string& csvPath,
+                    std::string& error) {
   Database db;
   if (!db.OpenForReading(databasePath)) {
     error = "cannot read the record of answers at " + databasePath;
@@ -57,6 +58,7 @@ bool WriteCsvReport(const std::string& databasePath, const std::string& csvPath,
     error = databasePath + " holds no answers table";
     return false;
   }
+  row.Bind(1, player);
   std::unique_ptr<FILE, int (*)(FILE*)> out(fopen(csvPath.c_str(), "w"), fclose);
   if (!out) {
     error = "cannot write " + csvPath;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "menus/xml_parser.h"
@@ -177,4 +178,20 @@ bool WriteHtmlReport(const std::string& databasePath, int64_t player, const std:
   std::string page;
   return html::Page(words, words.GameText("ReportTitle"), body, page, error) &&
          html::WriteFile(htmlPath, page, error);
+}
+
+std::string HtmlReportFileName(const std::string& childName, const MasteryMap::Today& today) {
+  std::string name;
+  for (const char c : childName) {
+    const bool unsafe = static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == ' ' ||
+                        std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    name += unsafe ? '-' : c;
+  }
+  while (!name.empty() && (name.front() == '.' || name.front() == '-')) name.erase(0, 1);
+  const time_t localSeconds = static_cast<time_t>(today.nowMs / 1000 + today.utcOffsetSeconds);
+  tm day{};
+  gmtime_r(&localSeconds, &day);
+  char date[16];
+  strftime(date, sizeof date, "%Y-%m-%d", &day);
+  return "zibbit-report-" + (name.empty() ? std::string() : name + "-") + date + ".html";
 }

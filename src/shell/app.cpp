@@ -246,7 +246,7 @@ MasteryMap::Today ReportDay() {
   return {static_cast<int64_t>(now) * 1000, static_cast<int64_t>(local.tm_gmtoff)};
 }
 
-// The page is of the child in play, as the Progress view's button makes it.
+// A report is of the child in play, as the Progress view's button makes it.
 int64_t ReportPlayer(const std::string& dataDir) {
   const Store roster(dataDir + "/" + PlayerRoster::ROSTER_FILE);
   return roster.GetInt(PlayerRoster::KEY_CHOSEN, static_cast<int>(ProgressRecord::DEFAULT_PLAYER));
@@ -257,7 +257,7 @@ int WriteReport(const std::string& dataDir, const std::string& path) {
   const std::string record = dataDir + "/" + ProgressRecord::FILE_NAME;
   bool written = false;
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csv") == 0) {
-    written = WriteCsvReport(record, path, error);
+    written = WriteCsvReport(record, ReportPlayer(dataDir), path, error);
   } else {
     XMLParser words;
     LoadReportWords(dataDir, words);

@@ -51,7 +51,7 @@ const char* UsageText() {
          "  --frames N            stop after N frames\n"
          "  --screenshot FILE     write the last frame (of --frames N) as PNG\n"
          "  --dump FILE           write the game's state as JSON when done\n"
-         "  --report FILE.csv     write every recorded answer as CSV (see README.md) and quit\n"
+         "  --report FILE.csv     write every answer of the child in play as CSV (see README.md) and quit\n"
          "  --report FILE.html    write the report for grown-ups (mastery map, week, plot) and quit\n"
          "  --class-report OUT.html CSV_OR_FOLDER...\n"
          "                        merge children's exported CSV files (or folders of them) into one page for\n"

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include "menus/xml_parser.h"
+
+#include "menus/builtin_english.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -50,7 +52,7 @@ TEST_F(XMLParserTest, BrokenOrMissingFilesFallBackToEnglishWithALogLine) {
     const char* content;  // null: no file at all
   };
   for (Case c : {Case{"GER", 1, nullptr}, Case{"TR", 3, "<Game><MainMenu><Element>x</Element>"},
-                 Case{"RUS", 7, "not xml at all"}}) {
+                 Case{"RUS", 7, "not xml at all"}, Case{"KOR", 8, ""}, Case{"DUT", 4, "\xEF\xBB\xBF\x00\x01"}}) {
     if (c.content) Write(c.code, c.content);
     Log::ClearCaptured();
     Load(c.language);
@@ -72,6 +74,47 @@ TEST_F(XMLParserTest, AShortFileGetsEnglishForWhatItLacksAndALongOneIsCut) {
   Load(10);
   EXPECT_EQ(parser->menuElements[26], "it26");
   EXPECT_NE(Log::Captured().find("only the first 27"), std::string::npos) << Log::Captured();
+}
+
+// Entries of blanks and line breaks only would be blank buttons: English shows, and the log names the file.
+TEST_F(XMLParserTest, EntriesWithoutWordsGetEnglish) {
+  std::string file = LanguageFile("pt", 27, 8);
+  for (const char* blank : {"<Element>pt4</Element>", "<Element>pthint6</Element>"})
+    file.replace(file.find(blank), std::string(blank).size(), "<Element>  \n\t </Element>");
+  Write("POR", file);
+  Load(6);
+  EXPECT_EQ(parser->menuElements[4], "en4");
+  EXPECT_EQ(parser->hints[6], "enhint6");
+  EXPECT_EQ(parser->menuElements[5], "pt5");
+  EXPECT_NE(Log::Captured().find("lang/POR.xml: 1 menu elements hold no words (number 4 first)"), std::string::npos)
+      << Log::Captured();
+}
+
+// The English file itself missing, empty, broken or short: the English built into the game shows, every
+// label has words.
+TEST_F(XMLParserTest, ABrokenEnglishFileGivesWayToTheEnglishBuiltIn) {
+  XMLParser builtIn;
+  {
+    const ResourceFolder real{"lang-real"};
+    mkdir((real.Path() + "/lang").c_str(), 0755);
+    std::ofstream(real.Path() + "/lang/ENG.xml") << BUILTIN_ENGLISH_XML;
+    builtIn.LoadLanguage(0);
+  }
+  ASSERT_FALSE(builtIn.menuElements[0].empty());
+  const std::string path = root + "/lang/ENG.xml";
+  for (const char* content : {static_cast<const char*>(nullptr), "", "<Game><MainMenu>", "<Game/>"}) {
+    SCOPED_TRACE(content ? content : "no file");
+    std::remove(path.c_str());
+    if (content) Write("ENG", content);
+    for (int language : {0, 1}) {  // German has no file here either
+      Log::ClearCaptured();
+      Load(language);
+      EXPECT_EQ(parser->menuElements, builtIn.menuElements);
+      EXPECT_EQ(parser->hints, builtIn.hints);
+      EXPECT_EQ(parser->GameText("ProgressReport"), builtIn.GameText("ProgressReport"));
+      EXPECT_NE(Log::Captured().find("lang/ENG.xml"), std::string::npos) << Log::Captured();
+    }
+  }
 }
 
 TEST_F(XMLParserTest, ALoadReplacesEveryEntryAndKeepsInnerLineBreaks) {
@@ -121,14 +164,20 @@ TEST_F(XMLParserTest, AFileLackingSomeGameTextsSaysSoInTheLogAndACompleteOneIsQu
     std::string file = LanguageFile(prefix, 27, 8);
     return file.insert(file.rfind("</Game>"), "<Zibbit>" + texts + "</Zibbit>");
   };
-  Write("ENG", withGameTexts("en", "<Text key=\"Hello\">Hi</Text><Text key=\"Bye\">Bye</Text>"));
+  // The game's English with two texts more, and a language with every one of them.
+  std::string english = BUILTIN_ENGLISH_XML;
+  english.insert(english.find("</Zibbit>"), "<Text key=\"Hello\">Hi</Text><Text key=\"Bye\">Bye</Text>");
+  size_t texts = 0;
+  for (size_t at = english.find("<Text key="); at != std::string::npos; at = english.find("<Text key=", at + 1)) ++texts;
+  Write("ENG", english);
   Write("JAP", withGameTexts("ja", "<Text key=\"Hello\">こんにちは</Text>"));
-  Write("KOR", withGameTexts("ko", "<Text key=\"Hello\">안녕</Text><Text key=\"Bye\">잘 가</Text>"));
+  Write("KOR", english);
   Log::ClearCaptured();
   Load(2);
   EXPECT_EQ(parser->GameText("Bye"), "Bye");
   const std::string log = Log::Captured();
-  EXPECT_NE(log.find("lang/JAP.xml: 1 of the game's 2 own texts are missing (\"Bye\" first)"),
+  EXPECT_NE(log.find("lang/JAP.xml: " + std::to_string(texts - 1) + " of the game's " + std::to_string(texts) +
+                     " own texts are missing"),
             std::string::npos)
       << log;
   Log::ClearCaptured();

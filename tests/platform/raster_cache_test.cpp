@@ -152,6 +152,23 @@ TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenIsLoggedOnceAndOnlyCostsTime) 
   EXPECT_EQ(Log::Captured(), "");
 }
 
+// A folder where one entry belongs costs that picture only: the others are still kept, and it is said once.
+TEST_F(RasterCacheTest, AFolderInAnEntrysPlaceIsPassedOverOnceAndTheOthersAreStillKept) {
+  RasterCache cache(dir, {});
+  std::filesystem::create_directories(EntryPath(dir) + "/in-the-way");
+  cache.Keep(PICTURE, BOX_W, BOX_H, *raster);
+  cache.Keep(PICTURE, BOX_W, BOX_H, *raster);
+  cache.Keep(OTHER_PICTURE, BOX_W, BOX_H, *raster);
+  ExpectSameRaster(cache.Find(OTHER_PICTURE, BOX_W, BOX_H));
+  EXPECT_EQ(cache.Find(PICTURE, BOX_W, BOX_H), nullptr);
+  const std::string& log = Log::Captured();
+  const size_t first = log.find(EntryPath(dir) + " (");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(EntryPath(dir) + " (", first + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("cannot keep pictures in"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::is_directory(EntryPath(dir) + "/in-the-way")) << "nothing of the folder is removed";
+}
+
 // A part read into a surface of its own.
 class PartSurface : public RasterCache::Destination {
  public:

@@ -506,6 +506,33 @@ TEST_F(StoreFileTest, TwoCopiesKeepEachOthersChangesAndTheHigherHighScore) {
   EXPECT_EQ(second.GetInt("Language"), 3);
 }
 
+// Each copy says once that the other one saves the same file, naming it; saves with no change between say nothing.
+TEST_F(StoreFileTest, EachCopySaysOnceThatAnotherCopySavesTheSameFile) {
+  WriteFile(HEADER + "HighScore=100\n"s);
+  Store first(path);
+  Store second(path);
+  const std::string told = path + " was saved by another copy of the game";
+  const auto timesTold = [&] {
+    int count = 0;
+    for (size_t at = Log::Captured().find(told); at != std::string::npos; at = Log::Captured().find(told, at + 1))
+      ++count;
+    return count;
+  };
+  first.SetInt("HighScore", 200);
+  ASSERT_TRUE(first.Flush());
+  ASSERT_TRUE(first.Flush());
+  EXPECT_EQ(timesTold(), 0) << Log::Captured();
+  second.SetInt("Language", 3);
+  ASSERT_TRUE(second.Flush());
+  EXPECT_EQ(timesTold(), 1) << Log::Captured();
+  EXPECT_THAT(Log::Captured(), testing::HasSubstr("(HighScore first)"));
+  first.SetInt("HighScore", 300);
+  ASSERT_TRUE(first.Flush());
+  second.SetInt("Language", 4);
+  ASSERT_TRUE(second.Flush());
+  EXPECT_EQ(timesTold(), 2) << "once by each copy:\n" << Log::Captured();
+}
+
 TEST_F(StoreFileTest, AFirstRunDefaultYieldsToAValueAnotherCopySavedFirst) {
   Store first(path);  // a fresh install opened twice
   Store second(path);

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include "platform/log.h"
 #include "platform/store.h"
 #include "progress/player_roster.h"
 #include "progress/progress_record.h"
@@ -41,6 +44,11 @@ class PlayerRosterTest : public testing::Test {
       record->EndFrame();
       store->SetInt(HIGH_SCORE_CLASSIC, highScore);
       store->Flush();
+    }
+    // The game scene loaded again, as after every run: a new roster over the launch's store and record.
+    void ReloadScene() {
+      roster.reset();
+      roster = std::make_unique<PlayerRoster>(*store, record.get());
     }
     std::unique_ptr<Store> store;
     std::unique_ptr<ProgressRecord> record;
@@ -205,6 +213,65 @@ TEST_F(PlayerRosterTest, TwoCopiesWithDifferentChildrenInPlayKeepEachChildsOwnKe
   EXPECT_EQ(next.store->GetInt(HIGH_SCORE_CLASSIC), 0);
 }
 
+// How many times a file of the folder was written whole (each save renames a finished copy onto it).
+class FileWrites {
+ public:
+  FileWrites(const std::string& folder, std::string name) : fd(inotify_init1(IN_NONBLOCK)), name(std::move(name)) {
+    inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~FileWrites() { close(fd); }
+  int Count() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len && name == event->name) ++count;
+        at += sizeof(inotify_event) + event->len;
+      }
+    return count;
+  }
+
+ private:
+  int fd;
+  std::string name;
+  int count = 0;
+};
+
+TEST_F(PlayerRosterTest, ChoosingAPlayerWritesThePlayersFileOnce) {
+  Launch launch(dir);
+  const int64_t ada = launch.roster->Add("Ada", 3);
+  ASSERT_NE(ada, 0);
+  FileWrites writes(dir, PlayerRoster::ROSTER_FILE);
+  ASSERT_TRUE(launch.roster->Choose(ProgressRecord::DEFAULT_PLAYER));
+  EXPECT_EQ(writes.Count(), 1);
+  ASSERT_TRUE(launch.roster->Choose(ada));
+  EXPECT_EQ(writes.Count(), 2);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::ROSTER_FILE).GetInt(PlayerRoster::KEY_CHOSEN), ada);
+}
+
+// The copy that saved last names its child in the players' file; the other copy's next scene (after a run) keeps
+// its own child in play, and neither child's file gets the other's scores.
+TEST_F(PlayerRosterTest, ASceneLoadKeepsTheChildInPlayWhenAnotherCopyChoseAnother) {
+  Launch first(dir);
+  Launch second(dir);
+  const int64_t ada = first.roster->Add("Ada", 3);
+  ASSERT_NE(ada, 0);
+  first.PlayRun(120);
+  second.PlayRun(700);
+  first.PlayRun(130);
+  for (Launch* copy : {&second, &first}) copy->ReloadScene();
+  EXPECT_EQ(second.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(second.record->PlayerId(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(first.roster->InPlay(), ada);
+  second.PlayRun(710);
+  first.PlayRun(140);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ada)).GetInt(HIGH_SCORE_CLASSIC), 140);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC),
+            710);
+  EXPECT_EQ(first.store->GetInt(HIGH_SCORE_CLASSIC), 140);
+  EXPECT_EQ(second.store->GetInt(HIGH_SCORE_CLASSIC), 710);
+}
+
 TEST_F(PlayerRosterTest, WithoutARecordThereIsOnePlayerAndTheStoreIsLeftAsItIs) {
   Store store(dir + "/zibbit-store.txt");
   store.SetInt(HIGH_SCORE_CLASSIC, 77);
@@ -228,6 +295,90 @@ TEST_F(PlayerRosterTest, AFolderThatTakesNoFilesLeavesOnePlayerPlaying) {
   EXPECT_EQ(roster.Add("Ada", 1), 0);
   EXPECT_EQ(roster.InPlay(), ProgressRecord::DEFAULT_PLAYER);
   EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 5) << "the game plays on with the scores it has";
+}
+
+// A hand-edited players' file naming a child the record does not know: the file names it and is kept as it
+// was, the first player plays with their own scores, also when they have no file of their own yet.
+TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPlayerPlays) {
+  for (const bool ownFile : {true, false}) {
+    SCOPED_TRACE(ownFile ? "the first player has their own file" : "no player has a file yet");
+    const TempFolder folder{"roster-unknown"};
+    {
+      Launch before(folder.Path());
+      before.PlayRun(900);
+    }
+    if (!ownFile) std::filesystem::remove(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER));
+    const std::string rosterFile = folder.Path() + "/" + PlayerRoster::ROSTER_FILE;
+    std::ofstream(rosterFile) << "Chosen=99\n";
+    Log::ClearCaptured();
+    Launch launch(folder.Path());
+    EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+    EXPECT_NE(Log::Captured().find(rosterFile + " names player 99"), std::string::npos) << Log::Captured();
+    std::ifstream kept(rosterFile + ".bak");
+    std::string line;
+    EXPECT_TRUE(std::getline(kept, line) && line == "Chosen=99") << line;
+    EXPECT_EQ(Store(rosterFile).GetInt(PlayerRoster::KEY_CHOSEN), ProgressRecord::DEFAULT_PLAYER);
+    launch.PlayRun(950);
+    EXPECT_EQ(Store(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER))
+                  .GetInt(HIGH_SCORE_CLASSIC),
+              950);
+  }
+}
+
+// The store's file emptied, damaged or deleted: the scores come back from the player in play's own file, which
+// keeps them in turn, and the log says so.
+TEST_F(PlayerRosterTest, ScoresTheStoresFileLostComeBackFromThePlayersOwnFile) {
+  for (const char* damage : std::initializer_list<const char*>{"", "\x89PNG garbage\n", nullptr}) {
+    SCOPED_TRACE(damage ? damage : "deleted");
+    const TempFolder folder{"roster-lost"};
+    const std::string storeFile = folder.Path() + "/zibbit-store.txt";
+    {
+      Launch before(folder.Path());
+      before.store->SetInt(LAST_SCORE_TRUE_FALSE, 33);
+      before.PlayRun(900);
+    }
+    std::filesystem::remove(storeFile);
+    if (damage) std::ofstream(storeFile) << damage;
+    Log::ClearCaptured();
+    Store store(storeFile);
+    WriteFirstRunDefaults(store, 0);  // as the game's set-up does before the roster is made
+    ProtectHighScores(store);
+    ProgressRecord record(folder.Path());
+    PlayerRoster roster(store, &record);
+    EXPECT_EQ(store.GetInt(HIGH_SCORE_CLASSIC), 900);
+    EXPECT_EQ(store.GetInt(LAST_SCORE_TRUE_FALSE), 33);
+    EXPECT_NE(Log::Captured().find("900 taken back from"), std::string::npos) << Log::Captured();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(Store(folder.Path() + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER))
+                  .GetInt(HIGH_SCORE_CLASSIC),
+              900);
+  }
+}
+
+// A players' file that cannot be read (a folder in its place) says nothing of whose keys the store holds: one
+// player plays, and no child's own file is written with them.
+TEST_F(PlayerRosterTest, AnUnreadablePlayersFileWritesNoChildsOwnFile) {
+  int64_t ada = 0;
+  {
+    Launch before(dir);
+    before.PlayRun(900);
+    ada = before.roster->Add("Ada", 3);
+    before.PlayRun(120);
+  }
+  const std::string rosterFile = dir + "/" + PlayerRoster::ROSTER_FILE;
+  std::filesystem::remove(rosterFile);
+  std::filesystem::create_directories(rosterFile + "/in-the-way");
+  {
+    Launch launch(dir);
+    EXPECT_FALSE(launch.roster->AllowsSeveral());
+    EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 120) << "the store's scores play on";
+    launch.PlayRun(130);
+  }
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC),
+            900);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ada)).GetInt(HIGH_SCORE_CLASSIC), 120);
+  EXPECT_TRUE(std::filesystem::is_directory(rosterFile + "/in-the-way"));
 }
 
 // A player's own file that cannot be read (a folder in its place, a failing disk) keeps the player in play

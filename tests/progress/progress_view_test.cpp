@@ -3,10 +3,13 @@
 // first opening, and the report the button saves.
 #include "progress/progress_view.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "options/colour_safe_palette.h"
 #include "platform/database.h"
@@ -211,6 +214,29 @@ TEST_F(ProgressViewTest, AGridFileThatCannotBeUsedIsLoggedAndThePanelWorksWithou
   EXPECT_EQ(Label("Seen"), "Practised: 1 fact");
 }
 
+// HOME points at a test's own home while the fixture lives; the real one comes back after.
+class TestHome {
+ public:
+  explicit TestHome(const std::string& home) : saved(getenv("HOME") ? getenv("HOME") : "") {
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  ~TestHome() { setenv("HOME", saved.c_str(), 1); }
+
+ private:
+  std::string saved;
+};
+
+// Today's page of a child, as the report button names it.
+std::string TodaysPage(const std::string& child) {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return "zibbit-report-" + child + "-" + date + ".html";
+}
+
 TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysWhere) {
   const std::string home = folder + "/home";
   fs::create_directories(home + "/Schoolwork");
@@ -219,19 +245,61 @@ TEST_F(ProgressViewTest, TheReportButtonSavesThePageInTheDocumentsFolderAndSaysW
     std::ofstream dirs(home + "/.config/user-dirs.dirs");
     dirs << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Schoolwork\"\n";
   }
-  const char* oldHome = getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
+  const TestHome testHome(home);
   Answer(CalculationType::DIVISION, 56, 8, 7, true);
   Load();
   Open();
   Press("ProgressPanel/ReportButton");
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-  const std::string page = home + "/Schoolwork/" + ProgressView::REPORT_FILE;
+  const std::string page = home + "/Schoolwork/" + TodaysPage(ProgressRecord::DEFAULT_PLAYER_NAME);
   EXPECT_TRUE(fs::exists(page));
   EXPECT_EQ(View().LastReportPath(), page);
-  EXPECT_EQ(Label("ReportNotice"), std::string("Report saved in ~/Schoolwork/") + ProgressView::REPORT_FILE);
+  EXPECT_EQ(Label("ReportNotice"), "Report saved in ~/Schoolwork");
+}
+
+// Each child's page is kept beside the others', named by child and day, never one page over another.
+TEST_F(ProgressViewTest, EachChildsReportIsKeptUnderTheirOwnNameAndTheDay) {
+  const std::string home = folder + "/home";
+  fs::create_directories(home + "/Documents");
+  const TestHome testHome(home);
+  ProgressRecord& record = *engine.GetSubsystem<ProgressRecord>();
+  const std::optional<int64_t> ada = record.AddPlayer("Ada Lovelace/2");
+  ASSERT_TRUE(ada);
+  Load();
+  Open();
+  Press("ProgressPanel/ReportButton");
+  ASSERT_TRUE(record.ChoosePlayer(*ada));
+  Press("ProgressPanel/ReportButton");
+  EXPECT_TRUE(fs::exists(home + "/Documents/" + TodaysPage(ProgressRecord::DEFAULT_PLAYER_NAME)));
+  EXPECT_EQ(View().LastReportPath(), home + "/Documents/" + TodaysPage("Ada-Lovelace-2"));
+  EXPECT_TRUE(fs::exists(View().LastReportPath()));
+}
+
+// With no documents folder the page goes to the data folder, and the notice says where that really is even
+// when the game was started with a data folder relative to the current one.
+class RelativeDataFolderTest : public ProgressViewTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    fs::create_directories("data");
+    engine.AddSubsystem(std::make_unique<ProgressRecord>("data"));
+    ASSERT_TRUE(writer.Open(folder + "/data/" + ProgressRecord::FILE_NAME, ProgressRecord::SCHEMA_VERSION));
+  }
+  void TearDown() override {
+    ProgressViewTest::TearDown();
+    ASSERT_EQ(chdir(startedIn.c_str()), 0);
+  }
+  const std::string startedIn = fs::current_path().string();
+};
+
+TEST_F(RelativeDataFolderTest, TheReportNoticeNamesTheFolderByItsWholePath) {
+  const TestHome testHome(folder + "/no-documents");
+  Load();
+  Open();
+  Press("ProgressPanel/ReportButton");
+  const std::string page = fs::canonical(folder).string() + "/data/" + TodaysPage(ProgressRecord::DEFAULT_PLAYER_NAME);
+  EXPECT_TRUE(fs::exists(page));
+  EXPECT_EQ(View().LastReportPath(), page);
+  EXPECT_EQ(Label("ReportNotice"), "Report saved in " + fs::canonical(folder).string() + "/data");
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ class RecordFileTest : public testing::Test {
   std::string file;
 };
 
+AskedQuestion RecordFileTestQuestion() {
+  AskedQuestion q;
+  q.operation = CalculationType::MULTIPLICATION;
+  q.left = 7, q.right = 8, q.result = 56, q.answer = 56, q.difficulty = 3;
+  return q;
+}
+
 struct BadFile {
   const char* name;
   const char* asideSuffix;
@@ -63,6 +70,32 @@ void Trampled(const std::string& file) {
   f.write("ZIBBIT-TRAMPLED-HEADER-ZIBBIT-TRAMPLED", 38);
 }
 
+// A record of one answer, cut off half-way through its file (a copy that stopped, a full disk).
+void Truncated(const std::string& file) {
+  {
+    ProgressRecord record(std::filesystem::path(file).parent_path());
+    for (int k = 0; k < 200; ++k) record.AnswerJudged(RecordFileTestQuestion(), 56, true, false, 2, 56);
+    record.Close();
+  }
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+// A file of SQLite's own that is no record of this game's shape: made by hand, by another program, or a record
+// whose tables were dropped or made again with other columns.
+void Shaped(const std::string& file, const char* sql) {
+  Database db;
+  ASSERT_TRUE(db.Open(file, 99));
+  ASSERT_TRUE(db.Execute(sql));
+}
+void TablesMissing(const std::string& file) {
+  Shaped(file, "CREATE TABLE players(id INTEGER PRIMARY KEY, name TEXT, created_at INTEGER); PRAGMA user_version=2;");
+}
+void AnotherProgramsTables(const std::string& file) { Shaped(file, "CREATE TABLE answers(x, y); CREATE TABLE notes(z);"); }
+void OlderTablesOfAnotherShape(const std::string& file) {
+  Shaped(file,
+         "CREATE TABLE players(id INTEGER PRIMARY KEY, name TEXT, created_at INTEGER);"
+         " CREATE TABLE runs(id INTEGER PRIMARY KEY); CREATE TABLE answers(id INTEGER PRIMARY KEY); PRAGMA user_version=1;");
+}
+
 class BadRecordFileTest : public RecordFileTest, public testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadRecordFileTest, IsMovedAsideAndANewRecordTakesTheAnswers) {
@@ -81,8 +114,20 @@ TEST_P(BadRecordFileTest, IsMovedAsideAndANewRecordTakesTheAnswers) {
 INSTANTIATE_TEST_SUITE_P(Files, BadRecordFileTest,
                          testing::Values(BadFile{"Garbage", "corrupt", Garbage}, BadFile{"Newer", "newer", Newer},
                                          BadFile{"Folder", "unopenable", Folder},
-                                         BadFile{"Trampled", "corrupt", Trampled}),
+                                         BadFile{"Trampled", "corrupt", Trampled},
+                                         BadFile{"Truncated", "corrupt", Truncated},
+                                         BadFile{"TablesMissing", "unknown", TablesMissing},
+                                         BadFile{"AnotherProgramsTables", "unknown", AnotherProgramsTables},
+                                         BadFile{"OlderTablesOfAnotherShape", "unknown", OlderTablesOfAnotherShape}),
                          [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// An empty file (a copy stopped before its first write, or made by hand) is a new record, nothing to set aside.
+TEST_F(RecordFileTest, AnEmptyFileBecomesTheRecord) {
+  std::ofstream{file};
+  AnswerOnce(dir);
+  EXPECT_EQ(record_test::Answers(file).size(), 1u);
+  for (const char* aside : {".corrupt", ".unknown"}) EXPECT_FALSE(std::filesystem::exists(file + aside)) << aside;
+}
 
 // Root may write into any folder, so the folder that refuses a file is one whose path runs through a file.
 TEST_F(RecordFileTest, AFolderThatRefusesFilesGivesNoRecordAndNoFailure) {

@@ -42,7 +42,7 @@ class ClassReportTest : public testing::Test {
     }
     const std::string csv = dir + "/" + child + ".csv";
     std::string error;
-    EXPECT_TRUE(WriteCsvReport(folder + "/" + ProgressRecord::FILE_NAME, csv, error)) << error;
+    EXPECT_TRUE(WriteCsvReport(folder + "/" + ProgressRecord::FILE_NAME, ProgressRecord::DEFAULT_PLAYER, csv, error)) << error;
     return csv;
   }
   std::string Page(const std::vector<std::string>& files, bool& written) {

@@ -337,7 +337,7 @@ TEST_P(ReadableTextTest, TheReportNoticeOfTheProgressView) {
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);
   GameObject* notice = Scene::Find("Canvas/ProgressPanel/ReportNotice");
   const std::string words = notice->GetComponent<Text>()->text;
-  ASSERT_NE(words.find(ProgressView::REPORT_FILE), std::string::npos) << words;
+  ASSERT_NE(words.find("~/Documents"), std::string::npos) << words;
   LabelFit fit;
   ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*notice, fit));
   ExpectFit("progress", notice->Path(), words, fit);

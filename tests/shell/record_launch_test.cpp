@@ -140,6 +140,32 @@ TEST_F(RecordLaunchTest, TheHtmlReportIsOfTheChildInPlay) {
   EXPECT_NE(html.find("Practised: 1 fact"), std::string::npos) << "Ben's answer is on his page";
 }
 
+// Each child's file holds only their answers, as the class page (which names a file's child by its name) needs.
+TEST_F(RecordLaunchTest, TheCsvReportIsOfTheChildInPlay) {
+  int64_t ben = 0;
+  {
+    ProgressRecord record(dir);
+    PlayOneRightAnswer(record, CalculationType::SUMMATION, 2, 3, 5);
+    ben = record.AddPlayer("Ben").value_or(0);
+    ASSERT_TRUE(record.ChoosePlayer(ben));
+    PlayOneRightAnswer(record, CalculationType::MULTIPLICATION, 7, 8, 56);
+  }
+  const std::string bin = ZIBBIT_BINARY;
+  for (const int64_t child : {ProgressRecord::DEFAULT_PLAYER, ben}) {
+    std::ofstream(dir + "/zibbit-players.txt") << "Chosen=" << child << "\n";
+    const std::string csv = dir + "/child.csv";
+    ASSERT_EQ(std::system((bin + " --data-dir " + dir + " --report " + csv + " >/dev/null 2>&1").c_str()), 0);
+    std::ifstream file(csv);
+    std::string header, row, more;
+    std::getline(file, header);
+    ASSERT_TRUE(std::getline(file, row)) << "player " << child;
+    const size_t playerAt = row.find(',') + 1;
+    EXPECT_EQ(row.substr(playerAt, row.find(',', playerAt) - playerAt), std::to_string(child));
+    EXPECT_NE(row.find(child == ben ? ",7,8,56," : ",2,3,5,"), std::string::npos) << row;
+    EXPECT_FALSE(std::getline(file, more)) << "another child's answer: " << more;
+  }
+}
+
 // What the class page's command tells the teacher, word for word, for one child's file and for two.
 TEST_F(RecordLaunchTest, TheClassPageCommandCountsTheChildrenItTook) {
   {
