@@ -148,8 +148,9 @@ def panel(name, children, shown=False):
 
 # The robot stands in the middle: the modes frame it on the left, the operations on the right, its speech
 # bubble above it and the button that dresses it below.
-COLUMN_X = 342  # centre of the side columns from the screen's middle
-COLUMN_WIDTH = 368
+# The columns' outer edges stay 522 units from the middle: a 21:9 phone's canvas is that narrow.
+COLUMN_X = 340  # centre of the side columns from the screen's middle
+COLUMN_WIDTH = 364
 COLUMN_TOP = 252  # canvas units above the screen's middle where the columns' cards start
 
 
