@@ -148,8 +148,9 @@ def panel(name, children, shown=False):
 
 # The robot stands in the middle: the modes frame it on the left, the operations on the right, its speech
 # bubble above it and the button that dresses it below.
-COLUMN_X = 342  # centre of the side columns from the screen's middle
-COLUMN_WIDTH = 368
+# The columns' outer edges stay 522 units from the middle: a 21:9 phone's canvas is that narrow.
+COLUMN_X = 340  # centre of the side columns from the screen's middle
+COLUMN_WIDTH = 364
 COLUMN_TOP = 252  # canvas units above the screen's middle where the columns' cards start
 
 
@@ -163,7 +164,7 @@ def mode_button(name, index, mode, icon_sprite):
     return button(name, (-COLUMN_X, y), (COLUMN_WIDTH, height), "ClickChangeGameMode", "mode_frame", argument=mode,
                   children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 176), "card_mode"),
                             picture("Icon", (-150, 0), (40, 40), icon_sprite),
-                            label("Explanation", (20, 0), (280, 156), 40)])
+                            label("Explanation", (20, 0), (280, 152), 40)])
 
 
 def operation_button(name, index, icon_sprite):
@@ -178,7 +179,7 @@ def operation_button(name, index, icon_sprite):
     switch = button(name, (COLUMN_X, y), (COLUMN_WIDTH, height), "ClickCalculationButton", "card_operation",
                     argument=index, extra=[group()],
                     children=[picture("Icon", (0, 36), (60, 60), icon_sprite),
-                              label("Explanation" + name, (0, -30), (COLUMN_WIDTH - 24, 60), 40, bold=True)])
+                              label("Explanation" + name, (0, -30), (COLUMN_WIDTH - 32, 60), 40, bold=True)])
     slot = card(name + "Slot", (COLUMN_X, y), (COLUMN_WIDTH, height), "socket_operation")
     return [larger(slot, (COLUMN_X, large_y), large_size), larger(switch, (COLUMN_X, large_y), large_size)]
 
@@ -193,8 +194,8 @@ def robot_panel():
     head, feet = at_world(ROBOT_TOP_Y), at_world(ROBOT_FEET_Y)
     return node("RobotPanel", (0, 0), [stretch(), {"type": "Image", "color": CLEAR, "raycastTarget": False}], [
         card("Bubble", (0, 102), (940, 176), "bubble", head),
-        label("Dialogue", (0, 116), (870, 144), 40, head),
-        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (CUSTOMIZE_TEXT_WIDTH, 130), 40, feet, color=WHITE,
+        label("Dialogue", (0, 122), (870, 106), 40, head),  # on the bubble's body, above its tail
+        label("Title", (CUSTOMIZE_TEXT_X, CUSTOMIZE_Y + 2), (CUSTOMIZE_TEXT_WIDTH, 104), 40, feet, color=WHITE,
               bold=True, outline=(INK, 3)),
     ])
 
@@ -240,7 +241,7 @@ def menu_panel():
         larger_target(progress_button(), (96, -280)),
         larger_target(button("LanguageButton", (-216, -108), (380, 144), "ChangeLanguage", "button_pill_small",
                              TOP_RIGHT, children=[larger(icon("icon_language", 84, (-124, 5)), (-115, 5), (64, 64)),
-                                                  larger(label("Text", (44, 5), (250, 100), 40, bold=True),
+                                                  larger(label("Text", (50, 5), (238, 100), 40, bold=True),
                                                          (38, 5), (230, 100))]),
                       (-176, -100), width=336),
         # Hidden by the game at its first frame on every platform here.
@@ -251,9 +252,9 @@ def menu_panel():
         picture("Logo", (0, -262), (462, 150), "logo", TOP),
         card("ScoreCard", (0, -399), (960, 120), "card_wide", TOP),
         picture("HighScoreIcon", (-420, -395), (70, 70), "icon_trophy", TOP),
-        label("HighScore", (-196, -399), (360, 108), 40, TOP, bold=True),
+        label("HighScore", (-196, -399), (360, 100), 40, TOP, bold=True),
         picture("LastScoreIcon", (64, -395), (70, 70), "icon_clock", TOP),
-        label("LastScore", (286, -399), (360, 108), 40, TOP),
+        label("LastScore", (286, -399), (360, 100), 40, TOP),
         larger_target(button("CustomizationButton", (0, CUSTOMIZE_Y), CUSTOMIZE_SIZE, "ClickCustomizationPanel",
                              "button_pill_small", feet, color=ORANGE,
                              children=[icon("icon_customize", 60, (-100, 5))]),
@@ -667,7 +668,7 @@ def number_pad():
         slot = (digit - 1) % 10  # 1..5 on top, 6..9 and 0 below
         column, row = slot % 5, 1 - slot // 5
         key = button(f"Key{digit}", (key_x(column), KEY_ROWS_Y[row]), KEY_SIZE, "PressNumber", "key", BOTTOM,
-                     text_argument=str(digit), children=[label("Text", (0, 5), (140, 120), 84, text=str(digit),
+                     text_argument=str(digit), children=[label("Text", (0, 5), (140, 112), 84, text=str(digit),
                                                                bold=True)])
         large_x = key_x(column, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP)
         keys.append(larger(key, (large_x, LARGE_KEY_ROWS_Y[row]), LARGE_KEY_SIZE))
@@ -724,7 +725,7 @@ def choice_buttons():
     return node("MultipleChoiceMode", (0, 0), [stretch(), group()], [console()] + [
         larger_target(button(f"Choice-{k + 1}", spots[k], (500, 150), "ClickMultipleChoiceButton", "button_pill",
                              BOTTOM, argument=k, color=CHOICE_COLOURS[k],
-                             children=[label("Text", (0, 6), (440, 120), 84, bold=True)]), large_spots[k])
+                             children=[label("Text", (0, 6), (440, 112), 84, bold=True)]), large_spots[k])
         for k in range(4)] + [speaker_button()])
 
 
@@ -760,6 +761,8 @@ def true_false_hints():
 HUD_TOP = 20
 CLASSIC_HUD_DROP = 186
 HUD_WIDTH = 232  # two lines of "Difficulty:" in any language, clear of the pill's rounded corners
+# The HUD's words keep off the pill's rounded ends and its shadow: larger text shrinks a little to fit.
+HUD_TEXT_SIZE = (HUD_WIDTH - 52, 98)
 HUD_X = 126
 PAUSE_Y = 214
 PAUSE_LARGE_Y = 204  # the larger button still ends above the band where true/false takes its taps
@@ -772,9 +775,9 @@ def game_panel():
         # The HUD stands in the side columns; in classic below the top strip where the boxes slide in, so a box's
         # label is never under it, neither while it slides nor while it falls down the middle.
         card("ScoreBack", (HUD_X, -HUD_TOP - 62), (HUD_WIDTH, 124), "hud_pill", TOP_LEFT),
-        label("Score", (HUD_X, -HUD_TOP - 62), (HUD_WIDTH - 24, 106), 40, TOP_LEFT, bold=True),
+        label("Score", (HUD_X, -HUD_TOP - 62), HUD_TEXT_SIZE, 40, TOP_LEFT, bold=True),
         card("DifficultyBack", (HUD_X, -HUD_TOP - 194), (HUD_WIDTH, 124), "hud_pill", TOP_LEFT),
-        label("Difficulty", (HUD_X, -HUD_TOP - 194), (HUD_WIDTH - 24, 106), 40, TOP_LEFT),
+        label("Difficulty", (HUD_X, -HUD_TOP - 194), HUD_TEXT_SIZE, 40, TOP_LEFT),
         # Between the strip the boxes slide in and the band where true/false takes its taps (below 15 % of the
         # height from the top), so a tap on the false side never pauses.
         larger_target(icon_button("PauseButton", (-HUD_X, -PAUSE_Y), "ClickPause", "icon_pause", TOP_RIGHT, size=144),
@@ -846,7 +849,7 @@ def key_cap(name, pos, width, text=""):
     """A keyboard key with its name, for the keys that do what the button beside it does."""
     return node(name, pos, [rect(CENTRE, (width, 80)),
                             {"type": "Image", "sprite": "key", "color": "#e9ecef", "raycastTarget": False}],
-                [label("Text", (0, 3), (width - 16, 60), 40, text=text, bold=True)])
+                [label("Text", (0, 2), (width - 16, 52), 40, text=text, bold=True)])
 
 
 def pause_panel():

@@ -264,6 +264,25 @@ TEST_P(ReadableTextTest, TheGameAndThePlayerChooserWithLargerButtons) {
   EXPECT_GT(ExpectReadable("player chooser, larger"), 5);
 }
 
+// Larger text sets every word a quarter larger: it must still keep clear of the edges of what it is written on,
+// in every view.
+TEST_P(ReadableTextTest, EveryViewWithLargerText) {
+  UseOptions("LargerText=1\n");
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
+    LoadMode(mode, Stored(mode));
+    EXPECT_GT(ExpectReadable(std::string("larger text, menu of ") + GameModeName(mode)), 10);
+  }
+  Press("MenuPanel/OptionsButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("larger text, options view"), 10);
+  Press("OptionsPanel/BackButton");
+  RunFor(SLIDE_TIME);
+  Press("MenuPanel/CustomizationButton");
+  RunFor(SLIDE_TIME);
+  EXPECT_GT(ExpectReadable("larger text, robot view"), 10);
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
 // A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
 // counts run into three figures and the week's bars and minutes show.
 void AnswerEveryFact(ProgressRecord& record) {
