@@ -31,6 +31,8 @@ constexpr std::string_view HEADER_LINE = "# Zibbit settings and scores";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // Ours is well under a kilobyte; anything near this is not our file and must not exhaust memory.
 constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+// Refused lines named one by one in the log; a file of garbage gets one line for the rest.
+constexpr int MAX_LINES_TOLD = 20;
 
 bool IsKeyChar(char c) { return c > ' ' && c < 0x7f && c != '='; }
 
@@ -107,6 +109,8 @@ class ParsedFile {
       ReadLine(content.substr(0, end), lineNumber);
       content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
     }
+    if (report && refused > MAX_LINES_TOLD)
+      LOG_WARNING(LogCategory::Store, "%s: %d more lines skipped the same way", path.c_str(), refused - MAX_LINES_TOLD);
   }
 
   EntryList entries;
@@ -140,11 +144,13 @@ class ParsedFile {
 
   void Refuse(int lineNumber, const char* problem) {
     lossy = true;
-    if (report) LOG_WARNING(LogCategory::Store, "%s line %d: %s; line skipped", path.c_str(), lineNumber, problem);
+    if (report && ++refused <= MAX_LINES_TOLD)
+      LOG_WARNING(LogCategory::Store, "%s line %d: %s; line skipped", path.c_str(), lineNumber, problem);
   }
 
   std::string path;
   bool report;
+  int refused = 0;
   std::unordered_map<std::string, int> values;  // what each key read so far holds, to find a second line
 };
 

@@ -73,6 +73,11 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
       RememberInPlay();
     else
       TakeInPlayersKeys();
+  } else if (!launchChose && StoreHoldsAnotherChild()) {
+    LOG_WARNING(LOG, "%s names player %lld, but %s holds another child's scores; player %lld's come back from %s",
+                roster->Path().c_str(), static_cast<long long>(inPlay), store.Path().c_str(),
+                static_cast<long long>(inPlay), playerFile->Path().c_str());
+    TakeInPlayersKeys();
   }
   if (!launchChose) TakeBackLostScores();
   KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
@@ -168,6 +173,13 @@ bool PlayerRoster::Choose(int64_t id) {
   TakeInPlayersKeys();
   LOG_INFO(LOG, "player %lld is in play", static_cast<long long>(id));
   return true;
+}
+
+bool PlayerRoster::StoreHoldsAnotherChild() const {
+  using namespace StoreKey;
+  for (const char* key : {HIGH_SCORE_CLASSIC, HIGH_SCORE_MULTIPLE_CHOICE, HIGH_SCORE_TRUE_FALSE})
+    if (store.FromFile(key) && playerFile->HasKey(key) && playerFile->GetInt(key) > store.GetInt(key)) return true;
+  return false;
 }
 
 void PlayerRoster::TakeBackLostScores() {

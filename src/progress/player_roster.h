@@ -70,6 +70,9 @@ class PlayerRoster {
   void OpenInPlay();
   // Puts the player in play's own keys into the store and remembers them as chosen.
   void TakeInPlayersKeys();
+  // The player's own copy of a high score never runs ahead of the store's while the store holds their keys: when
+  // it does, the players' file names the wrong child (edited by hand, or a launch stopped mid-switch).
+  bool StoreHoldsAnotherChild() const;
   // Scores the store's file lost (damaged, deleted) come back from the player in play's own copy of them.
   void TakeBackLostScores();
   // The players' file names the player in play as the one whose keys the store's file holds.

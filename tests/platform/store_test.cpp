@@ -117,6 +117,18 @@ TEST_F(StoreFileTest, OversizedFileKeepsItsGoodStartWithoutReadingItAll) {
   EXPECT_THAT(Log::Captured(), testing::HasSubstr(path + " line 2:"));
 }
 
+// A file of garbage names its first bad lines and counts the rest in one line, so it cannot flood the log.
+TEST_F(StoreFileTest, AFileOfManyBadLinesNamesTheFirstAndCountsTheRest) {
+  std::string content = "HighScoreClassic=4321\n";
+  for (int line = 0; line < 500; ++line) content += "garbage " + std::to_string(line) + "\n";
+  WriteFile(content);
+  Store store(path);
+  EXPECT_EQ(store.GetInt("HighScoreClassic"), 4321);
+  EXPECT_EQ(StoreWarnings(), 21) << Log::Captured();
+  EXPECT_THAT(Log::Captured(), testing::HasSubstr(path + " line 21:"));
+  EXPECT_THAT(Log::Captured(), testing::HasSubstr(path + ": 480 more lines skipped the same way"));
+}
+
 TEST_F(StoreFileTest, FlushIfChangedWritesOnlyAfterARealChange) {
   WriteFile("A=1\n");
   Store store(path);

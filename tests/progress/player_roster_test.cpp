@@ -326,6 +326,28 @@ TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPl
   }
 }
 
+// The players' file edited by hand to name another child than the one whose keys the store holds: the named child
+// plays with their own scores, and neither child's own file takes the other's.
+TEST_F(PlayerRosterTest, APlayersFileNamingAnotherChildThanTheStoresGivesEachTheirOwnScores) {
+  int64_t ada = 0;
+  {
+    Launch before(dir);
+    before.PlayRun(900);
+    ada = before.roster->Add("Ada", 3);
+    before.PlayRun(120);
+  }
+  std::ofstream(dir + "/" + PlayerRoster::ROSTER_FILE) << "Chosen=" << ProgressRecord::DEFAULT_PLAYER << "\n";
+  Launch launch(dir);
+  EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 900);
+  EXPECT_EQ(launch.store->GetInt(CHOSEN_HEAD), 0);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ada)).GetInt(HIGH_SCORE_CLASSIC), 120);
+  EXPECT_EQ(Store(dir + "/" + PlayerRoster::PlayerFileName(ProgressRecord::DEFAULT_PLAYER)).GetInt(HIGH_SCORE_CLASSIC),
+            900);
+  ASSERT_TRUE(launch.roster->Choose(ada));
+  EXPECT_EQ(launch.store->GetInt(HIGH_SCORE_CLASSIC), 120);
+}
+
 // The store's file emptied, damaged or deleted: the scores come back from the player in play's own file, which
 // keeps them in turn, and the log says so.
 TEST_F(PlayerRosterTest, ScoresTheStoresFileLostComeBackFromThePlayersOwnFile) {
