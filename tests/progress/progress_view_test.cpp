@@ -117,6 +117,23 @@ TEST_F(ProgressViewTest, TheUsualTimeIsWrittenWithTheLanguagesDecimalMark) {
   }
 }
 
+// One answer is one answer: the line never says "1 times" where the language's word agrees with its count.
+TEST_F(ProgressViewTest, ASingleAnswerIsNotCountedInThePlural) {
+  Answer(CalculationType::MULTIPLICATION, 7, 8, 56, true);
+  struct Case {
+    int language;
+    const char* wrong;
+  };
+  for (const Case& c : {Case{5, "1 veces"}, Case{6, "1 vezes"}, Case{9, "1 réponses"}, Case{9, "1 justes"},
+                        Case{10, "1 volte"}}) {
+    Load({{"Language", c.language}});
+    Open();
+    Press("ProgressPanel/Table/Cell-6-7");
+    const std::string history = Label("History");
+    EXPECT_EQ(history.find(c.wrong), std::string::npos) << "language " << c.language << ": " << history;
+  }
+}
+
 TEST_F(ProgressViewTest, SumsShowAsFamiliesBySizeOfTheirTerms) {
   Answer(CalculationType::SUMMATION, 23, 4, 27, false);
   Answer(CalculationType::SUMMATION, 3, 4, 7, true);
