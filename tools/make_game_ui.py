@@ -677,7 +677,8 @@ def number_pad():
     large_tall = (LARGE_DELETE_WIDTH, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                     color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
-                                               label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
+                                               larger(label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40),
+                                                      (0, -58), (LARGE_DELETE_WIDTH - 16, 70))])
     keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
                        large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
@@ -849,7 +850,7 @@ def key_cap(name, pos, width, text=""):
     """A keyboard key with its name, for the keys that do what the button beside it does."""
     return node(name, pos, [rect(CENTRE, (width, 80)),
                             {"type": "Image", "sprite": "key", "color": "#e9ecef", "raycastTarget": False}],
-                [label("Text", (0, 2), (width - 16, 52), 40, text=text, bold=True)])
+                [label("Text", (0, 2), (width - 28, 52), 40, text=text, bold=True)])
 
 
 def pause_panel():

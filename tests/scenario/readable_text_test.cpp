@@ -69,6 +69,7 @@ const char* SpriteOf(const UiNode& node) {
 class ReadableTextTest : public GameSceneTest, public testing::WithParamInterface<int> {
  protected:
   float readablePx = READABLE_PX;  // the smallest text, in the screen's pixels
+  float edgeMargin = EDGE_MARGIN;  // reference pixels words keep from their picture's edge
 
   ReadableTextTest() {
     engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
@@ -131,7 +132,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
                              Describe(lines) + ") on " + surface->object->Path() + " (" + Describe(surface->box) + ")";
     auto share = CORNER_SHARE.find(SpriteOf(*surface));
     const float radius = surface->box.h * (share == CORNER_SHARE.end() ? DEFAULT_CORNER_SHARE : share->second);
-    const float margin = EDGE_MARGIN * label.canvasScale;
+    const float margin = edgeMargin * label.canvasScale;
     for (Vector2 corner : {Vector2{lines.x, lines.y}, Vector2{lines.x + lines.w, lines.y},
                            Vector2{lines.x, lines.y + lines.h}, Vector2{lines.x + lines.w, lines.y + lines.h}})
       EXPECT_TRUE(InsideRounded(corner, surface->box, radius, margin)) << what << ": touches its edge";
@@ -280,6 +281,19 @@ TEST_P(ReadableTextTest, EveryViewWithLargerText) {
   Press("MenuPanel/CustomizationButton");
   RunFor(SLIDE_TIME);
   EXPECT_GT(ExpectReadable("larger text, robot view"), 10);
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
+// The reading font is wider and larger buttons make the delete key narrower: with larger text too, on a wide
+// window, the words on the keys and choices still keep clear of their edges. The larger pad fills a 21:9
+// phone's width, so its delete key holds "Стереть" in the reading font at the readable size with half the
+// usual margin, and no more.
+TEST_P(ReadableTextTest, TheGameWithEveryReadingOptionOnAWideWindow) {
+  constexpr int WIDTH = 2000, HEIGHT = 900;
+  engine.SetScreenSize(WIDTH, HEIGHT);
+  readablePx = READABLE_PX * HEIGHT / REFERENCE_HEIGHT;
+  edgeMargin = EDGE_MARGIN / 2;
+  UseOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\n");
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
 }
 
