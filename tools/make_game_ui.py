@@ -718,6 +718,7 @@ CHOICE_COLOURS = [BLUE, PINK, YELLOW, GREEN]
 # Screen fractions of the true/false equation's lane: its plate (2.7 world units under the laser) fits
 # between them on a 9:16 screen.
 TRUE_FALSE_LANE = (0.25, 0.75)
+ZONE_TOP_DROP = 92
 
 
 def choice_buttons():
@@ -743,9 +744,11 @@ def true_false_hints():
     # Pictures only, never raycast targets: a tap on the screen's sides is the answer. The game takes taps left
     # of 40 % and right of 60 % of the width, between 25 % and 85 % of the height; the pictures mark the outer
     # part of those bands only, so the equation on its plate under the laser rises through a lane of its own.
+    # Their tops stand below the HUD's spree meter (ZONE_TOP_DROP lower than the band), both alike.
     def zone(name, left, right, colour):
-        return node(name, (0, 0), [rect((left, 0.25), (-24, -24), (right, 0.85)),
-                                   {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
+        return node(name, (0, -ZONE_TOP_DROP / 2),
+                    [rect((left, 0.25), (-24, -24 - ZONE_TOP_DROP), (right, 0.85)),
+                     {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
     return node("TrueFalseMode", (0, 0), [stretch(), group()], [
         zone("TrueZone", 0, TRUE_FALSE_LANE[0], "#06d6a0b3"),
         zone("FalseZone", TRUE_FALSE_LANE[1], 1, "#ff5c8ab3"),
