@@ -589,12 +589,16 @@ def legend_item(index):
                 [swatch, label("Text", (40, 0), (370, 60), 40)])
 
 
+# The days' minutes keep a gap between them, so "0 min" of one day never runs into the next day's.
+WEEK_DAY_STEP = 130
+
+
 def week_day(index):
-    x = (index - 3) * 130
+    x = (index - 3) * WEEK_DAY_STEP
     bar = node("Bar", (0, 0), [rect(CENTRE, (70, 8), pivot=(0.5, 0)),
                                {"type": "Image", "sprite": "week_bar", "color": WHITE, "raycastTarget": False}])
     return node(f"Day-{index}", (x, WEEK_BAR_BOTTOM), [rect(TOP, (120, 10))],
-                [bar, label("Minutes", (0, -30), (126, 50), 40)])
+                [bar, label("Minutes", (0, -30), (WEEK_DAY_STEP - 8, 50), 40)])
 
 
 def progress_panel():

@@ -354,6 +354,43 @@ TEST_P(ReadableTextTest, TheProgressViewOfEveryOperationOverALongRecord) {
 }
 
 // Where the report for grown-ups was saved, said in the notice's two lines below the week.
+// Larger text in the reading font on a phone: each day's minutes and each of the map's column numbers stay a word
+// of their own, never run into the next one ("0 Min.0 Min.", "101112").
+TEST_P(ReadableTextTest, TheWeeksMinutesAndTheMapsNumbersStandApartWithLargerText) {
+  constexpr int WIDTH = 540, HEIGHT = 960;
+  constexpr float GAP = 3;  // screen pixels between two neighbours' words
+  engine.SetScreenSize(WIDTH, HEIGHT);
+  readablePx = READABLE_PX * WIDTH / REFERENCE_WIDTH;
+  UseOptions("LargerText=1\nDyslexicFont=1\n");
+  const TempFolder folder{"readable-week"};
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder.Path()));
+  AnswerEveryFact(*engine.GetSubsystem<ProgressRecord>());
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  Press("ProgressPanel/Tab-2");  // the times table
+  RunFor(0.1);
+  auto expectApart = [&](const std::string& first, const std::string& suffix, int count) {
+    std::vector<UiBox> words;
+    for (int k = 0; k < count; ++k) {
+      GameObject* label = Scene::Find("Canvas/ProgressPanel/" + first + std::to_string(k) + suffix);
+      ASSERT_NE(label, nullptr) << first << k;
+      LabelFit fit;
+      ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*label, fit));
+      ExpectFit("progress", label->Path(), label->GetComponent<Text>()->text, fit);
+      ScreenRect drawn;
+      ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelBoundsOf(*label, drawn));
+      words.push_back(FromScreen(drawn, static_cast<float>(HEIGHT)));
+    }
+    for (size_t k = 1; k < words.size(); ++k)
+      EXPECT_GE(words[k].x - (words[k - 1].x + words[k - 1].w), GAP)
+          << first << k - 1 << suffix << " (" << Describe(words[k - 1]) << ") runs into the next ("
+          << Describe(words[k]) << ")";
+  };
+  expectApart("Day-", "/Minutes", 7);
+  expectApart("Table/ColumnHead-", "", 12);
+}
+
 TEST_P(ReadableTextTest, TheReportNoticeOfTheProgressView) {
   const TempFolder folder{"readable-report"};
   const std::string home = folder.Path() + "/home";
