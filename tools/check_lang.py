@@ -26,6 +26,9 @@ PLURAL_FORMS = {"ENG": ("one",), "GER": ("one",), "JAP": (), "TR": ("one",), "DU
 NUMBER_MARK = "{n}"
 # Game texts the game fills with numbers of its own (not counted, so one form): each mark must stay in place.
 FILLED_TEXTS = {"PlayerName": ("{p}",), "LockQuestion": ("{a}", "{b}")}
+# The mark the game writes between a number's whole part and its tenths ("2.5 s", "2,5 s").
+DECIMAL_MARK_KEY = "DecimalMark"
+DECIMAL_MARKS = (".", ",")
 # French sets a no-break space (or a narrow one) before these marks, so they never start a line.
 FRENCH_HIGH_MARKS = ":!?;"
 FRENCH_SPACES = ("\u00a0", "\u202f")
@@ -118,6 +121,8 @@ def game_texts(root, language, errors):
             errors.extend(plural_errors(where, element, language))
         errors.extend(f"{where}: lost its {mark}" for mark in FILLED_TEXTS.get(key, ())
                       if mark not in (element.text or ""))
+        if key == DECIMAL_MARK_KEY and (element.text or "") not in DECIMAL_MARKS:
+            errors.append(f"{where}: {element.text!r} is neither of {' '.join(DECIMAL_MARKS)}")
         texts[key] = element.text or ""
     return texts
 

@@ -589,12 +589,16 @@ def legend_item(index):
                 [swatch, label("Text", (40, 0), (370, 60), 40)])
 
 
+# The days' minutes keep a gap between them, so "0 min" of one day never runs into the next day's.
+WEEK_DAY_STEP = 130
+
+
 def week_day(index):
-    x = (index - 3) * 130
+    x = (index - 3) * WEEK_DAY_STEP
     bar = node("Bar", (0, 0), [rect(CENTRE, (70, 8), pivot=(0.5, 0)),
                                {"type": "Image", "sprite": "week_bar", "color": WHITE, "raycastTarget": False}])
     return node(f"Day-{index}", (x, WEEK_BAR_BOTTOM), [rect(TOP, (120, 10))],
-                [bar, label("Minutes", (0, -30), (126, 50), 40)])
+                [bar, label("Minutes", (0, -30), (WEEK_DAY_STEP - 8, 50), 40)])
 
 
 def progress_panel():
@@ -677,7 +681,8 @@ def number_pad():
     large_tall = (LARGE_DELETE_WIDTH, LARGE_KEY_ROWS_Y[1] - LARGE_KEY_ROWS_Y[0] + LARGE_TARGET)
     delete = button("DeleteButton", (key_x(5), delete_y), tall, "ClickDeleteButton", "key_tall", BOTTOM,
                     color="#ffd6e0", children=[icon("icon_delete", 104, (0, 44)),
-                                               label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40)])
+                                               larger(label("Text", (0, -58), (DELETE_WIDTH - 24, 70), 40),
+                                                      (0, -58), (LARGE_DELETE_WIDTH - 16, 70))])
     keys.append(larger(delete, (key_x(5, LARGE_TARGET, LARGE_DELETE_WIDTH, LARGE_KEY_GAP), sum(LARGE_KEY_ROWS_Y) / 2),
                        large_tall))
     return node("ClassicMode", (0, 0), [stretch(), group()], [console(), *answer_field(), *keys])
@@ -717,6 +722,7 @@ CHOICE_COLOURS = [BLUE, PINK, YELLOW, GREEN]
 # Screen fractions of the true/false equation's lane: its plate (2.7 world units under the laser) fits
 # between them on a 9:16 screen.
 TRUE_FALSE_LANE = (0.25, 0.75)
+ZONE_TOP_DROP = 92
 
 
 def choice_buttons():
@@ -742,9 +748,11 @@ def true_false_hints():
     # Pictures only, never raycast targets: a tap on the screen's sides is the answer. The game takes taps left
     # of 40 % and right of 60 % of the width, between 25 % and 85 % of the height; the pictures mark the outer
     # part of those bands only, so the equation on its plate under the laser rises through a lane of its own.
+    # Their tops stand below the HUD's spree meter (ZONE_TOP_DROP lower than the band), both alike.
     def zone(name, left, right, colour):
-        return node(name, (0, 0), [rect((left, 0.25), (-24, -24), (right, 0.85)),
-                                   {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
+        return node(name, (0, -ZONE_TOP_DROP / 2),
+                    [rect((left, 0.25), (-24, -24 - ZONE_TOP_DROP), (right, 0.85)),
+                     {"type": "Image", "sprite": "zone", "color": colour, "raycastTarget": False}])
     return node("TrueFalseMode", (0, 0), [stretch(), group()], [
         zone("TrueZone", 0, TRUE_FALSE_LANE[0], "#06d6a0b3"),
         zone("FalseZone", TRUE_FALSE_LANE[1], 1, "#ff5c8ab3"),
@@ -849,7 +857,7 @@ def key_cap(name, pos, width, text=""):
     """A keyboard key with its name, for the keys that do what the button beside it does."""
     return node(name, pos, [rect(CENTRE, (width, 80)),
                             {"type": "Image", "sprite": "key", "color": "#e9ecef", "raycastTarget": False}],
-                [label("Text", (0, 2), (width - 16, 52), 40, text=text, bold=True)])
+                [label("Text", (0, 2), (width - 28, 52), 40, text=text, bold=True)])
 
 
 def pause_panel():

@@ -204,6 +204,33 @@ void UiSystem::MoveFocus(int step) {
   const int current = focused ? layout.IndexOf(focused.get()) : -1;
   const auto at = std::find(focusRing.begin(), focusRing.end(), current);
   int next = step > 0 ? 0 : count - 1;
-  if (at != focusRing.end()) next = (static_cast<int>(at - focusRing.begin()) + step + count) % count;
+  if (at != focusRing.end())
+    next = (static_cast<int>(at - focusRing.begin()) + step + count) % count;
+  else if (const int remembered = RememberedStop(); remembered >= 0)
+    next = remembered;
   focused = layout.Nodes()[focusRing[next]].object;
+
+  std::erase_if(lastFocusInPanel, [](const auto& entry) { return !entry.second; });  // a reloaded scene's
+  GameObject* panel = RingPanel();
+  for (auto& [ringPanel, widget] : lastFocusInPanel)
+    if (ringPanel.get() == panel) {
+      widget = focused;
+      return;
+    }
+  lastFocusInPanel.emplace_back(ObjectRef(panel), focused);
+}
+
+int UiSystem::RememberedStop() const {
+  GameObject* panel = RingPanel();
+  for (const auto& [ringPanel, widget] : lastFocusInPanel) {
+    if (ringPanel.get() != panel || !widget) continue;
+    const auto at = std::find(focusRing.begin(), focusRing.end(), layout.IndexOf(widget.get()));
+    return at == focusRing.end() ? -1 : static_cast<int>(at - focusRing.begin());
+  }
+  return -1;
+}
+
+GameObject* UiSystem::RingPanel() const {
+  const int panel = layout.Nodes()[focusRing.front()].panel;
+  return panel < 0 ? nullptr : layout.Nodes()[panel].object;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/automation.h"
@@ -76,6 +77,10 @@ class UiSystem : public Subsystem, public Automation {
   // Sorts the ring in lines from the top; a widget whose middle lies within a line's first widget joins it.
   void SortInReadingOrder();
   void MoveFocus(int step);
+  // The ring's stop where the keyboard last was in the ring's panel, or -1 (first visit, or it is gone).
+  int RememberedStop() const;
+  // The panel the ring's stops belong to (null for widgets outside any panel).
+  GameObject* RingPanel() const;
 
   // Finds the unique widget of type T whose path is `path` or ends with "/" + path; "" or why not.
   template <class T>
@@ -99,6 +104,9 @@ class UiSystem : public Subsystem, public Automation {
   Ref<Slider> dragging;
   ObjectRef focused;
   std::vector<int> focusRing;
+  // Where the focus last was in each panel, so that a view left with Escape gives the keys back to the button
+  // that opened it.
+  std::vector<std::pair<ObjectRef, ObjectRef>> lastFocusInPanel;
   bool releasePending = false;  // a scripted press lifts the pointer the frame after it went down
   Vector2 releaseAt;
 };

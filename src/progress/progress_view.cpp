@@ -50,10 +50,13 @@ void Replace(std::string& text, const std::string& field, const std::string& val
     text.replace(at, field.size(), value);
 }
 
-std::string Seconds(double seconds) {
+// With the language's decimal mark: most of the game's languages write 2,5 where English writes 2.5.
+std::string Seconds(double seconds, const std::string& decimalMark) {
   char text[16];
   snprintf(text, sizeof text, "%.1f", seconds);
-  return text;
+  std::string written = text;
+  if (const size_t point = written.find('.'); point != std::string::npos) written.replace(point, 1, decimalMark);
+  return written;
 }
 
 MasteryMap::Today Now() {
@@ -353,7 +356,7 @@ void ProgressView::ShowHistory() {
   Replace(line, "{fact}", fact);
   Replace(line, "{answers}", std::to_string(cell.answers));
   Replace(line, "{right}", std::to_string(cell.right));
-  Replace(line, "{seconds}", Seconds(cell.medianSeconds));
+  Replace(line, "{seconds}", Seconds(cell.medianSeconds, texts->GameText("DecimalMark")));
   Write("History", line);
 }
 

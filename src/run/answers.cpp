@@ -199,7 +199,10 @@ void GameManager::CelebrateRightAnswer(const GameObject& questionHolder) {
 
 // Before the next question replaces it, the one just missed shows its solution for a moment.
 void GameManager::ShowRightAnswer(Vector3 where) {
+  // Quick answers would pile their solutions up into an unreadable heap: only the newest stays.
+  if (GameObject* previous = shownSolution.get()) Scene::Destroy(previous);
   GameObject* copy = Engine::Current().Instantiate(*correctionText, where, 0);
+  shownSolution = copy;
   RequireIn<FloatingText>(*this, *copy, "")->SetText(onlyPlatform->SolvedQuestion());
 }
 

@@ -214,6 +214,7 @@ class GameManager : public GameHost {
   // Set while the customization view is open; the back key leaves the view only then.
   bool customizationOpen = false;
   ObjectRef correctionText;  // template: the solved question shown after a wrong answer
+  ObjectRef shownSolution;   // the copy of it on screen, replaced by the next one
   Ref<CanvasGroup> endCard;  // the game panel's "EndCard"
   bool answeringForPlayer = false;  // while the continue answers a classic box
   // The player's missed and weakest facts, for a run with either weak-facts switch on; null otherwise.

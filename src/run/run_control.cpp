@@ -355,8 +355,12 @@ void GameManager::ShowRunPictures(bool shown) {
   RequireIn<Text>(*this, *laserSprite->gameObject, "QuestionText")->enabled = shown;
 }
 
-// The beam with its glow and emitters, all or nothing.
-void GameManager::SetLaserDrawn(bool drawn) { SetPicturesDrawn(laserSprite->gameObject, drawn); }
+// The beam with its glow and emitters, all or nothing; the plate under it carries the true/false equation only.
+void GameManager::SetLaserDrawn(bool drawn) {
+  SetPicturesDrawn(laserSprite->gameObject, drawn);
+  RequireIn<SpriteRenderer>(*this, *laserSprite->gameObject, "QuestionPlate")->enabled =
+      drawn && gameMode == GameMode::TRUE_FALSE;
+}
 
 void GameManager::ClickRestart() {
   if (currentScore > GetHighScore(gameMode)) SetHighScore(gameMode, currentScore);

@@ -101,6 +101,42 @@ TEST_F(ProgressViewTest, EachCellShowsItsStateBySymbolAndColourAndATapShowsItsHi
   EXPECT_EQ(Label("Table/Cell-6-7/Text"), "·") << "the division map has its own cells";
 }
 
+// A tapped cell's usual time is written the way the child's school writes a decimal: 2.5 in English, Japanese
+// and Korean, 2,5 in the other languages.
+TEST_F(ProgressViewTest, TheUsualTimeIsWrittenWithTheLanguagesDecimalMark) {
+  Answer(CalculationType::MULTIPLICATION, 7, 8, 56, true, 2.5);
+  struct Case {
+    int language;
+    const char* seconds;
+  };
+  for (const Case& c : {Case{0, "2.5"}, Case{1, "2,5"}, Case{2, "2.5"}, Case{3, "2,5"}, Case{4, "2,5"},
+                        Case{5, "2,5"}, Case{6, "2,5"}, Case{7, "2,5"}, Case{8, "2.5"}, Case{9, "2,5"},
+                        Case{10, "2,5"}}) {
+    Load({{"Language", c.language}});
+    Open();
+    Press("ProgressPanel/Table/Cell-6-7");
+    const std::string history = Label("History");
+    EXPECT_NE(history.find(c.seconds), std::string::npos) << "language " << c.language << ": " << history;
+  }
+}
+
+// One answer is one answer: the line never says "1 times" where the language's word agrees with its count.
+TEST_F(ProgressViewTest, ASingleAnswerIsNotCountedInThePlural) {
+  Answer(CalculationType::MULTIPLICATION, 7, 8, 56, true);
+  struct Case {
+    int language;
+    const char* wrong;
+  };
+  for (const Case& c : {Case{5, "1 veces"}, Case{6, "1 vezes"}, Case{9, "1 réponses"}, Case{9, "1 justes"},
+                        Case{10, "1 volte"}}) {
+    Load({{"Language", c.language}});
+    Open();
+    Press("ProgressPanel/Table/Cell-6-7");
+    const std::string history = Label("History");
+    EXPECT_EQ(history.find(c.wrong), std::string::npos) << "language " << c.language << ": " << history;
+  }
+}
+
 TEST_F(ProgressViewTest, SumsShowAsFamiliesBySizeOfTheirTerms) {
   Answer(CalculationType::SUMMATION, 23, 4, 27, false);
   Answer(CalculationType::SUMMATION, 3, 4, 7, true);

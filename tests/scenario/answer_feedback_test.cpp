@@ -82,6 +82,19 @@ TEST_P(WrongAnswerTest, ShowsTheSolvedQuestionInGreenForSevenTenthsOfASecond) {
   EXPECT_FALSE(kept) << "gone a moment later";
 }
 
+// A child tapping fast and wrong: each solution takes the place of the one before, so the words never pile up
+// into an unreadable heap over the robot or the laser.
+TEST_P(WrongAnswerTest, AQuickSecondWrongAnswerReplacesTheFirstSolution) {
+  StartRun(GetParam());
+  const std::string first = Box().SolvedQuestion();
+  AnswerWrong(GetParam());
+  const std::string second = Box().SolvedQuestion();
+  ASSERT_NE(first, second);
+  AnswerWrong(GetParam());
+  EXPECT_TRUE(WorldLabelsShowing(first).empty()) << "\"" << first << "\" still shows under the next solution";
+  EXPECT_EQ(WorldLabelsShowing(second).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(SingleBoxModes, WrongAnswerTest,
                          testing::Values(GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE),
                          [](const testing::TestParamInfo<GameMode>& info) { return GameModeName(info.param); });

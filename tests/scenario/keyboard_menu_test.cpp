@@ -72,6 +72,37 @@ TEST_F(KeyboardMenuTest, ThePlayerChooserOpensAndWorksWithTheKeys) {
   EXPECT_FALSE(Shown("PlayersPanel"));
 }
 
+// A child who opened a view with the keys and left it with Escape or its back button finds the keyboard where it
+// was: the next Tab lands on the button that opened the view, not on the menu's first button.
+TEST_F(KeyboardMenuTest, LeavingAViewTheNextTabReturnsToTheButtonThatOpenedIt) {
+  struct View {
+    const char* opener;
+    const char* panel;
+    const char* leaveKey;  // null: Enter on the view's back button
+  };
+  for (const View& view : {View{"OptionsButton", "OptionsPanel", "Escape"}, View{"OptionsButton", "OptionsPanel", nullptr},
+                           View{"ProgressButton", "ProgressPanel", "Escape"},
+                           View{"PlayersButton", "PlayersPanel", "Escape"},
+                           View{"CustomizationButton", "CustomizationPanel", "Escape"},
+                           View{"CustomizationButton", "CustomizationPanel", nullptr}}) {
+    Load();
+    PressWithKeys(view.opener);
+    RunFor(SLIDE_TIME);
+    ASSERT_TRUE(Shown(view.panel)) << view.opener;
+    Key("Tab");
+    if (view.leaveKey)
+      Key(view.leaveKey);
+    else
+      PressWithKeys("BackButton");
+    RunFor(SLIDE_TIME);
+    ASSERT_TRUE(Shown("MenuPanel")) << view.panel;
+    Key("Tab");
+    EXPECT_EQ(Focused(), view.opener) << "back from " << view.panel << (view.leaveKey ? " by Escape" : " by its button");
+    Key("Tab");
+    EXPECT_NE(Focused(), view.opener) << "and the ring goes on from there";
+  }
+}
+
 TEST_F(KeyboardMenuTest, EnterSwitchesTheOperationsAndKeepsTheLastOneOn) {
   Load();
   PressWithKeys("Operations/Summation");
@@ -161,7 +192,7 @@ TEST_F(KeyboardMenuTest, TheRobotViewsRingHoldsItsArrowsBackAndPlay) {
     EXPECT_EQ(Stored(key), 1) << key;
   EXPECT_FALSE(Game().IsCustomizationOpen());
   Key("Tab");
-  EXPECT_EQ(Focused(), "SoundButton") << "back in the menu, the ring is the menu's again";
+  EXPECT_EQ(Focused(), "CustomizationButton") << "back in the menu, the ring is the menu's again, where it was left";
   PressWithKeys("CustomizationButton");
   RunFor(SLIDE_TIME);
   PressWithKeys("PlayButton");

@@ -69,6 +69,7 @@ const char* SpriteOf(const UiNode& node) {
 class ReadableTextTest : public GameSceneTest, public testing::WithParamInterface<int> {
  protected:
   float readablePx = READABLE_PX;  // the smallest text, in the screen's pixels
+  float edgeMargin = EDGE_MARGIN;  // reference pixels words keep from their picture's edge
 
   ReadableTextTest() {
     engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
@@ -131,7 +132,7 @@ class ReadableTextTest : public GameSceneTest, public testing::WithParamInterfac
                              Describe(lines) + ") on " + surface->object->Path() + " (" + Describe(surface->box) + ")";
     auto share = CORNER_SHARE.find(SpriteOf(*surface));
     const float radius = surface->box.h * (share == CORNER_SHARE.end() ? DEFAULT_CORNER_SHARE : share->second);
-    const float margin = EDGE_MARGIN * label.canvasScale;
+    const float margin = edgeMargin * label.canvasScale;
     for (Vector2 corner : {Vector2{lines.x, lines.y}, Vector2{lines.x + lines.w, lines.y},
                            Vector2{lines.x, lines.y + lines.h}, Vector2{lines.x + lines.w, lines.y + lines.h}})
       EXPECT_TRUE(InsideRounded(corner, surface->box, radius, margin)) << what << ": touches its edge";
@@ -283,6 +284,19 @@ TEST_P(ReadableTextTest, EveryViewWithLargerText) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
 }
 
+// The reading font is wider and larger buttons make the delete key narrower: with larger text too, on a wide
+// window, the words on the keys and choices still keep clear of their edges. The larger pad fills a 21:9
+// phone's width, so its delete key holds "Стереть" in the reading font at the readable size with half the
+// usual margin, and no more.
+TEST_P(ReadableTextTest, TheGameWithEveryReadingOptionOnAWideWindow) {
+  constexpr int WIDTH = 2000, HEIGHT = 900;
+  engine.SetScreenSize(WIDTH, HEIGHT);
+  readablePx = READABLE_PX * HEIGHT / REFERENCE_HEIGHT;
+  edgeMargin = EDGE_MARGIN / 2;
+  UseOptions("LargerText=1\nDyslexicFont=1\nLargerButtons=1\n");
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
+}
+
 // A long record: every fact of the 12 x 12 tables of each operation answered, most of them right, so the
 // counts run into three figures and the week's bars and minutes show.
 void AnswerEveryFact(ProgressRecord& record) {
@@ -340,6 +354,43 @@ TEST_P(ReadableTextTest, TheProgressViewOfEveryOperationOverALongRecord) {
 }
 
 // Where the report for grown-ups was saved, said in the notice's two lines below the week.
+// Larger text in the reading font on a phone: each day's minutes and each of the map's column numbers stay a word
+// of their own, never run into the next one ("0 Min.0 Min.", "101112").
+TEST_P(ReadableTextTest, TheWeeksMinutesAndTheMapsNumbersStandApartWithLargerText) {
+  constexpr int WIDTH = 540, HEIGHT = 960;
+  constexpr float GAP = 3;  // screen pixels between two neighbours' words
+  engine.SetScreenSize(WIDTH, HEIGHT);
+  readablePx = READABLE_PX * WIDTH / REFERENCE_WIDTH;
+  UseOptions("LargerText=1\nDyslexicFont=1\n");
+  const TempFolder folder{"readable-week"};
+  engine.AddSubsystem(std::make_unique<ProgressRecord>(folder.Path()));
+  AnswerEveryFact(*engine.GetSubsystem<ProgressRecord>());
+  LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  Press("ProgressPanel/Tab-2");  // the times table
+  RunFor(0.1);
+  auto expectApart = [&](const std::string& first, const std::string& suffix, int count) {
+    std::vector<UiBox> words;
+    for (int k = 0; k < count; ++k) {
+      GameObject* label = Scene::Find("Canvas/ProgressPanel/" + first + std::to_string(k) + suffix);
+      ASSERT_NE(label, nullptr) << first << k;
+      LabelFit fit;
+      ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*label, fit));
+      ExpectFit("progress", label->Path(), label->GetComponent<Text>()->text, fit);
+      ScreenRect drawn;
+      ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelBoundsOf(*label, drawn));
+      words.push_back(FromScreen(drawn, static_cast<float>(HEIGHT)));
+    }
+    for (size_t k = 1; k < words.size(); ++k)
+      EXPECT_GE(words[k].x - (words[k - 1].x + words[k - 1].w), GAP)
+          << first << k - 1 << suffix << " (" << Describe(words[k - 1]) << ") runs into the next ("
+          << Describe(words[k]) << ")";
+  };
+  expectApart("Day-", "/Minutes", 7);
+  expectApart("Table/ColumnHead-", "", 12);
+}
+
 TEST_P(ReadableTextTest, TheReportNoticeOfTheProgressView) {
   const TempFolder folder{"readable-report"};
   const std::string home = folder.Path() + "/home";

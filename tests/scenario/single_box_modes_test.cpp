@@ -49,6 +49,23 @@ TEST_F(SingleBoxTest, TheSeatsBoardShowsInTheRunNotOnTheMenu) {
   EXPECT_NE(Label("GamePanel/AnswerText"), "");
 }
 
+// The plate under the laser carries the true/false equation; in the other modes a wrong answer raises the laser
+// into view, and an empty plate hung below it.
+TEST_F(SingleBoxTest, TheLasersEquationPlateShowsInTrueFalseRunsOnly) {
+  auto plateDrawn = [&] { return TheLaser().gameObject->FindChild("QuestionPlate")->GetComponent<SpriteRenderer>()->enabled; };
+  for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) {
+    const bool wanted = mode == GameMode::TRUE_FALSE;
+    LoadMode(mode);
+    EXPECT_FALSE(plateDrawn()) << GameModeName(mode) << " menu";
+    Press("MenuPanel/PlayButton");
+    EXPECT_EQ(plateDrawn(), wanted) << GameModeName(mode) << " run";
+    Press("GamePanel/PauseButton");
+    EXPECT_FALSE(plateDrawn()) << GameModeName(mode) << " paused";
+    Press("PausePanel/ResumeButton");
+    EXPECT_EQ(plateDrawn(), wanted) << GameModeName(mode) << " resumed";
+  }
+}
+
 TEST_F(SingleBoxTest, ARightChoiceScoresJumpsMovesTheLaserDownAndAsksTheNextQuestion) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   int points = Box().points;

@@ -71,6 +71,25 @@ TEST_P(ViewsOnScreenTest, TheGameViewOfEveryMode) {
   }
 }
 
+// The true/false zones mark where taps answer; the score, the difficulty, the spree's flame and the pause button
+// stand beside them, never on their dashed edges.
+TEST_P(ViewsOnScreenTest, TheTrueFalseZonesKeepClearOfTheHud) {
+  StartRun(GameMode::TRUE_FALSE);
+  UiLayout layout;
+  layout.Build(engine);
+  auto box = [&](const std::string& path) {
+    const int index = layout.IndexOf(Scene::Find("Canvas/GamePanel/" + path));
+    EXPECT_GE(index, 0) << path;
+    return index < 0 ? UiBox{} : layout.Nodes()[index].box;
+  };
+  for (const char* zone : {"TrueFalseMode/TrueZone", "TrueFalseMode/FalseZone"})
+    for (const char* hud : {"ScoreBack", "DifficultyBack", "SpreeMeter/Track", "SpreeMeter/Flame", "PauseButton"}) {
+      const UiBox a = box(zone), b = box(hud);
+      const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+      EXPECT_TRUE(apart) << zone << " runs under " << hud;
+    }
+}
+
 // Phones from the smallest to 21:9, a tablet, and landscape windows up to an ultra-wide one.
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, ViewsOnScreenTest,
                          testing::Values(ScreenShape{360, 640}, ScreenShape{540, 960}, ScreenShape{1080, 1920},
