@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/component.h"
+#include "platform/deadline.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
@@ -493,6 +494,9 @@ bool Engine::RunFramePart() {
     case FramePart::START:
       RunStartPart();
       break;
+    case FramePart::PREPARE:
+      if (RunPreparePart()) nextPart = FramePart::PREPARE;
+      break;
     case FramePart::DRAW:
       RunDrawPart();
       break;
@@ -521,6 +525,15 @@ void Engine::RunStartPart() {
   StartPendingComponents();
   ApplyDestroys();
   store->FlushIfChanged();
+}
+
+// Only the first drawing of a new scene is long enough to be worth preparing apart, in slices.
+bool Engine::RunPreparePart() {
+  if (!frameLoadsScene) return false;
+  const Deadline deadline = partSeconds > 0 ? Deadline::In(partSeconds) : Deadline::Never();
+  bool workLeft = false;
+  for (auto& s : subsystems) workLeft = s->PrepareRender(deadline) || workLeft;
+  return workLeft;
 }
 
 void Engine::RunDrawPart() {

@@ -119,8 +119,9 @@ class Engine {
   enum class FramePart {
     UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
     WAKE,    // Awake of the scene built in UPDATE
-    START,   // Start of what the frame made, destroys, and the store saved
-    DRAW,    // drawn, and the frame's end
+    START,    // Start of what the frame made, destroys, and the store saved
+    PREPARE,  // in a frame that loads a scene, its first drawing's labels made ahead; may be cut (LimitPartTime)
+    DRAW,     // drawn, and the frame's end
   };
   // Runs the next part of the frame under way, or the first of a new frame (none once a quit was requested);
   // true while parts of the frame are left.
@@ -129,6 +130,9 @@ class Engine {
   bool FrameUnderWay() const { return nextPart != FramePart::UPDATE; }
   // True while the frame under way has built a new scene: its waking, starting and first drawing are long.
   bool FrameLoadsScene() const { return frameLoadsScene; }
+  // A part that can be cut hands back after about this long, leaving the rest of its work to the next call of
+  // RunFramePart, which runs it again (0: every part runs to its end, the default).
+  void LimitPartTime(double seconds) { partSeconds = seconds; }
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }
   int ExitCode() const { return exitCode; }
@@ -228,6 +232,8 @@ class Engine {
   void FreeObject(GameObject* object);
   void RunUpdatePart();
   void RunStartPart();
+  // True while work is left.
+  bool RunPreparePart();
   void RunDrawPart();
   void UnloadScene();
   void BuildDueScene();
@@ -265,6 +271,7 @@ class Engine {
   std::unique_ptr<UnwokenScene> sceneToWake;  // built by the frame's UPDATE part, woken by its WAKE part
   FramePart nextPart = FramePart::UPDATE;
   bool frameLoadsScene = false;
+  double partSeconds = 0;
   std::vector<std::string> layers{"Default"};
   std::map<std::string, std::string> sceneSections;
   std::vector<std::unique_ptr<Subsystem>> subsystems;

@@ -119,7 +119,7 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
   engine.LoadScene(1);
   const std::vector<PartSeen> seen = RunFrameInParts();
 
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   const struct {
     Part part;
     Entries entries;
@@ -128,6 +128,7 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
       {Part::UPDATE, {"old:Update", "old:OnDestroy"}, false},
       {Part::WAKE, {"new:Awake", "child:Awake"}, false},
       {Part::START, {"new:Start", "child:Start"}, true},
+      {Part::PREPARE, {}, true},
       {Part::DRAW, {"Draw"}, true},
   };
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -155,9 +156,9 @@ TEST_F(FramePartsTest, ACreationStepRefusingItsSceneInTheWakingPartEndsTheGameOn
   engine.LoadScene(1);
   const std::vector<PartSeen> seen = RunFrameInParts();
 
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[1].entries, (Entries{"new:Awake"}));
-  EXPECT_EQ(seen[3].entries, (Entries{"Draw"})) << "the frame still ends";
+  EXPECT_EQ(seen[4].entries, (Entries{"Draw"})) << "the frame still ends";
   EXPECT_TRUE(engine.QuitRequested()) << "a missing child is refused while the scene wakes, as in one load";
   EXPECT_EQ(engine.ExitCode(), 1);
   EXPECT_FALSE(engine.RunFramePart()) << "no frame after the quit";
@@ -173,19 +174,26 @@ class GameFirstFrameTest : public testing::Test {
     std::string screenshot;  // of the first frame
     std::string dump;        // after the tap's frames
     bool runStarted;
+    int prepareSlices;  // the first frame's PREPARE parts
   };
-  Outcome FirstFrameThenTap(bool inParts) {
+  // partSeconds > 0: the parts that can be cut are, after that long.
+  Outcome FirstFrameThenTap(bool inParts, double partSeconds = 0) {
     Engine engine;
+    engine.LimitPartTime(partSeconds);
     EXPECT_TRUE(InstallPlatformSubsystems(engine, {true, WIDTH, HEIGHT, false}));
     engine.AddScene("Bootstrap", "scenes/bootstrap.json");
     engine.AddScene("Game", "scenes/game.json");
     engine.LoadSceneNow(0);
     const std::string picture = folder.Path() + (inParts ? "/parts.png" : "/whole.png");
     engine.RequestScreenshot(picture);
+    int prepareSlices = 0;
     if (inParts) {
       engine.RunFramePart();
       engine.GetInput().QueuePointerDown(PLAY_X, PLAY_Y);
-      while (engine.RunFramePart()) continue;
+      for (bool more = true; more;) {
+        if (engine.NextFramePart() == Engine::FramePart::PREPARE) ++prepareSlices;
+        more = engine.RunFramePart();
+      }
     } else {
       engine.RunFrame();
       engine.GetInput().QueuePointerDown(PLAY_X, PLAY_Y);
@@ -197,7 +205,7 @@ class GameFirstFrameTest : public testing::Test {
     std::ifstream png(picture, std::ios::binary);
     const GameManager* game = engine.FindObjectOfType<GameManager>();
     std::string shot(std::istreambuf_iterator<char>(png), {});
-    return {std::move(shot), DumpState(engine), game && game->IsGameStarted()};
+    return {std::move(shot), DumpState(engine), game && game->IsGameStarted(), prepareSlices};
   }
   static constexpr int WIDTH = 540;
   static constexpr int HEIGHT = 960;
@@ -214,6 +222,18 @@ TEST_F(GameFirstFrameTest, RunInPartsItDrawsWhatItDrawsWholeAndLeavesTheNextTapT
   ASSERT_TRUE(whole.runStarted) << "the tap must reach the play button";
   EXPECT_TRUE(parts.screenshot == whole.screenshot) << "the first frames look different";
   EXPECT_TRUE(parts.dump == whole.dump) << "the game stands differently after the tap";
+  EXPECT_EQ(parts.prepareSlices, 1) << "with no limit the labels are made ahead in one go";
+}
+
+// Its labels made ahead a few at a time, each slice over as soon as it has begun, the first frame still draws
+// what it draws whole.
+TEST_F(GameFirstFrameTest, ItsLabelsPreparedInSlicesItDrawsWhatItDrawsWhole) {
+  const Outcome whole = FirstFrameThenTap(false);
+  const Outcome sliced = FirstFrameThenTap(true, 1e-9);
+  ASSERT_FALSE(whole.screenshot.empty());
+  EXPECT_GT(sliced.prepareSlices, 10) << "a label or so a slice";
+  EXPECT_TRUE(sliced.screenshot == whole.screenshot) << "the first frames look different";
+  EXPECT_TRUE(sliced.dump == whole.dump) << "the game stands differently after the tap";
 }
 
 }  // namespace
