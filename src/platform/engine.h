@@ -16,8 +16,10 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/subtree_waking.h"
 
 class Component;
+class Deadline;
 class Store;
 class Subsystem;
 struct UnwokenScene;
@@ -118,7 +120,7 @@ class Engine {
   // delayed call runs, so a frame run in parts does and draws what one run whole does.
   enum class FramePart {
     UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
-    WAKE,    // Awake of the scene built in UPDATE
+    WAKE,     // Awake of the scene built in UPDATE; may be cut (LimitPartTime)
     START,    // Start of what the frame made, destroys, and the store saved
     PREPARE,  // in a frame that loads a scene, its first drawing's labels made ahead; may be cut (LimitPartTime)
     DRAW,     // drawn, and the frame's end
@@ -188,6 +190,8 @@ class Engine {
   // --- used by the scene loader and template copies ---
   void RegisterComponent(Component& component);
   void AwakeSubtree(GameObject& root);
+  // AwakeSubtree a component at a time until the deadline (at least one a call); true while some are left.
+  bool WakeSome(SubtreeWaking& waking, const Deadline& deadline);
   void MarkTemplate(GameObject& root);
   void AdoptRoot(GameObject& object);
 
@@ -237,7 +241,10 @@ class Engine {
   void RunDrawPart();
   void UnloadScene();
   void BuildDueScene();
-  void WakeBuiltScene();
+  // True while objects are left to wake.
+  bool WakeBuiltScene();
+  // When a part that can be cut stops.
+  Deadline PartDeadline() const;
   void QuitOnSceneError(const std::function<void()>& sceneStep);
   void BuildSceneNow(int index);
   void WakeSceneNow();

@@ -150,6 +150,36 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
   EXPECT_FALSE(next[0].loadsScene) << "a frame without a load has no long parts";
 }
 
+// Cut after every component, the waking runs in the scene's order (parent first, an object's components in
+// order), over as many parts as it takes, and nothing starts or updates until every object is awake.
+TEST_F(FramePartsTest, AWakingCutIntoSlicesWakesInTheSceneOrderAndNothingStartsBeforeAllAreAwake) {
+  WriteScene("new.json", R"({"objects": [
+      {"name": "New", "components": [{"type": "PartProbe", "label": "a"}, {"type": "PartProbe", "label": "b"}],
+       "children": [{"name": "Off", "active": false, "components": [{"type": "PartProbe", "label": "off"}]},
+                    {"name": "Kid", "components": [{"type": "PartProbe", "label": "kid"}],
+                     "children": [{"name": "Grandkid", "components": [{"type": "PartProbe", "label": "grand"}]}]}]},
+      {"name": "Next", "components": [{"type": "PartProbe", "label": "next"}]}]})");
+  engine.LimitPartTime(1e-9);
+  engine.LoadScene(1);
+  const std::vector<PartSeen> seen = RunFrameInParts();
+
+  Entries woken, afterWaking;
+  int wakeParts = 0;
+  for (const PartSeen& part : seen) {
+    if (part.part == Part::WAKE) {
+      ++wakeParts;
+      EXPECT_TRUE(afterWaking.empty()) << "a part after the waking came before its end";
+      woken.insert(woken.end(), part.entries.begin(), part.entries.end());
+    } else if (part.part != Part::UPDATE) {
+      afterWaking.insert(afterWaking.end(), part.entries.begin(), part.entries.end());
+    }
+    EXPECT_EQ(part.frame, seen[0].frame) << "one frame";
+  }
+  EXPECT_EQ(wakeParts, 5) << "a component a part";
+  EXPECT_EQ(woken, (Entries{"a:Awake", "b:Awake", "kid:Awake", "grand:Awake", "next:Awake"}));
+  EXPECT_EQ(afterWaking, (Entries{"a:Start", "b:Start", "kid:Start", "grand:Start", "next:Start", "Draw"}));
+}
+
 TEST_F(FramePartsTest, ACreationStepRefusingItsSceneInTheWakingPartEndsTheGameOnceTheFrameIsDrawn) {
   WriteScene("new.json", R"({"objects": [{"name": "New", "components": [
       {"type": "PartProbe", "label": "new", "needs": "Missing"}]}]})");
@@ -225,9 +255,9 @@ TEST_F(GameFirstFrameTest, RunInPartsItDrawsWhatItDrawsWholeAndLeavesTheNextTapT
   EXPECT_EQ(parts.prepareSlices, 1) << "with no limit the labels are made ahead in one go";
 }
 
-// Its labels made ahead a few at a time, each slice over as soon as it has begun, the first frame still draws
-// what it draws whole.
-TEST_F(GameFirstFrameTest, ItsLabelsPreparedInSlicesItDrawsWhatItDrawsWhole) {
+// Its objects woken and its labels made ahead a few at a time, each slice over as soon as it has begun, the
+// first frame still draws what it draws whole.
+TEST_F(GameFirstFrameTest, WokenAndPreparedInSlicesItDrawsWhatItDrawsWhole) {
   const Outcome whole = FirstFrameThenTap(false);
   const Outcome sliced = FirstFrameThenTap(true, 1e-9);
   ASSERT_FALSE(whole.screenshot.empty());
