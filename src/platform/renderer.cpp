@@ -356,12 +356,15 @@ bool Renderer::PrepareRender(const Deadline& deadline) {
   if (!DrawsThisFrame()) return false;
   prepareDeadline = &deadline;
   labelsLeft = false;
-  labelsPrepared = 0;
+  // The frame's first pass also lays the UI out: it may end before its first label, which may open a font.
+  labelsPrepared = preparedFrame == engine.Time().frameCount ? 0 : -1;
+  preparedFrame = engine.Time().frameCount;
   labelsMadeReady = 0;
   RunPass(Pass::Prepare);
   prepareDeadline = nullptr;
-  // A pass that made no label ready (only ones no font can show) leaves the rest to the drawing.
-  return labelsLeft && labelsMadeReady > 0;
+  // A pass that made no label ready (only ones no font can show) leaves the rest to the drawing; the first may not
+  // have tried one.
+  return labelsLeft && (labelsMadeReady > 0 || labelsPrepared < 0);
 }
 
 void Renderer::Render() {
@@ -823,15 +826,16 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
   return texts->Draw(utf8, style, box, angleDegrees);
 }
 
-// At least one label a pass, so a pass that finds its time up before its first new label still moves on.
+// At least one label a pass after the frame's first, so a pass that finds its time up before its first new label
+// still moves on.
 void Renderer::PrepareText(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   if (texts->Prepared(utf8, style, box)) return;
-  if (labelsPrepared > 0 && prepareDeadline->Passed()) {
+  if (labelsPrepared != 0 && prepareDeadline->Passed()) {
     labelsLeft = true;
     return;
   }
   texts->Prepare(utf8, style, box);
-  ++labelsPrepared;
+  labelsPrepared = std::max(labelsPrepared, 0) + 1;
   if (texts->Prepared(utf8, style, box)) ++labelsMadeReady;
 }
 

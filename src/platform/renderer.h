@@ -204,7 +204,8 @@ class Renderer : public Subsystem {
   Pass pass = Pass::Draw;  // only Draw reaches the screen
   const Deadline* prepareDeadline = nullptr;  // of the Prepare pass under way
   bool labelsLeft = false;                    // the Prepare pass left labels unprepared
-  int labelsPrepared = 0;                     // by the Prepare pass under way
+  int labelsPrepared = 0;                     // by the Prepare pass under way; -1 for none yet in the frame's first
+  uint64_t preparedFrame = 0;                 // the frame of the last Prepare pass
   int labelsMadeReady = 0;                    // of those, the ones Draw will find made
   ScreenGeometry geometry;
   std::vector<SpriteCache::Request> pictureRequests;  // the pictures the hashed frame asked for, in order
