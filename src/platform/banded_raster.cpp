@@ -24,7 +24,8 @@ bool BandedRaster::Advance(const Deadline& deadline) {
   return !failed && rowsDone < height;
 }
 
-// As many rows as the time left takes at the rate of the rows done so far (each band also parses the picture).
+// As many rows as the time left takes at the rate of the rows done so far (each band also parses the
+// picture).
 int BandedRaster::NextBandRows(const Deadline& deadline) const {
   const int left = height - rowsDone;
   if (rowsDone == 0) return std::min(left, std::max(MIN_BAND_ROWS, FIRST_BAND_PIXELS / width));
@@ -38,8 +39,8 @@ bool BandedRaster::AddBand(int rows) {
   SDL_Surface* made = band.empty() ? nullptr : SvgRaster::Surface(band, width, rows);
   // The whole takes the rasteriser's own format from the first band, so bands are copied row by row.
   if (made && !whole) whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, made->format->format);
-  const bool fits = made && whole && made->w == width && made->h == rows && made->format->BytesPerPixel == 4 &&
-                    made->format->format == whole->format->format;
+  const bool fits = made && whole && made->w == width && made->h == rows &&
+                    made->format->BytesPerPixel == 4 && made->format->format == whole->format->format;
   if (fits) {
     for (int y = 0; y < rows; ++y)
       std::memcpy(static_cast<Uint8*>(whole->pixels) + (rowsDone + y) * whole->pitch,

@@ -10,12 +10,13 @@
 
 class BandedRaster {
  public:
-  // The first band is this many pixels (its rows as wide as the picture): the time it takes sizes the next ones.
+  // The first band is this many pixels (its rows as wide as the picture): the time it takes sizes the next
+  // ones.
   static constexpr int FIRST_BAND_PIXELS = 32 * 1024;
   static constexpr int MIN_BAND_ROWS = 8;
 
-  // `svg` is sized to width x height and has a view box (as SvgRaster::Part cuts them): each band is rasterised
-  // from it cut down to the band's rows.
+  // `svg` is sized to width x height and has a view box (as SvgRaster::Part cuts them): each band is
+  // rasterised from it cut down to the band's rows.
   BandedRaster(std::string svg, int width, int height);
   ~BandedRaster();
   BandedRaster(const BandedRaster&) = delete;
@@ -24,8 +25,8 @@ class BandedRaster {
   // Rasterises bands, each sized to what is left of the time, until the picture is whole or the deadline has
   // passed (at least one band a call); true while rows are left.
   bool Advance(const Deadline& deadline);
-  // The whole raster, the caller's to free, once Advance has said no rows are left; null when a band could not
-  // be made.
+  // The whole raster, the caller's to free, once Advance has said no rows are left; null when a band could
+  // not be made.
   SDL_Surface* Take();
   int RowsDone() const { return rowsDone; }
 

@@ -8,7 +8,8 @@ class Deadline {
  public:
   // `seconds` from now; 0 or less has passed already (one step of the work is still done).
   static Deadline In(double seconds) {
-    return Deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    return Deadline(Clock::now() +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
   }
   // Work given it runs to its end.
   static Deadline Never() { return Deadline(Clock::time_point::max()); }

@@ -612,12 +612,15 @@ void Engine::BuildDueScene() {
 bool Engine::WakeBuiltScene() {
   if (!sceneToWake) return false;
   bool objectsLeft = false;
-  QuitOnSceneError([this, &objectsLeft] { objectsLeft = SceneLoader(*this).WakeSome(*sceneToWake, PartDeadline()); });
+  QuitOnSceneError(
+      [this, &objectsLeft] { objectsLeft = SceneLoader(*this).WakeSome(*sceneToWake, PartDeadline()); });
   if (!objectsLeft) sceneToWake.reset();
   return objectsLeft;
 }
 
-Deadline Engine::PartDeadline() const { return partSeconds > 0 ? Deadline::In(partSeconds) : Deadline::Never(); }
+Deadline Engine::PartDeadline() const {
+  return partSeconds > 0 ? Deadline::In(partSeconds) : Deadline::Never();
+}
 
 // A scene file that cannot be used ends the game; the frame still ends, with whatever the scene has left.
 void Engine::QuitOnSceneError(const std::function<void()>& sceneStep) {

@@ -119,10 +119,11 @@ class Engine {
   // browser's page) may run them one at a time: between parts the clock stands and no input, Update or
   // delayed call runs, so a frame run in parts does and draws what one run whole does.
   enum class FramePart {
-    UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
+    UPDATE,   // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
     WAKE,     // Awake of the scene built in UPDATE; may be cut (LimitPartTime)
     START,    // Start of what the frame made, destroys, and the store saved
-    PREPARE,  // in a frame that loads a scene, its first drawing's labels made ahead; may be cut (LimitPartTime)
+    PREPARE,  // in a frame that loads a scene, its first drawing's labels made ahead; may be cut
+              // (LimitPartTime)
     DRAW,     // drawn, and the frame's end
   };
   // Runs the next part of the frame under way, or the first of a new frame (none once a quit was requested);

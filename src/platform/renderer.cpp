@@ -362,8 +362,8 @@ bool Renderer::PrepareRender(const Deadline& deadline) {
   labelsMadeReady = 0;
   RunPass(Pass::Prepare);
   prepareDeadline = nullptr;
-  // A pass that made no label ready (only ones no font can show) leaves the rest to the drawing; the first may not
-  // have tried one.
+  // A pass that made no label ready (only ones no font can show) leaves the rest to the drawing; the first
+  // may not have tried one.
   return labelsLeft && (labelsMadeReady > 0 || labelsPrepared < 0);
 }
 
@@ -826,8 +826,8 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
   return texts->Draw(utf8, style, box, angleDegrees);
 }
 
-// At least one label a pass after the frame's first, so a pass that finds its time up before its first new label
-// still moves on.
+// At least one label a pass after the frame's first, so a pass that finds its time up before its first new
+// label still moves on.
 void Renderer::PrepareText(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   if (texts->Prepared(utf8, style, box)) return;
   if (labelsPrepared != 0 && prepareDeadline->Passed()) {

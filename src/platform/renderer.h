@@ -102,8 +102,8 @@ class Renderer : public Subsystem {
   void BeginItem(const Component* owner);
   // A UI element's box on screen, recorded while geometry is recorded.
   void NoteBox(const Component* element, const ScreenRect& box);
-  // False while only the frame's hash is taken or its labels prepared: geometry is recorded in the drawn and the
-  // laid-out frames.
+  // False while only the frame's hash is taken or its labels prepared: geometry is recorded in the drawn and
+  // the laid-out frames.
   bool RecordsGeometry() const { return pass == Pass::Draw || pass == Pass::Measure; }
   // A window shows its last picture until what would be drawn changes; this draws the next frame anyway
   // (the window was uncovered, fonts arrived, a benchmark draws every frame).
@@ -123,8 +123,8 @@ class Renderer : public Subsystem {
 
  private:
   enum class Kind { Sprite, Line, Particles, WorldText };
-  // Draw: pixels; Hash: the frame's hash only; Measure: the geometry only; Prepare: the labels' layouts and runs
-  // only, made ahead of drawing.
+  // Draw: pixels; Hash: the frame's hash only; Measure: the geometry only; Prepare: the labels' layouts and
+  // runs only, made ahead of drawing.
   enum class Pass { Draw, Hash, Measure, Prepare };
   struct Drawable {
     int layerRank;
@@ -185,7 +185,8 @@ class Renderer : public Subsystem {
   void MixBytes(const void* data, size_t size);
   void Clear(Color color);
   SDL_Texture* Picture(const Sprite& sprite, float widthPx, float heightPx);
-  // In the Prepare pass: the label made ready for drawing, unless the pass's time is up (then it is left over).
+  // In the Prepare pass: the label made ready for drawing, unless the pass's time is up (then it is left
+  // over).
   void PrepareText(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // Whether this frame draws at all (headless frames only when captured); the headless screen matched first.
   bool DrawsThisFrame();
@@ -204,9 +205,9 @@ class Renderer : public Subsystem {
   Pass pass = Pass::Draw;  // only Draw reaches the screen
   const Deadline* prepareDeadline = nullptr;  // of the Prepare pass under way
   bool labelsLeft = false;                    // the Prepare pass left labels unprepared
-  int labelsPrepared = 0;                     // by the Prepare pass under way; -1 for none yet in the frame's first
-  uint64_t preparedFrame = 0;                 // the frame of the last Prepare pass
-  int labelsMadeReady = 0;                    // of those, the ones Draw will find made
+  int labelsPrepared = 0;      // by the Prepare pass under way; -1 for none yet in the frame's first
+  uint64_t preparedFrame = 0;  // the frame of the last Prepare pass
+  int labelsMadeReady = 0;     // of those, the ones Draw will find made
   ScreenGeometry geometry;
   std::vector<SpriteCache::Request> pictureRequests;  // the pictures the hashed frame asked for, in order
   uint64_t hash = 0;

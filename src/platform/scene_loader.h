@@ -42,8 +42,8 @@ class SceneLoader {
   // woken. Between them nothing of the new scene has run. Each throws SceneError as a load does.
   UnwokenScene BuildFile(const std::string& path);
   void Wake(const UnwokenScene& scene);
-  // Wake a component at a time, in the same order, until the deadline; true while some are left. Between calls
-  // nothing of the scene may run.
+  // Wake a component at a time, in the same order, until the deadline; true while some are left. Between
+  // calls nothing of the scene may run.
   bool WakeSome(UnwokenScene& scene, const Deadline& deadline);
   void LoadText(const std::string& text, const std::string& fileLabel);
   // Builds the objects of a scene file as the last children of `parent` and wakes them, for a part of the scene

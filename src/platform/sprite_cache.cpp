@@ -245,9 +245,10 @@ TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, 
 }
 
 // A frame limited in time for pictures makes a part in bands, as much of it as the frame's time left allows,
-// over as many frames as it takes: the sky alone took 50-60 ms at a phone's pixel ratio. Null until it is whole,
-// with the frame's time spent, so no other picture is made in it (the part is counted as postponed).
-TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int height, const std::string& file) {
+// over as many frames as it takes: the sky alone took 50-60 ms at a phone's pixel ratio. Null until it is
+// whole, with the frame's time spent, so no other picture is made in it (the part is counted as postponed).
+TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int height,
+                                         const std::string& file) {
   if (!banded || bandedSvg != svg) {
     if (TexturePtr kept = TextureFromDisk(svg, width, height)) return kept;
     banded = std::make_unique<BandedRaster>(svg, width, height);

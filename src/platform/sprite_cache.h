@@ -78,9 +78,9 @@ class SpriteCache {
   size_t CachedTextures() const { return textures.Size(); }
   // Get calls so far that served a stretched stand-in while their exact raster was still being asked for.
   uint64_t StandIns() const { return standIns; }
-  // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent this
-  // long rasterising, its other new pictures are left out until later frames (0: never, the default). A shown
-  // part is then made in bands over as many frames as it needs, and drawn once it is whole.
+  // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent
+  // this long rasterising, its other new pictures are left out until later frames (0: never, the default). A
+  // shown part is then made in bands over as many frames as it needs, and drawn once it is whole.
   void LimitRasterTimePerFrame(double seconds) { rasterSecondsPerFrame = seconds; }
   // New pictures left out of their frame by that limit so far; a frame that left some out needs another.
   uint64_t Postponed() const { return postponed; }

@@ -19,8 +19,8 @@ class Subsystem {
   virtual void BeforeSceneUnload() {}
   // An object (and its components) is about to be freed.
   virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
-  // In a frame that loads a scene, before it is drawn: what the drawing will need (labels laid out, their runs
-  // made) made ahead, until the deadline; true while some is left, to be called again.
+  // In a frame that loads a scene, before it is drawn: what the drawing will need (labels laid out, their
+  // runs made) made ahead, until the deadline; true while some is left, to be called again.
   virtual bool PrepareRender(const Deadline& deadline) {
     (void)deadline;
     return false;

@@ -30,14 +30,13 @@ std::string Part(const std::string& svg, int width, int height, const SDL_Rect& 
   const std::string numbers = box[1].str().substr(1, box[1].length() - 2);
   if (std::sscanf(numbers.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) != 4) return "";
   static const std::regex SIZING(R"re(\s(width|height)\s*=\s*("[^"]*"|'[^']*'))re");
-  root = std::regex_replace(root.erase(static_cast<size_t>(box.position(0)), static_cast<size_t>(box.length(0))),
-                            SIZING, "");
+  root = std::regex_replace(
+      root.erase(static_cast<size_t>(box.position(0)), static_cast<size_t>(box.length(0))), SIZING, "");
   const float unitsX = w / static_cast<float>(width), unitsY = h / static_cast<float>(height);
-  root += " viewBox=\"" + std::to_string(x + shown.x * unitsX) + " " + std::to_string(y + shown.y * unitsY) + " " +
-          std::to_string(shown.w * unitsX) + " " + std::to_string(shown.h * unitsY) + "\" width=\"" +
+  root += " viewBox=\"" + std::to_string(x + shown.x * unitsX) + " " + std::to_string(y + shown.y * unitsY) +
+          " " + std::to_string(shown.w * unitsX) + " " + std::to_string(shown.h * unitsY) + "\" width=\"" +
           std::to_string(shown.w) + "\" height=\"" + std::to_string(shown.h) + "\"";
   return at.Replaced(svg, root);
 }
-
 
 }  // namespace SvgRaster

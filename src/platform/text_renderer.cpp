@@ -536,7 +536,8 @@ float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const 
   return static_cast<float>(layout.size);
 }
 
-// The runs of both DrawRuns calls of DrawLayout: plain ones always (an outlined run is centred on its plain one).
+// The runs of both DrawRuns calls of DrawLayout: plain ones always (an outlined run is centred on its plain
+// one).
 void TextRenderer::Prepare(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   if (utf8.empty() || !renderer || !AnyFont(style)) return;
   const Layout& layout = CachedLayout(utf8, style, box);

@@ -36,8 +36,8 @@ class TextRenderer {
 
   // Draws the text laid out in box, turned CCW by angleDegrees about the box centre; returns the size used.
   float Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees = 0);
-  // Lays the text out in box and makes the runs Draw draws, drawing nothing: a first frame full of labels is then
-  // made ahead, label by label.
+  // Lays the text out in box and makes the runs Draw draws, drawing nothing: a first frame full of labels is
+  // then made ahead, label by label.
   void Prepare(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // Whether Draw would find the text's layout and runs made (or has nothing to make).
   bool Prepared(const std::string& utf8, const TextStyle& style, const ScreenRect& box);

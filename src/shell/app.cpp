@@ -44,7 +44,8 @@ constexpr const char* LOG_FILE = "zibbit.log";
 constexpr const char* GAME_SCENE_FILE = "scenes/game.json";
 #ifdef __EMSCRIPTEN__
 // A part of a frame that can be cut stops after this long and goes on in the page's next turn: a task of the
-// page's is counted against it once it is longer than 50 ms at a slow phone's quarter of this machine's speed.
+// page's is counted against it once it is longer than 50 ms at a slow phone's quarter of this machine's
+// speed.
 constexpr double WEB_PART_SECONDS = 0.008;
 #endif
 
@@ -183,9 +184,9 @@ Step RunOneFrame(Engine& engine, Session& session) {
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
-// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the
-// new scene's waking, starting and first drawing are long, and the preparing of that drawing is cut into slices
-// of its own), so the page has a turn between them; others run whole.
+// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts
+// (the new scene's waking, starting and first drawing are long, and the preparing of that drawing is cut into
+// slices of its own), so the page has a turn between them; others run whole.
 Step RunWebFrame(Engine& engine, Session& session) {
   if (!engine.FrameUnderWay() && (!MoreFrames(session) || BeforeFrame(engine, session) == Step::Stop))
     return Step::Stop;

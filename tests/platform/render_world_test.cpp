@@ -468,15 +468,16 @@ TEST_F(RenderWorldTest, ABucketedCacheRasterisesOnlyTheShownPartAndItLooksLikeTh
   }
 }
 
-// A frame short of time for pictures makes a large part in bands over several frames, shows none of it until it
-// is whole, and then shows what the part made at once shows.
+// A frame short of time for pictures makes a large part in bands over several frames, shows none of it until
+// it is whole, and then shows what the part made at once shows.
 TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtOnce) {
-  Write("sprites/sky.svg",
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160" viewBox="0 0 90 160">)svg"
-        R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#74c0f0"/>)svg"
-        R"svg(<stop offset="1" stop-color="#e9f7ff"/></linearGradient></defs><rect width="90" height="160" fill="url(#g)"/>)svg"
-        R"svg(<circle cx="61.3" cy="40.7" r="17.1" fill="#fff" fill-opacity="0.4"/>)svg"
-        R"svg(<path d="M3 90C20 70 40 110 88 95L80 130Q40 150 5 120Z" fill="#3a7"/></svg>)svg");
+  Write(
+      "sprites/sky.svg",
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160" viewBox="0 0 90 160">)svg"
+      R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#74c0f0"/>)svg"
+      R"svg(<stop offset="1" stop-color="#e9f7ff"/></linearGradient></defs><rect width="90" height="160" fill="url(#g)"/>)svg"
+      R"svg(<circle cx="61.3" cy="40.7" r="17.1" fill="#fff" fill-opacity="0.4"/>)svg"
+      R"svg(<path d="M3 90C20 70 40 110 88 95L80 130Q40 150 5 120Z" fill="#3a7"/></svg>)svg");
   SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
   const SDL_Rect shown{100, 150, 630, 1120};  // of the picture drawn at 900 x 1600
   SpriteCache atOnce(sdl, 0);
@@ -492,7 +493,8 @@ TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtO
   }
   ASSERT_NE(banded, nullptr);
   EXPECT_GT(frames, 10) << "made over several frames";
-  EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1)) << "each frame before the last asks for another";
+  EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1))
+      << "each frame before the last asks for another";
   SDL_Texture* whole = atOnce.GetPart(Sprite{"sky"}, 900, 1600, shown);
   ASSERT_NE(whole, nullptr);
   int worst = 0, differing = 0;
