@@ -13,10 +13,12 @@
 #include "platform/engine.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
+#include "platform/renderer.h"
 #include "platform/require.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
 #include "platform/subsystem.h"
+#include "platform/text_renderer.h"
 #include "run/game_manager.h"
 #include "support/temp_folder.h"
 
@@ -205,6 +207,7 @@ class GameFirstFrameTest : public testing::Test {
     std::string dump;        // after the tap's frames
     bool runStarted;
     int prepareSlices;  // the first frame's PREPARE parts
+    long runsMadeByDraw;  // label runs the first frame's DRAW part made itself
   };
   // partSeconds > 0: the parts that can be cut are, after that long.
   Outcome FirstFrameThenTap(bool inParts, double partSeconds = 0) {
@@ -217,12 +220,18 @@ class GameFirstFrameTest : public testing::Test {
     const std::string picture = folder.Path() + (inParts ? "/parts.png" : "/whole.png");
     engine.RequestScreenshot(picture);
     int prepareSlices = 0;
+    long runsMadeByDraw = -1;
     if (inParts) {
       engine.RunFramePart();
       engine.GetInput().QueuePointerDown(PLAY_X, PLAY_Y);
+      const TextRenderer& texts = engine.GetSubsystem<Renderer>()->Texts();
       for (bool more = true; more;) {
-        if (engine.NextFramePart() == Engine::FramePart::PREPARE) ++prepareSlices;
+        const Engine::FramePart part = engine.NextFramePart();
+        if (part == Engine::FramePart::PREPARE) ++prepareSlices;
+        const size_t runsBefore = texts.CachedTextures();
         more = engine.RunFramePart();
+        if (part == Engine::FramePart::DRAW)
+          runsMadeByDraw = static_cast<long>(texts.CachedTextures()) - static_cast<long>(runsBefore);
       }
     } else {
       engine.RunFrame();
@@ -235,7 +244,7 @@ class GameFirstFrameTest : public testing::Test {
     std::ifstream png(picture, std::ios::binary);
     const GameManager* game = engine.FindObjectOfType<GameManager>();
     std::string shot(std::istreambuf_iterator<char>(png), {});
-    return {std::move(shot), DumpState(engine), game && game->IsGameStarted(), prepareSlices};
+    return {std::move(shot), DumpState(engine), game && game->IsGameStarted(), prepareSlices, runsMadeByDraw};
   }
   static constexpr int WIDTH = 540;
   static constexpr int HEIGHT = 960;
@@ -262,6 +271,7 @@ TEST_F(GameFirstFrameTest, WokenAndPreparedInSlicesItDrawsWhatItDrawsWhole) {
   const Outcome sliced = FirstFrameThenTap(true, 1e-9);
   ASSERT_FALSE(whole.screenshot.empty());
   EXPECT_GT(sliced.prepareSlices, 10) << "a label or so a slice";
+  EXPECT_EQ(sliced.runsMadeByDraw, 0) << "the drawing finds every label's runs made";
   EXPECT_TRUE(sliced.screenshot == whole.screenshot) << "the first frames look different";
   EXPECT_TRUE(sliced.dump == whole.dump) << "the game stands differently after the tap";
 }
