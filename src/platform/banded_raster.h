@@ -29,6 +29,8 @@ class BandedRaster {
   // not be made.
   SDL_Surface* Take();
   int RowsDone() const { return rowsDone; }
+  // No rows are left (or a band could not be made).
+  bool Whole() const { return failed || rowsDone >= height; }
 
  private:
   int NextBandRows(const Deadline& deadline) const;

@@ -557,6 +557,19 @@ bool Engine::RunPreparePart() {
   return workLeft;
 }
 
+bool Engine::HasWorkBetweenFrames() const {
+  for (const auto& s : subsystems)
+    if (s->HasWorkBetweenFrames()) return true;
+  return false;
+}
+
+bool Engine::RunWorkBetweenFrames() {
+  const Deadline deadline = PartDeadline();
+  bool workLeft = false;
+  for (auto& s : subsystems) workLeft = s->WorkBetweenFrames(deadline) || workLeft;
+  return workLeft;
+}
+
 void Engine::RunDrawPart() {
   for (auto& s : subsystems) s->Render();
   for (auto& s : subsystems) s->EndFrame();

@@ -136,6 +136,10 @@ class Engine {
   // A part that can be cut hands back after about this long, leaving the rest of its work to the next call of
   // RunFramePart, which runs it again (0: every part runs to its end, the default).
   void LimitPartTime(double seconds) { partSeconds = seconds; }
+  // Between frames: whether a subsystem has work for a turn of its own (see Subsystem::WorkBetweenFrames), and
+  // that work done for the part time (LimitPartTime); true while some is left.
+  bool HasWorkBetweenFrames() const;
+  bool RunWorkBetweenFrames();
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }
   int ExitCode() const { return exitCode; }

@@ -266,6 +266,7 @@ void Renderer::MakeCaches() {
   // instead of one long one, which the browser counts against the page.
   sprites->LimitRasterTimePerFrame(WEB_RASTER_SECONDS_PER_FRAME);
   sprites->RasteriseOnlyShownParts();
+  sprites->MakeBandsBetweenFrames();
 #endif
   UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);
@@ -366,6 +367,10 @@ bool Renderer::PrepareRender(const Deadline& deadline) {
   // may not have tried one.
   return labelsLeft && (labelsMadeReady > 0 || labelsPrepared < 0);
 }
+
+bool Renderer::WorkBetweenFrames(const Deadline& deadline) { return sprites && sprites->AdvanceBands(deadline); }
+
+bool Renderer::HasWorkBetweenFrames() const { return sprites && sprites->BandsUnderWay(); }
 
 void Renderer::Render() {
   if (!DrawsThisFrame()) return;
@@ -635,6 +640,10 @@ bool Renderer::DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color 
     return true;
   }
   SDL_Texture* texture = sprites->GetPart(sprite, dst.w, dst.h, shown);
+  if (!texture && sprites->BandsUnderWay()) {
+    DrawTexture(nullptr, part, tint, 0, 0.5f, 0.5f, 0);  // a stand-in, as a picture left out of its frame
+    return true;
+  }
   if (!texture) return false;
   if (RecordsGeometry()) geometry.Cover(dst, 0, 0.5f, 0.5f);
   CopyTexture(texture, part, tint, 0, 0.5f, 0.5f, 0);

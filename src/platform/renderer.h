@@ -69,6 +69,9 @@ class Renderer : public Subsystem {
   // are left. Only for a frame that Render will draw.
   bool PrepareRender(const Deadline& deadline) override;
   void Render() override;
+  // The bands of a picture made between frames (see SpriteCache::MakeBandsBetweenFrames).
+  bool HasWorkBetweenFrames() const override;
+  bool WorkBetweenFrames(const Deadline& deadline) override;
 
   // Drawn after the world in every frame that is drawn (the UI system registers itself here).
   void SetOverlay(std::function<void(Renderer&)> drawer);

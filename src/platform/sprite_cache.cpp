@@ -254,9 +254,10 @@ TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int 
     banded = std::make_unique<BandedRaster>(svg, width, height);
     bandedSvg = svg;
   }
-  if (banded->Advance(Deadline::In(rasterSecondsPerFrame - rasterSecondsThisFrame))) {
+  if (bandsBetweenFrames ? !banded->Whole()
+                         : banded->Advance(Deadline::In(rasterSecondsPerFrame - rasterSecondsThisFrame))) {
     ++postponed;
-    rasterSecondsThisFrame = std::max(rasterSecondsThisFrame, rasterSecondsPerFrame);
+    if (!bandsBetweenFrames) rasterSecondsThisFrame = std::max(rasterSecondsThisFrame, rasterSecondsPerFrame);
     return nullptr;
   }
   SDL_Surface* made = banded->Take();
@@ -265,6 +266,8 @@ TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int 
   if (made && disk) disk->Keep(svg, width, height, *made);
   return ToTexture(made, file);
 }
+
+bool SpriteCache::AdvanceBands(const Deadline& deadline) { return BandsUnderWay() && banded->Advance(deadline); }
 
 SpriteCache::RasterTurn SpriteCache::TurnOf(const std::string& key, bool waits) {
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();

@@ -25,6 +25,13 @@ class Subsystem {
     (void)deadline;
     return false;
   }
+  // Work that a browser gives turns of their own between frames, once a frame is over, until the deadline; true
+  // while some is left. Never asked for elsewhere.
+  virtual bool HasWorkBetweenFrames() const { return false; }
+  virtual bool WorkBetweenFrames(const Deadline& deadline) {
+    (void)deadline;
+    return false;
+  }
   // Draw and present the frame.
   virtual void Render() {}
   // Last thing in a frame: audio streaming.

@@ -132,6 +132,7 @@ struct Session {
   StartUp startUp{};
   long frame = 0;
   bool scriptStarted = false;
+  bool workBetweenFrames = false;  // the browser's next turn is for the work between frames
 };
 
 // A script is written against the game a player sees, so it starts once the game scene has had its first
@@ -206,8 +207,17 @@ int WebTurn(Engine& engine, Session& session) {
     session.start = NextStartStep(session.start);
     return WEB_RUN_AGAIN_SOON;
   }
-  if (RunWebFrame(engine, session) == Step::Next)
-    return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
+  if (session.workBetweenFrames) {
+    session.workBetweenFrames = false;
+    engine.RunWorkBetweenFrames();
+    return WEB_KEEP_RUNNING;
+  }
+  if (RunWebFrame(engine, session) == Step::Next) {
+    if (engine.FrameUnderWay()) return WEB_RUN_AGAIN_SOON;
+    // A turn of its own after the frame, then the next frame.
+    session.workBetweenFrames = engine.HasWorkBetweenFrames();
+    return session.workBetweenFrames ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
+  }
   engine.GetStore().Flush();
   return engine.ExitCode();
 }

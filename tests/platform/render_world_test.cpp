@@ -468,8 +468,26 @@ TEST_F(RenderWorldTest, ABucketedCacheRasterisesOnlyTheShownPartAndItLooksLikeTh
   }
 }
 
-// A frame short of time for pictures makes a large part in bands over several frames, shows none of it until
-// it is whole, and then shows what the part made at once shows.
+// The two textures show the same part of a picture, but for a curve's smoothed edge: each band flattens it afresh.
+void ExpectLooksAlike(SDL_Renderer* sdl, SDL_Texture* banded, SDL_Texture* whole, const SDL_Rect& shown) {
+  int worst = 0, differing = 0;
+  for (int y = 0; y < shown.h; y += HEIGHT)
+    for (int x = 0; x < shown.w; x += WIDTH) {
+      const SDL_Rect tile{x, y, std::min(WIDTH, shown.w - x), std::min(HEIGHT, shown.h - y)};
+      const std::vector<Uint8> got = Copied(sdl, banded, tile);
+      const std::vector<Uint8> want = Copied(sdl, whole, tile);
+      for (size_t i = 0; i < got.size(); ++i) {
+        worst = std::max(worst, std::abs(got[i] - want[i]));
+        if (got[i] != want[i]) ++differing;
+      }
+    }
+  EXPECT_LE(worst, 8) << "largest difference of a channel";
+  EXPECT_LT(differing, shown.w * shown.h * 4 / 500) << "channels that differ at all";
+}
+
+// A frame short of time for pictures makes a large part in bands over several frames (or leaves them to the turns
+// between frames, keeping its own time for other pictures), shows none of it until it is whole, and then shows
+// what the part made at once shows.
 TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtOnce) {
   Write(
       "sprites/sky.svg",
@@ -482,35 +500,33 @@ TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtO
   const SDL_Rect shown{100, 150, 630, 1120};  // of the picture drawn at 900 x 1600
   SpriteCache atOnce(sdl, 0);
   atOnce.RasteriseOnlyShownParts();
-  SpriteCache inBands(sdl, 0);
-  inBands.RasteriseOnlyShownParts();
-  inBands.LimitRasterTimePerFrame(1e-9);  // a band a frame
-  SDL_Texture* banded = nullptr;
-  int frames = 0;
-  for (; !banded && frames < 1000; ++frames) {
-    inBands.StartFrame();
-    banded = inBands.GetPart(Sprite{"sky"}, 900, 1600, shown);
-  }
-  ASSERT_NE(banded, nullptr);
-  EXPECT_GT(frames, 10) << "made over several frames";
-  EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1))
-      << "each frame before the last asks for another";
   SDL_Texture* whole = atOnce.GetPart(Sprite{"sky"}, 900, 1600, shown);
   ASSERT_NE(whole, nullptr);
-  int worst = 0, differing = 0;
-  for (int y = 0; y < shown.h; y += HEIGHT)
-    for (int x = 0; x < shown.w; x += WIDTH) {
-      const SDL_Rect tile{x, y, std::min(WIDTH, shown.w - x), std::min(HEIGHT, shown.h - y)};
-      const std::vector<Uint8> got = Copied(sdl, banded, tile);
-      const std::vector<Uint8> want = Copied(sdl, whole, tile);
-      for (size_t i = 0; i < got.size(); ++i) {
-        worst = std::max(worst, std::abs(got[i] - want[i]));
-        if (got[i] != want[i]) ++differing;
-      }
+  for (const bool betweenFrames : {false, true}) {
+    SCOPED_TRACE(betweenFrames ? "between frames" : "in frames");
+    SpriteCache inBands(sdl, 0);
+    inBands.RasteriseOnlyShownParts();
+    // In frames a band a frame; between frames a band a turn, the frames having time to spare.
+    inBands.LimitRasterTimePerFrame(betweenFrames ? 1 : 1e-9);
+    if (betweenFrames) inBands.MakeBandsBetweenFrames();
+    SDL_Texture* banded = nullptr;
+    int frames = 0;
+    for (; !banded && frames < 1000; ++frames) {
+      inBands.StartFrame();
+      banded = inBands.GetPart(Sprite{"sky"}, 900, 1600, shown);
+      if (banded || !betweenFrames) continue;
+      EXPECT_TRUE(inBands.BandsUnderWay());
+      const float side = 10.0f + static_cast<float>(frames);
+      EXPECT_NE(inBands.Get(Sprite{"square"}, side, side), nullptr) << "the frame keeps its time for other pictures";
+      inBands.AdvanceBands(Deadline::In(1e-9));
     }
-  // Only a curve's smoothed edge may differ by a few steps: each band flattens it afresh.
-  EXPECT_LE(worst, 8) << "largest difference of a channel";
-  EXPECT_LT(differing, shown.w * shown.h * 4 / 500) << "channels that differ at all";
+    ASSERT_NE(banded, nullptr);
+    EXPECT_FALSE(inBands.BandsUnderWay());
+    EXPECT_GT(frames, 10) << "made over several frames";
+    EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1))
+        << "each frame before the last asks for another";
+    ExpectLooksAlike(sdl, banded, whole, shown);
+  }
 }
 
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
