@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/component.h"
+#include "platform/deadline.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
@@ -174,20 +175,41 @@ void Engine::MarkTemplate(GameObject& root) {
 }
 
 void Engine::AwakeSubtree(GameObject& root) {
-  if (root.isTemplate || !root.ActiveInHierarchy()) return;
-  // Children first would let a parent see half-built children; the scene's order is parent first.
-  std::vector<Component*> toWake;
-  for (auto& c : root.components)
-    if (!c->awoken) toWake.push_back(c.get());
-  for (auto* c : toWake) {
-    if (root.IsBeingDestroyed()) break;
-    c->awoken = true;
-    pendingStart.push_back(c);
-    ++pendingStartChanges;
-    c->Awake();
+  SubtreeWaking waking(root);
+  WakeSome(waking, Deadline::Never());
+}
+
+// Children first would let a parent see half-built children; the scene's order is parent first. An object is
+// looked at (a template, switched off) when its turn comes, its components taken then, and its children once
+// those are awake.
+bool Engine::WakeSome(SubtreeWaking& waking, const Deadline& deadline) {
+  bool wokeAny = false;
+  for (;;) {
+    if (GameObject* object = waking.object) {
+      while (waking.nextComponent < waking.components.size() && !object->IsBeingDestroyed()) {
+        if (wokeAny && deadline.Passed()) return true;
+        Component* c = waking.components[waking.nextComponent++];
+        c->awoken = true;
+        pendingStart.push_back(c);
+        ++pendingStartChanges;
+        c->Awake();
+        wokeAny = true;
+      }
+      waking.levels.push_back({object->Children(), 0});
+      waking.object = nullptr;
+    }
+    while (!waking.levels.empty() && waking.levels.back().next == waking.levels.back().objects.size())
+      waking.levels.pop_back();
+    if (waking.levels.empty()) return false;
+    SubtreeWaking::Level& level = waking.levels.back();
+    GameObject* next = level.objects[level.next++];
+    if (next->isTemplate || !next->ActiveInHierarchy()) continue;
+    waking.object = next;
+    waking.components.clear();
+    for (auto& c : next->components)
+      if (!c->awoken) waking.components.push_back(c.get());
+    waking.nextComponent = 0;
   }
-  std::vector<GameObject*> kids = root.Children();
-  for (auto* child : kids) AwakeSubtree(*child);
 }
 
 GameObject* Engine::CopySubtree(const GameObject& source, GameObject* parent, ObjectRemap& map) {
@@ -488,10 +510,13 @@ bool Engine::RunFramePart() {
       RunUpdatePart();
       break;
     case FramePart::WAKE:
-      WakeBuiltScene();
+      if (WakeBuiltScene()) nextPart = FramePart::WAKE;
       break;
     case FramePart::START:
       RunStartPart();
+      break;
+    case FramePart::PREPARE:
+      if (RunPreparePart()) nextPart = FramePart::PREPARE;
       break;
     case FramePart::DRAW:
       RunDrawPart();
@@ -521,6 +546,28 @@ void Engine::RunStartPart() {
   StartPendingComponents();
   ApplyDestroys();
   store->FlushIfChanged();
+}
+
+// Only the first drawing of a new scene is long enough to be worth preparing apart, in slices.
+bool Engine::RunPreparePart() {
+  if (!frameLoadsScene) return false;
+  const Deadline deadline = PartDeadline();
+  bool workLeft = false;
+  for (auto& s : subsystems) workLeft = s->PrepareRender(deadline) || workLeft;
+  return workLeft;
+}
+
+bool Engine::HasWorkBetweenFrames() const {
+  for (const auto& s : subsystems)
+    if (s->HasWorkBetweenFrames()) return true;
+  return false;
+}
+
+bool Engine::RunWorkBetweenFrames() {
+  const Deadline deadline = PartDeadline();
+  bool workLeft = false;
+  for (auto& s : subsystems) workLeft = s->WorkBetweenFrames(deadline) || workLeft;
+  return workLeft;
 }
 
 void Engine::RunDrawPart() {
@@ -575,8 +622,17 @@ void Engine::BuildDueScene() {
   QuitOnSceneError([this, index] { BuildSceneNow(index); });
 }
 
-void Engine::WakeBuiltScene() {
-  if (sceneToWake) QuitOnSceneError([this] { WakeSceneNow(); });
+bool Engine::WakeBuiltScene() {
+  if (!sceneToWake) return false;
+  bool objectsLeft = false;
+  QuitOnSceneError(
+      [this, &objectsLeft] { objectsLeft = SceneLoader(*this).WakeSome(*sceneToWake, PartDeadline()); });
+  if (!objectsLeft) sceneToWake.reset();
+  return objectsLeft;
+}
+
+Deadline Engine::PartDeadline() const {
+  return partSeconds > 0 ? Deadline::In(partSeconds) : Deadline::Never();
 }
 
 // A scene file that cannot be used ends the game; the frame still ends, with whatever the scene has left.

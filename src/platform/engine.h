@@ -16,8 +16,10 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/subtree_waking.h"
 
 class Component;
+class Deadline;
 class Store;
 class Subsystem;
 struct UnwokenScene;
@@ -117,10 +119,12 @@ class Engine {
   // browser's page) may run them one at a time: between parts the clock stands and no input, Update or
   // delayed call runs, so a frame run in parts does and draws what one run whole does.
   enum class FramePart {
-    UPDATE,  // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
-    WAKE,    // Awake of the scene built in UPDATE
-    START,   // Start of what the frame made, destroys, and the store saved
-    DRAW,    // drawn, and the frame's end
+    UPDATE,   // the clock, input, physics, delayed calls, routines, Update and destroys; a scene due is built
+    WAKE,     // Awake of the scene built in UPDATE; may be cut (LimitPartTime)
+    START,    // Start of what the frame made, destroys, and the store saved
+    PREPARE,  // in a frame that loads a scene, its first drawing's labels made ahead; may be cut
+              // (LimitPartTime)
+    DRAW,     // drawn, and the frame's end
   };
   // Runs the next part of the frame under way, or the first of a new frame (none once a quit was requested);
   // true while parts of the frame are left.
@@ -129,6 +133,13 @@ class Engine {
   bool FrameUnderWay() const { return nextPart != FramePart::UPDATE; }
   // True while the frame under way has built a new scene: its waking, starting and first drawing are long.
   bool FrameLoadsScene() const { return frameLoadsScene; }
+  // A part that can be cut hands back after about this long, leaving the rest of its work to the next call of
+  // RunFramePart, which runs it again (0: every part runs to its end, the default).
+  void LimitPartTime(double seconds) { partSeconds = seconds; }
+  // Between frames: whether a subsystem has work for a turn of its own (see Subsystem::WorkBetweenFrames), and
+  // that work done for the part time (LimitPartTime); true while some is left.
+  bool HasWorkBetweenFrames() const;
+  bool RunWorkBetweenFrames();
   void RequestQuit(int exitCode = 0);
   bool QuitRequested() const { return quitRequested; }
   int ExitCode() const { return exitCode; }
@@ -184,6 +195,8 @@ class Engine {
   // --- used by the scene loader and template copies ---
   void RegisterComponent(Component& component);
   void AwakeSubtree(GameObject& root);
+  // AwakeSubtree a component at a time until the deadline (at least one a call); true while some are left.
+  bool WakeSome(SubtreeWaking& waking, const Deadline& deadline);
   void MarkTemplate(GameObject& root);
   void AdoptRoot(GameObject& object);
 
@@ -228,10 +241,15 @@ class Engine {
   void FreeObject(GameObject* object);
   void RunUpdatePart();
   void RunStartPart();
+  // True while work is left.
+  bool RunPreparePart();
   void RunDrawPart();
   void UnloadScene();
   void BuildDueScene();
-  void WakeBuiltScene();
+  // True while objects are left to wake.
+  bool WakeBuiltScene();
+  // When a part that can be cut stops.
+  Deadline PartDeadline() const;
   void QuitOnSceneError(const std::function<void()>& sceneStep);
   void BuildSceneNow(int index);
   void WakeSceneNow();
@@ -265,6 +283,7 @@ class Engine {
   std::unique_ptr<UnwokenScene> sceneToWake;  // built by the frame's UPDATE part, woken by its WAKE part
   FramePart nextPart = FramePart::UPDATE;
   bool frameLoadsScene = false;
+  double partSeconds = 0;
   std::vector<std::string> layers{"Default"};
   std::map<std::string, std::string> sceneSections;
   std::vector<std::unique_ptr<Subsystem>> subsystems;

@@ -21,6 +21,7 @@
 #endif
 
 #include "platform/camera.h"
+#include "platform/deadline.h"
 #include "platform/engine.h"
 #include "platform/line_renderer.h"
 #include "platform/log.h"
@@ -265,6 +266,7 @@ void Renderer::MakeCaches() {
   // instead of one long one, which the browser counts against the page.
   sprites->LimitRasterTimePerFrame(WEB_RASTER_SECONDS_PER_FRAME);
   sprites->RasteriseOnlyShownParts();
+  sprites->MakeBandsBetweenFrames();
 #endif
   UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);
@@ -344,11 +346,34 @@ int Renderer::OutputHeight() const {
   return h;
 }
 
-void Renderer::Render() {
-  // Headless frames that nobody looks at are not drawn: that keeps test and soak runs fast.
-  if (!window && engine.PendingScreenshot().empty()) return;
+// Headless frames that nobody looks at are not drawn: that keeps test and soak runs fast.
+bool Renderer::DrawsThisFrame() {
+  if (!window && engine.PendingScreenshot().empty()) return false;
   if (!window) MatchOffscreenToScreen();
-  if (!sdl) return;
+  return sdl != nullptr;
+}
+
+bool Renderer::PrepareRender(const Deadline& deadline) {
+  if (!DrawsThisFrame()) return false;
+  prepareDeadline = &deadline;
+  labelsLeft = false;
+  // The frame's first pass also lays the UI out: it may end before its first label, which may open a font.
+  labelsPrepared = preparedFrame == engine.Time().frameCount ? 0 : -1;
+  preparedFrame = engine.Time().frameCount;
+  labelsMadeReady = 0;
+  RunPass(Pass::Prepare);
+  prepareDeadline = nullptr;
+  // A pass that made no label ready (only ones no font can show) leaves the rest to the drawing; the first
+  // may not have tried one.
+  return labelsLeft && (labelsMadeReady > 0 || labelsPrepared < 0);
+}
+
+bool Renderer::WorkBetweenFrames(const Deadline& deadline) { return sprites && sprites->AdvanceBands(deadline); }
+
+bool Renderer::HasWorkBetweenFrames() const { return sprites && sprites->BandsUnderWay(); }
+
+void Renderer::Render() {
+  if (!DrawsThisFrame()) return;
   sprites->StartFrame();
   texts->StartFrame();
   // A window whose picture would come out the same is left as it is: an idle menu then costs almost nothing.
@@ -451,7 +476,7 @@ void Renderer::MixBytes(const void* data, size_t size) {
 // Laying out needs no raster at all.
 SDL_Texture* Renderer::Picture(const Sprite& sprite, float widthPx, float heightPx) {
   if (pass == Pass::Draw) return sprites->Get(sprite, widthPx, heightPx);
-  if (pass == Pass::Measure) return nullptr;
+  if (pass != Pass::Hash) return nullptr;
   MixBytes(sprite.name.data(), sprite.name.size());
   pictureRequests.push_back({sprite.name, widthPx, heightPx});
   return nullptr;
@@ -596,7 +621,8 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sprite, const View& view
 // The part sits where the whole raster's copy (at dst rounded to whole pixels) would put those pixels, and
 // pixels off the screen are never drawn, so the screen shows the same.
 bool Renderer::DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color tint) {
-  if (!sdl || !sprites || !sprites->MakesShownParts() || pass == Pass::Measure || Channel(tint.a) == 0)
+  if (!sdl || !sprites || !sprites->MakesShownParts() || pass == Pass::Measure || pass == Pass::Prepare ||
+      Channel(tint.a) == 0)
     return false;
   const SDL_Rect raster{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                         static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
@@ -614,6 +640,10 @@ bool Renderer::DrawShownPart(const Sprite& sprite, const ScreenRect& dst, Color 
     return true;
   }
   SDL_Texture* texture = sprites->GetPart(sprite, dst.w, dst.h, shown);
+  if (!texture && sprites->BandsUnderWay()) {
+    DrawTexture(nullptr, part, tint, 0, 0.5f, 0.5f, 0);  // a stand-in, as a picture left out of its frame
+    return true;
+  }
   if (!texture) return false;
   if (RecordsGeometry()) geometry.Cover(dst, 0, 0.5f, 0.5f);
   CopyTexture(texture, part, tint, 0, 0.5f, 0.5f, 0);
@@ -721,7 +751,7 @@ void Renderer::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, Color ti
   if (!texture) texture = white;
   if (!texture) return;
   if (RecordsGeometry()) geometry.Cover(dst, angleDegrees, pivotX, pivotY);
-  if (pass == Pass::Measure) return;
+  if (pass == Pass::Measure || pass == Pass::Prepare) return;
   if (pass == Pass::Hash) {
     Mix(texture);
     Mix(dst);
@@ -769,7 +799,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color tin
 void Renderer::FillRect(const ScreenRect& dst, Color color) {
   if (!sdl || Channel(color.a) == 0) return;
   if (RecordsGeometry()) geometry.Cover(dst);
-  if (pass == Pass::Measure) return;
+  if (pass == Pass::Measure || pass == Pass::Prepare) return;
   if (pass == Pass::Hash) {
     Mix(dst);
     Mix(color);
@@ -796,9 +826,26 @@ float Renderer::DrawText(const std::string& utf8, const TextStyle& style, const 
     Mix(box);
     return style.size;
   }
+  if (pass == Pass::Prepare) {
+    PrepareText(utf8, style, box);
+    return style.size;
+  }
   if (!utf8.empty() && Channel(style.color.a) > 0) CoverText(utf8, style, box, angleDegrees);
   if (pass == Pass::Measure) return style.size;
   return texts->Draw(utf8, style, box, angleDegrees);
+}
+
+// At least one label a pass after the frame's first, so a pass that finds its time up before its first new
+// label still moves on.
+void Renderer::PrepareText(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  if (texts->Prepared(utf8, style, box)) return;
+  if (labelsPrepared != 0 && prepareDeadline->Passed()) {
+    labelsLeft = true;
+    return;
+  }
+  texts->Prepare(utf8, style, box);
+  labelsPrepared = std::max(labelsPrepared, 0) + 1;
+  if (texts->Prepared(utf8, style, box)) ++labelsMadeReady;
 }
 
 // Text turns about its box's centre, which is not the centre of the lines it takes.

@@ -21,6 +21,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 class Camera;
 class Component;
+class Deadline;
 class Engine;
 class LineRenderer;
 class ParticleEmitter;
@@ -64,7 +65,13 @@ class Renderer : public Subsystem {
   bool Ready() const { return sdl != nullptr; }
   Backend GetBackend() const { return backend; }
 
+  // The labels of the frame laid out and their runs made, label by label until the deadline; true while some
+  // are left. Only for a frame that Render will draw.
+  bool PrepareRender(const Deadline& deadline) override;
   void Render() override;
+  // The bands of a picture made between frames (see SpriteCache::MakeBandsBetweenFrames).
+  bool HasWorkBetweenFrames() const override;
+  bool WorkBetweenFrames(const Deadline& deadline) override;
 
   // Drawn after the world in every frame that is drawn (the UI system registers itself here).
   void SetOverlay(std::function<void(Renderer&)> drawer);
@@ -98,8 +105,9 @@ class Renderer : public Subsystem {
   void BeginItem(const Component* owner);
   // A UI element's box on screen, recorded while geometry is recorded.
   void NoteBox(const Component* element, const ScreenRect& box);
-  // False while only the frame's hash is taken: geometry is recorded in the drawn and the laid-out frames.
-  bool RecordsGeometry() const { return pass != Pass::Hash; }
+  // False while only the frame's hash is taken or its labels prepared: geometry is recorded in the drawn and
+  // the laid-out frames.
+  bool RecordsGeometry() const { return pass == Pass::Draw || pass == Pass::Measure; }
   // A window shows its last picture until what would be drawn changes; this draws the next frame anyway
   // (the window was uncovered, fonts arrived, a benchmark draws every frame).
   void Invalidate() { shownHash = 0; }
@@ -118,8 +126,9 @@ class Renderer : public Subsystem {
 
  private:
   enum class Kind { Sprite, Line, Particles, WorldText };
-  // Draw: pixels; Hash: the frame's hash only; Measure: the geometry only.
-  enum class Pass { Draw, Hash, Measure };
+  // Draw: pixels; Hash: the frame's hash only; Measure: the geometry only; Prepare: the labels' layouts and
+  // runs only, made ahead of drawing.
+  enum class Pass { Draw, Hash, Measure, Prepare };
   struct Drawable {
     int layerRank;
     const std::string* layer;
@@ -179,6 +188,11 @@ class Renderer : public Subsystem {
   void MixBytes(const void* data, size_t size);
   void Clear(Color color);
   SDL_Texture* Picture(const Sprite& sprite, float widthPx, float heightPx);
+  // In the Prepare pass: the label made ready for drawing, unless the pass's time is up (then it is left
+  // over).
+  void PrepareText(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  // Whether this frame draws at all (headless frames only when captured); the headless screen matched first.
+  bool DrawsThisFrame();
 
   Engine& engine;
   WindowHandle window;
@@ -192,6 +206,11 @@ class Renderer : public Subsystem {
   std::vector<Drawable> drawables;
   bool drawing = false;
   Pass pass = Pass::Draw;  // only Draw reaches the screen
+  const Deadline* prepareDeadline = nullptr;  // of the Prepare pass under way
+  bool labelsLeft = false;                    // the Prepare pass left labels unprepared
+  int labelsPrepared = 0;      // by the Prepare pass under way; -1 for none yet in the frame's first
+  uint64_t preparedFrame = 0;  // the frame of the last Prepare pass
+  int labelsMadeReady = 0;     // of those, the ones Draw will find made
   ScreenGeometry geometry;
   std::vector<SpriteCache::Request> pictureRequests;  // the pictures the hashed frame asked for, in order
   uint64_t hash = 0;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/component.h"
+#include "platform/deadline.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -361,21 +362,33 @@ UnwokenScene SceneLoader::Build(const json& root, const std::string& fileLabel, 
 }
 
 void SceneLoader::Wake(const UnwokenScene& scene) {
+  UnwokenScene whole = scene;
+  WakeSome(whole, Deadline::Never());
+}
+
+bool SceneLoader::WakeSome(UnwokenScene& scene, const Deadline& deadline) {
   const LoadUnderWay loading;
-  for (const UnwokenScene::TopObject& top : scene.objects) {
-    GameObject* object = engine.Resolve(top.id);
-    if (!object) continue;  // freed by an earlier object's creation step
+  for (bool begun = false;; begun = true) {
+    if (!scene.waking) {
+      if (scene.nextObject == scene.objects.size()) break;
+      if (begun && deadline.Passed()) return true;
+      GameObject* object = engine.Resolve(scene.objects[scene.nextObject++].id);
+      if (!object) continue;  // freed by an earlier object's creation step
+      scene.waking.emplace(*object);
+    }
     // A component's creation step may refuse its data (a zero-size collider): name the file it came from. The
     // refused scene leaves nothing behind: objects whose creation step already ran would otherwise start next to
     // one whose creation step was cut short.
     try {
-      engine.AwakeSubtree(*object);
+      if (engine.WakeSome(*scene.waking, deadline)) return true;
     } catch (const SceneError& e) {
       TakeBack(scene);
-      throw SceneError(top.file + ": " + e.what());
+      throw SceneError(scene.objects[scene.nextObject - 1].file + ": " + e.what());
     }
+    scene.waking.reset();
   }
   LOG_DEBUG(LogCategory::Scene, "loaded %s (%zu objects)", scene.label.c_str(), engine.ObjectCount());
+  return false;
 }
 
 void SceneLoader::TakeBack(const UnwokenScene& scene) {

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ref.h"
+#include "platform/subtree_waking.h"
 
+class Deadline;
 class Engine;
 class GameObject;
 
@@ -19,6 +22,9 @@ struct UnwokenScene {
   };
   std::vector<TopObject> objects;
   std::string label;  // the scene's file
+  // How far its waking has come (see SceneLoader::WakeSome).
+  size_t nextObject = 0;
+  std::optional<SubtreeWaking> waking;  // of objects[nextObject - 1], while under way
 };
 
 class SceneLoader {
@@ -36,6 +42,9 @@ class SceneLoader {
   // woken. Between them nothing of the new scene has run. Each throws SceneError as a load does.
   UnwokenScene BuildFile(const std::string& path);
   void Wake(const UnwokenScene& scene);
+  // Wake a component at a time, in the same order, until the deadline; true while some are left. Between
+  // calls nothing of the scene may run.
+  bool WakeSome(UnwokenScene& scene, const Deadline& deadline);
   void LoadText(const std::string& text, const std::string& fileLabel);
   // Builds the objects of a scene file as the last children of `parent` and wakes them, for a part of the scene
   // made only when it is first needed. The file holds "objects" alone; throws SceneError as a load does.

@@ -17,6 +17,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/svg_raster.h"
 #include "platform/svg_root.h"
 
 namespace {
@@ -136,28 +137,6 @@ std::string StretchedSvg(const std::string& svg, int width, int height, int nati
   return at.Replaced(svg, root);
 }
 
-// The part `shown` (in pixels of the width x height raster) of an SVG whose root StretchedSvg sized: its view
-// box cut down to the part, so the rasteriser covers only the part's pixels. Empty when the view box is unreadable.
-std::string SvgPart(const std::string& svg, int width, int height, const SDL_Rect& shown) {
-  const SvgRoot::Place at = SvgRoot::Find(svg);
-  if (!at.Found()) return "";
-  std::string root = at.Text(svg);
-  static const std::regex VIEW_BOX(R"re(\sviewBox\s*=\s*("[^"]*"|'[^']*'))re");
-  std::smatch box;
-  if (!std::regex_search(root, box, VIEW_BOX)) return "";
-  float x = 0, y = 0, w = 0, h = 0;
-  const std::string numbers = box[1].str().substr(1, box[1].length() - 2);
-  if (std::sscanf(numbers.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &w, &h) != 4) return "";
-  static const std::regex SIZING(R"re(\s(width|height)\s*=\s*("[^"]*"|'[^']*'))re");
-  root = std::regex_replace(root.erase(static_cast<size_t>(box.position(0)), static_cast<size_t>(box.length(0))),
-                            SIZING, "");
-  const float unitsX = w / static_cast<float>(width), unitsY = h / static_cast<float>(height);
-  root += " viewBox=\"" + std::to_string(x + shown.x * unitsX) + " " + std::to_string(y + shown.y * unitsY) + " " +
-          std::to_string(shown.w * unitsX) + " " + std::to_string(shown.h * unitsY) + "\" width=\"" +
-          std::to_string(shown.w) + "\" height=\"" + std::to_string(shown.h) + "\"";
-  return at.Replaced(svg, root);
-}
-
 std::string ExactKey(const std::string& name, int width, int height) {
   return name + "=" + std::to_string(width) + "x" + std::to_string(height);
 }
@@ -168,16 +147,6 @@ std::string PartKey(const std::string& name, int width, int height, const SDL_Re
 }
 
 std::string BucketKey(const std::string& name, int bucket) { return name + "@" + std::to_string(bucket); }
-
-// The picture as large as fits in width x height, keeping its shape. Always given a box, since a hostile file
-// can make the rasteriser see another size than its root states (a nested <svg>, a repeated width). Safe on
-// any thread: nothing but the surface is shared.
-SDL_Surface* SvgSurface(const std::string& svg, int width, int height) {
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  return surface;
-}
 
 // A browser build without threads rasterises on its one thread, as Get does.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -251,8 +220,10 @@ TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, 
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&shown, &whole, &inside) || !SDL_RectEquals(&shown, &inside)) return nullptr;
   if (onlyShownParts) {
-    const std::string part = SvgPart(svg, width, height, shown);
-    return part.empty() ? nullptr : RasteriseSvg(part, shown.w, shown.h, file);
+    const std::string part = SvgRaster::Part(svg, width, height, shown);
+    if (part.empty()) return nullptr;
+    return rasterSecondsPerFrame > 0 ? RasteriseInBands(part, shown.w, shown.h, file)
+                                     : RasteriseSvg(part, shown.w, shown.h, file);
   }
   TextureDestination into(renderer);
   if (disk && disk->FindPartInto(svg, width, height, shown, into)) {
@@ -272,6 +243,31 @@ TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, 
   SDL_FreeSurface(raster);
   return made;
 }
+
+// A frame limited in time for pictures makes a part in bands, as much of it as the frame's time left allows,
+// over as many frames as it takes: the sky alone took 50-60 ms at a phone's pixel ratio. Null until it is
+// whole, with the frame's time spent, so no other picture is made in it (the part is counted as postponed).
+TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int height,
+                                         const std::string& file) {
+  if (!banded || bandedSvg != svg) {
+    if (TexturePtr kept = TextureFromDisk(svg, width, height)) return kept;
+    banded = std::make_unique<BandedRaster>(svg, width, height);
+    bandedSvg = svg;
+  }
+  if (bandsBetweenFrames ? !banded->Whole()
+                         : banded->Advance(Deadline::In(rasterSecondsPerFrame - rasterSecondsThisFrame))) {
+    ++postponed;
+    if (!bandsBetweenFrames) rasterSecondsThisFrame = std::max(rasterSecondsThisFrame, rasterSecondsPerFrame);
+    return nullptr;
+  }
+  SDL_Surface* made = banded->Take();
+  banded.reset();
+  bandedSvg.clear();
+  if (made && disk) disk->Keep(svg, width, height, *made);
+  return ToTexture(made, file);
+}
+
+bool SpriteCache::AdvanceBands(const Deadline& deadline) { return BandsUnderWay() && banded->Advance(deadline); }
 
 SpriteCache::RasterTurn SpriteCache::TurnOf(const std::string& key, bool waits) {
   if (sightings.size() > MAX_SIGHTINGS) sightings.clear();
@@ -437,7 +433,7 @@ void SpriteCache::RasteriseTogether(std::vector<RasterJob>& jobs, const RasterCa
   auto work = [&jobs, &next, disk] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       RasterJob& job = jobs[i];
-      job.surface = SvgSurface(job.svg, job.width, job.height);
+      job.surface = SvgRaster::Surface(job.svg, job.width, job.height);
       if (disk && job.surface) job.notKept = disk->Write(job.svg, job.width, job.height, *job.surface);
     }
   };
@@ -629,7 +625,7 @@ TexturePtr SpriteCache::TextureFromDisk(const std::string& svg, int width, int h
 }
 
 SDL_Surface* SpriteCache::SvgSurfaceKept(const std::string& svg, int width, int height) {
-  SDL_Surface* made = SvgSurface(svg, width, height);
+  SDL_Surface* made = SvgRaster::Surface(svg, width, height);
   if (made && disk) disk->Keep(svg, width, height, *made);
   return made;
 }

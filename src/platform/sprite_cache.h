@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/banded_raster.h"
 #include "platform/lru_cache.h"
 #include "platform/math_types.h"
 #include "platform/raster_cache.h"
@@ -43,7 +44,7 @@ class SpriteCache {
   // Only the part `shown` (in pixels of the raster) of the picture's exact raster for widthPx x heightPx: a
   // backdrop larger than the screen is then held only as far as the screen shows it. Null when the size has
   // no exact raster here (bucketed rasters only, unless RasteriseOnlyShownParts; or not the picture's shape)
-  // or it cannot be made.
+  // or it cannot be made, and while a part made in bands (see LimitRasterTimePerFrame) is not yet whole.
   SDL_Texture* GetPart(const Sprite& sprite, float widthPx, float heightPx, const SDL_Rect& shown);
   struct Request {
     std::string name;
@@ -77,9 +78,17 @@ class SpriteCache {
   size_t CachedTextures() const { return textures.Size(); }
   // Get calls so far that served a stretched stand-in while their exact raster was still being asked for.
   uint64_t StandIns() const { return standIns; }
-  // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent this
-  // long rasterising, its other new pictures are left out until later frames (0: never, the default).
+  // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent
+  // this long rasterising, its other new pictures are left out until later frames (0: never, the default). A
+  // shown part is then made in bands over as many frames as it needs, and drawn once it is whole.
   void LimitRasterTimePerFrame(double seconds) { rasterSecondsPerFrame = seconds; }
+  // Bands are then made only by AdvanceBands, between frames (the browser's turns of their own), and a frame
+  // spends none of its time on them.
+  void MakeBandsBetweenFrames() { bandsBetweenFrames = true; }
+  // Makes bands of the part under way until the deadline; true while rows are left.
+  bool AdvanceBands(const Deadline& deadline);
+  // A part is being made in bands: it is drawn as a plain stand-in meanwhile.
+  bool BandsUnderWay() const { return banded && !banded->Whole(); }
   // New pictures left out of their frame by that limit so far; a frame that left some out needs another.
   uint64_t Postponed() const { return postponed; }
 
@@ -157,6 +166,7 @@ class SpriteCache {
   bool RasterTimeSpent() const;
   void CountRasterTime(uint64_t startCounter);
   TexturePtr RasteriseSvg(const std::string& svg, int width, int height, const std::string& file);
+  TexturePtr RasteriseInBands(const std::string& svg, int width, int height, const std::string& file);
   TexturePtr ToTexture(SDL_Surface* surface, const std::string& file);
   void MakePlaceholder();
 
@@ -164,6 +174,7 @@ class SpriteCache {
   int exactAfter;
   uint64_t standIns = 0;
   bool onlyShownParts = false;
+  bool bandsBetweenFrames = false;
   double rasterSecondsPerFrame = 0;
   double rasterSecondsThisFrame = 0;
   uint64_t postponed = 0;
@@ -176,6 +187,8 @@ class SpriteCache {
   std::unordered_set<std::string> warnedFiles;  // colour sets of one missing file warn once
   bool palettesRead = false;
   std::unique_ptr<RasterCache> disk;  // null: every launch rasterises afresh
+  std::unique_ptr<BandedRaster> banded;  // the part being made in bands, from this SVG (one at a time)
+  std::string bandedSvg;
   std::unordered_map<std::string, Usage> usage;  // of every kept texture
   size_t textureBytes = 0;
   size_t capacity;  // textures kept at most, beyond those of the frame being drawn

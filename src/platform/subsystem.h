@@ -1,6 +1,7 @@
 // A part of the engine that hooks into the frame: window and input, UI, physics, animation, drawing, audio.
 #pragma once
 
+class Deadline;
 class GameObject;
 
 class Subsystem {
@@ -18,6 +19,19 @@ class Subsystem {
   virtual void BeforeSceneUnload() {}
   // An object (and its components) is about to be freed.
   virtual void OnObjectDestroyed(GameObject& object) { (void)object; }
+  // In a frame that loads a scene, before it is drawn: what the drawing will need (labels laid out, their
+  // runs made) made ahead, until the deadline; true while some is left, to be called again.
+  virtual bool PrepareRender(const Deadline& deadline) {
+    (void)deadline;
+    return false;
+  }
+  // Work that a browser gives turns of their own between frames, once a frame is over, until the deadline; true
+  // while some is left. Never asked for elsewhere.
+  virtual bool HasWorkBetweenFrames() const { return false; }
+  virtual bool WorkBetweenFrames(const Deadline& deadline) {
+    (void)deadline;
+    return false;
+  }
   // Draw and present the frame.
   virtual void Render() {}
   // Last thing in a frame: audio streaming.

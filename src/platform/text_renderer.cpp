@@ -402,13 +402,17 @@ TextRenderer::Layout TextRenderer::FitInChain(const std::vector<char32_t>& text,
   return layout;
 }
 
-const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, const TextStyle& style,
-                                                       const ScreenRect& box) {
+std::string TextRenderer::LayoutKey(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
   char params[160];
   snprintf(params, sizeof params, "\x1f%g|%g|%d|%d|%d|%g|%g|%g", style.size, style.minSize,
            style.bold ? 1 : 0, style.bestFit ? 1 : 0, style.wrap ? 1 : 0, style.outlineWidth,
            std::round(box.w), std::round(box.h));
-  std::string key = utf8 + params;
+  return utf8 + params;
+}
+
+const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, const TextStyle& style,
+                                                       const ScreenRect& box) {
+  std::string key = LayoutKey(utf8, style, box);
   if (const Layout* found = layouts.Find(key)) return *found;
   return layouts.Insert(key, Fit(CodePoints(utf8), style, Rounded(box)));
 }
@@ -418,9 +422,7 @@ const TextRenderer::Layout& TextRenderer::CachedLayout(const std::string& utf8, 
 SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outlinePx,
                                       const std::string& utf8) {
   if (utf8.empty() || !renderer) return nullptr;
-  char params[64];
-  snprintf(params, sizeof params, "%d|%d|%d|%d|", face, sizePx, bold ? 1 : 0, outlinePx);
-  std::string key = params + utf8;
+  std::string key = RunKey(face, sizePx, bold, outlinePx, utf8);
   if (CachedRun* found = textures.Find(key)) {
     found->frame = frame;
     return found->texture.get();
@@ -440,6 +442,12 @@ SDL_Texture* TextRenderer::RunTexture(int face, int sizePx, bool bold, int outli
   SDL_Texture* made = textures.Insert(key, CachedRun{std::move(texture), bytes, frame}).texture.get();
   TrimTextures(false);
   return made;
+}
+
+std::string TextRenderer::RunKey(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8) {
+  char params[64];
+  snprintf(params, sizeof params, "%d|%d|%d|%d|", face, sizePx, bold ? 1 : 0, outlinePx);
+  return params + utf8;
 }
 
 // Between frames: a trim while drawing would drop what the frame asks for after its new labels.
@@ -500,10 +508,15 @@ void TextRenderer::DrawRuns(const Layout& layout, const TextStyle& style, const 
   }
 }
 
+int TextRenderer::DrawnOutline(const TextStyle& style) {
+  const int outlinePx = static_cast<int>(std::lround(style.outlineWidth));
+  return style.outlineColor.a > 0 ? std::max(0, outlinePx) : 0;
+}
+
 void TextRenderer::DrawLayout(const Layout& layout, const TextStyle& style, const ScreenRect& box,
                               float angleDegrees) {
-  const int outlinePx = static_cast<int>(std::lround(style.outlineWidth));
-  if (outlinePx > 0 && style.outlineColor.a > 0)
+  const int outlinePx = DrawnOutline(style);
+  if (outlinePx > 0)
     DrawRuns(layout, style, box, angleDegrees, outlinePx,
              {style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
               style.outlineColor.a * style.color.a});
@@ -521,6 +534,33 @@ float TextRenderer::Draw(const std::string& utf8, const TextStyle& style, const 
   const Layout& layout = CachedLayout(utf8, style, box);
   DrawLayout(layout, style, box, angleDegrees);
   return static_cast<float>(layout.size);
+}
+
+// The runs of both DrawRuns calls of DrawLayout: plain ones always (an outlined run is centred on its plain
+// one).
+void TextRenderer::Prepare(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  if (utf8.empty() || !renderer || !AnyFont(style)) return;
+  const Layout& layout = CachedLayout(utf8, style, box);
+  const int outlinePx = DrawnOutline(style);
+  for (const Line& line : layout.lines)
+    for (const Run& run : line.runs) {
+      RunTexture(run.face, layout.size, style.bold, 0, run.text);
+      if (outlinePx > 0) RunTexture(run.face, layout.size, style.bold, outlinePx, run.text);
+    }
+}
+
+bool TextRenderer::Prepared(const std::string& utf8, const TextStyle& style, const ScreenRect& box) {
+  if (utf8.empty() || !renderer) return true;
+  const Layout* layout = layouts.Find(LayoutKey(utf8, style, box));
+  if (!layout) return false;
+  const int outlinePx = DrawnOutline(style);
+  for (const Line& line : layout->lines)
+    for (const Run& run : line.runs) {
+      if (!textures.Find(RunKey(run.face, layout->size, style.bold, 0, run.text))) return false;
+      if (outlinePx > 0 && !textures.Find(RunKey(run.face, layout->size, style.bold, outlinePx, run.text)))
+        return false;
+    }
+  return true;
 }
 
 // The lines' block, aligned in the box the way DrawRuns places it (the widest line fixes the sides).

@@ -36,6 +36,11 @@ class TextRenderer {
 
   // Draws the text laid out in box, turned CCW by angleDegrees about the box centre; returns the size used.
   float Draw(const std::string& utf8, const TextStyle& style, const ScreenRect& box, float angleDegrees = 0);
+  // Lays the text out in box and makes the runs Draw draws, drawing nothing: a first frame full of labels is
+  // then made ahead, label by label.
+  void Prepare(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  // Whether Draw would find the text's layout and runs made (or has nothing to make).
+  bool Prepared(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
   // Laid-out size at the style's size; maxWidth 0 = no wrapping.
   Vector2 Measure(const std::string& utf8, const TextStyle& style, float maxWidth);
   // Where Draw puts the lines in box before turning them: empty for empty text or when no font opens.
@@ -104,6 +109,10 @@ class TextRenderer {
   using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 
   const Layout& CachedLayout(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  static std::string LayoutKey(const std::string& utf8, const TextStyle& style, const ScreenRect& box);
+  static std::string RunKey(int face, int sizePx, bool bold, int outlinePx, const std::string& utf8);
+  // The outline's width in whole pixels when the style's outline is drawn, else 0.
+  static int DrawnOutline(const TextStyle& style);
   Layout Fit(const std::vector<char32_t>& text, const TextStyle& style, const ScreenRect& box);
   // The size a fit starts from: the style's, scaled.
   int FirstSize(const TextStyle& style) const;

@@ -42,6 +42,12 @@ namespace {
 constexpr const char* STORE_FILE = "zibbit-store.txt";
 constexpr const char* LOG_FILE = "zibbit.log";
 constexpr const char* GAME_SCENE_FILE = "scenes/game.json";
+#ifdef __EMSCRIPTEN__
+// A part of a frame that can be cut stops after this long and goes on in the page's next turn: a task of the
+// page's is counted against it once it is longer than 50 ms at a slow phone's quarter of this machine's
+// speed.
+constexpr double WEB_PART_SECONDS = 0.008;
+#endif
 
 std::string ResolveDataDir(const CommandLine& cl) {
   if (cl.dataDir.empty()) return UserDataFolder();
@@ -126,6 +132,7 @@ struct Session {
   StartUp startUp{};
   long frame = 0;
   bool scriptStarted = false;
+  bool workBetweenFrames = false;  // the browser's next turn is for the work between frames
 };
 
 // A script is written against the game a player sees, so it starts once the game scene has had its first
@@ -178,9 +185,9 @@ Step RunOneFrame(Engine& engine, Session& session) {
 bool MoreFrames(const Session& session) { return session.cl.frames < 0 || session.frame < session.cl.frames; }
 
 #ifdef __EMSCRIPTEN__
-// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts (the
-// new scene's waking, starting and first drawing are long), so the page has a turn between them; others run
-// whole.
+// A frame in the browser, or what is left of it: a frame that loads a scene stops after each of its parts
+// (the new scene's waking, starting and first drawing are long, and the preparing of that drawing is cut into
+// slices of its own), so the page has a turn between them; others run whole.
 Step RunWebFrame(Engine& engine, Session& session) {
   if (!engine.FrameUnderWay() && (!MoreFrames(session) || BeforeFrame(engine, session) == Step::Stop))
     return Step::Stop;
@@ -200,8 +207,17 @@ int WebTurn(Engine& engine, Session& session) {
     session.start = NextStartStep(session.start);
     return WEB_RUN_AGAIN_SOON;
   }
-  if (RunWebFrame(engine, session) == Step::Next)
-    return engine.FrameUnderWay() ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
+  if (session.workBetweenFrames) {
+    session.workBetweenFrames = false;
+    engine.RunWorkBetweenFrames();
+    return WEB_KEEP_RUNNING;
+  }
+  if (RunWebFrame(engine, session) == Step::Next) {
+    if (engine.FrameUnderWay()) return WEB_RUN_AGAIN_SOON;
+    // A turn of its own after the frame, then the next frame.
+    session.workBetweenFrames = engine.HasWorkBetweenFrames();
+    return session.workBetweenFrames ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
+  }
   engine.GetStore().Flush();
   return engine.ExitCode();
 }
@@ -213,6 +229,7 @@ int WebTurn(Engine& engine, Session& session) {
   const CommandLine& keptLine = *new CommandLine(cl);
   ScriptDriver* keptScript = script ? new ScriptDriver(std::move(*script)) : nullptr;
   Session& session = *new Session{keptLine, keptScript, dataDir, StartStep::WINDOW};
+  engine.LimitPartTime(WEB_PART_SECONDS);
   WebRunMainLoop([&engine, &session] { return WebTurn(engine, session); });
   __builtin_unreachable();
 }

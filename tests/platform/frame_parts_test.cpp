@@ -13,10 +13,12 @@
 #include "platform/engine.h"
 #include "platform/platform_setup.h"
 #include "platform/registry.h"
+#include "platform/renderer.h"
 #include "platform/require.h"
 #include "platform/state_dump.h"
 #include "platform/store.h"
 #include "platform/subsystem.h"
+#include "platform/text_renderer.h"
 #include "run/game_manager.h"
 #include "support/temp_folder.h"
 
@@ -119,7 +121,7 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
   engine.LoadScene(1);
   const std::vector<PartSeen> seen = RunFrameInParts();
 
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   const struct {
     Part part;
     Entries entries;
@@ -128,6 +130,7 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
       {Part::UPDATE, {"old:Update", "old:OnDestroy"}, false},
       {Part::WAKE, {"new:Awake", "child:Awake"}, false},
       {Part::START, {"new:Start", "child:Start"}, true},
+      {Part::PREPARE, {}, true},
       {Part::DRAW, {"Draw"}, true},
   };
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -149,15 +152,45 @@ TEST_F(FramePartsTest, ASceneLoadedByAFrameIsBuiltWokenStartedAndDrawnInThatOrde
   EXPECT_FALSE(next[0].loadsScene) << "a frame without a load has no long parts";
 }
 
+// Cut after every component, the waking runs in the scene's order (parent first, an object's components in
+// order), over as many parts as it takes, and nothing starts or updates until every object is awake.
+TEST_F(FramePartsTest, AWakingCutIntoSlicesWakesInTheSceneOrderAndNothingStartsBeforeAllAreAwake) {
+  WriteScene("new.json", R"({"objects": [
+      {"name": "New", "components": [{"type": "PartProbe", "label": "a"}, {"type": "PartProbe", "label": "b"}],
+       "children": [{"name": "Off", "active": false, "components": [{"type": "PartProbe", "label": "off"}]},
+                    {"name": "Kid", "components": [{"type": "PartProbe", "label": "kid"}],
+                     "children": [{"name": "Grandkid", "components": [{"type": "PartProbe", "label": "grand"}]}]}]},
+      {"name": "Next", "components": [{"type": "PartProbe", "label": "next"}]}]})");
+  engine.LimitPartTime(1e-9);
+  engine.LoadScene(1);
+  const std::vector<PartSeen> seen = RunFrameInParts();
+
+  Entries woken, afterWaking;
+  int wakeParts = 0;
+  for (const PartSeen& part : seen) {
+    if (part.part == Part::WAKE) {
+      ++wakeParts;
+      EXPECT_TRUE(afterWaking.empty()) << "a part after the waking came before its end";
+      woken.insert(woken.end(), part.entries.begin(), part.entries.end());
+    } else if (part.part != Part::UPDATE) {
+      afterWaking.insert(afterWaking.end(), part.entries.begin(), part.entries.end());
+    }
+    EXPECT_EQ(part.frame, seen[0].frame) << "one frame";
+  }
+  EXPECT_EQ(wakeParts, 5) << "a component a part";
+  EXPECT_EQ(woken, (Entries{"a:Awake", "b:Awake", "kid:Awake", "grand:Awake", "next:Awake"}));
+  EXPECT_EQ(afterWaking, (Entries{"a:Start", "b:Start", "kid:Start", "grand:Start", "next:Start", "Draw"}));
+}
+
 TEST_F(FramePartsTest, ACreationStepRefusingItsSceneInTheWakingPartEndsTheGameOnceTheFrameIsDrawn) {
   WriteScene("new.json", R"({"objects": [{"name": "New", "components": [
       {"type": "PartProbe", "label": "new", "needs": "Missing"}]}]})");
   engine.LoadScene(1);
   const std::vector<PartSeen> seen = RunFrameInParts();
 
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[1].entries, (Entries{"new:Awake"}));
-  EXPECT_EQ(seen[3].entries, (Entries{"Draw"})) << "the frame still ends";
+  EXPECT_EQ(seen[4].entries, (Entries{"Draw"})) << "the frame still ends";
   EXPECT_TRUE(engine.QuitRequested()) << "a missing child is refused while the scene wakes, as in one load";
   EXPECT_EQ(engine.ExitCode(), 1);
   EXPECT_FALSE(engine.RunFramePart()) << "no frame after the quit";
@@ -173,19 +206,33 @@ class GameFirstFrameTest : public testing::Test {
     std::string screenshot;  // of the first frame
     std::string dump;        // after the tap's frames
     bool runStarted;
+    int prepareSlices;  // the first frame's PREPARE parts
+    long runsMadeByDraw;  // label runs the first frame's DRAW part made itself
   };
-  Outcome FirstFrameThenTap(bool inParts) {
+  // partSeconds > 0: the parts that can be cut are, after that long.
+  Outcome FirstFrameThenTap(bool inParts, double partSeconds = 0) {
     Engine engine;
+    engine.LimitPartTime(partSeconds);
     EXPECT_TRUE(InstallPlatformSubsystems(engine, {true, WIDTH, HEIGHT, false}));
     engine.AddScene("Bootstrap", "scenes/bootstrap.json");
     engine.AddScene("Game", "scenes/game.json");
     engine.LoadSceneNow(0);
     const std::string picture = folder.Path() + (inParts ? "/parts.png" : "/whole.png");
     engine.RequestScreenshot(picture);
+    int prepareSlices = 0;
+    long runsMadeByDraw = -1;
     if (inParts) {
       engine.RunFramePart();
       engine.GetInput().QueuePointerDown(PLAY_X, PLAY_Y);
-      while (engine.RunFramePart()) continue;
+      const TextRenderer& texts = engine.GetSubsystem<Renderer>()->Texts();
+      for (bool more = true; more;) {
+        const Engine::FramePart part = engine.NextFramePart();
+        if (part == Engine::FramePart::PREPARE) ++prepareSlices;
+        const size_t runsBefore = texts.CachedTextures();
+        more = engine.RunFramePart();
+        if (part == Engine::FramePart::DRAW)
+          runsMadeByDraw = static_cast<long>(texts.CachedTextures()) - static_cast<long>(runsBefore);
+      }
     } else {
       engine.RunFrame();
       engine.GetInput().QueuePointerDown(PLAY_X, PLAY_Y);
@@ -197,7 +244,7 @@ class GameFirstFrameTest : public testing::Test {
     std::ifstream png(picture, std::ios::binary);
     const GameManager* game = engine.FindObjectOfType<GameManager>();
     std::string shot(std::istreambuf_iterator<char>(png), {});
-    return {std::move(shot), DumpState(engine), game && game->IsGameStarted()};
+    return {std::move(shot), DumpState(engine), game && game->IsGameStarted(), prepareSlices, runsMadeByDraw};
   }
   static constexpr int WIDTH = 540;
   static constexpr int HEIGHT = 960;
@@ -214,6 +261,19 @@ TEST_F(GameFirstFrameTest, RunInPartsItDrawsWhatItDrawsWholeAndLeavesTheNextTapT
   ASSERT_TRUE(whole.runStarted) << "the tap must reach the play button";
   EXPECT_TRUE(parts.screenshot == whole.screenshot) << "the first frames look different";
   EXPECT_TRUE(parts.dump == whole.dump) << "the game stands differently after the tap";
+  EXPECT_EQ(parts.prepareSlices, 1) << "with no limit the labels are made ahead in one go";
+}
+
+// Its objects woken and its labels made ahead a few at a time, each slice over as soon as it has begun, the
+// first frame still draws what it draws whole.
+TEST_F(GameFirstFrameTest, WokenAndPreparedInSlicesItDrawsWhatItDrawsWhole) {
+  const Outcome whole = FirstFrameThenTap(false);
+  const Outcome sliced = FirstFrameThenTap(true, 1e-9);
+  ASSERT_FALSE(whole.screenshot.empty());
+  EXPECT_GT(sliced.prepareSlices, 10) << "a label or so a slice";
+  EXPECT_EQ(sliced.runsMadeByDraw, 0) << "the drawing finds every label's runs made";
+  EXPECT_TRUE(sliced.screenshot == whole.screenshot) << "the first frames look different";
+  EXPECT_TRUE(sliced.dump == whole.dump) << "the game stands differently after the tap";
 }
 
 }  // namespace

@@ -468,6 +468,67 @@ TEST_F(RenderWorldTest, ABucketedCacheRasterisesOnlyTheShownPartAndItLooksLikeTh
   }
 }
 
+// The two textures show the same part of a picture, but for a curve's smoothed edge: each band flattens it afresh.
+void ExpectLooksAlike(SDL_Renderer* sdl, SDL_Texture* banded, SDL_Texture* whole, const SDL_Rect& shown) {
+  int worst = 0, differing = 0;
+  for (int y = 0; y < shown.h; y += HEIGHT)
+    for (int x = 0; x < shown.w; x += WIDTH) {
+      const SDL_Rect tile{x, y, std::min(WIDTH, shown.w - x), std::min(HEIGHT, shown.h - y)};
+      const std::vector<Uint8> got = Copied(sdl, banded, tile);
+      const std::vector<Uint8> want = Copied(sdl, whole, tile);
+      for (size_t i = 0; i < got.size(); ++i) {
+        worst = std::max(worst, std::abs(got[i] - want[i]));
+        if (got[i] != want[i]) ++differing;
+      }
+    }
+  EXPECT_LE(worst, 8) << "largest difference of a channel";
+  EXPECT_LT(differing, shown.w * shown.h * 4 / 500) << "channels that differ at all";
+}
+
+// A frame short of time for pictures makes a large part in bands over several frames (or leaves them to the turns
+// between frames, keeping its own time for other pictures), shows none of it until it is whole, and then shows
+// what the part made at once shows.
+TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtOnce) {
+  Write(
+      "sprites/sky.svg",
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="160" viewBox="0 0 90 160">)svg"
+      R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="#74c0f0"/>)svg"
+      R"svg(<stop offset="1" stop-color="#e9f7ff"/></linearGradient></defs><rect width="90" height="160" fill="url(#g)"/>)svg"
+      R"svg(<circle cx="61.3" cy="40.7" r="17.1" fill="#fff" fill-opacity="0.4"/>)svg"
+      R"svg(<path d="M3 90C20 70 40 110 88 95L80 130Q40 150 5 120Z" fill="#3a7"/></svg>)svg");
+  SDL_Renderer* sdl = engine.GetSubsystem<Renderer>()->Sdl();
+  const SDL_Rect shown{100, 150, 630, 1120};  // of the picture drawn at 900 x 1600
+  SpriteCache atOnce(sdl, 0);
+  atOnce.RasteriseOnlyShownParts();
+  SDL_Texture* whole = atOnce.GetPart(Sprite{"sky"}, 900, 1600, shown);
+  ASSERT_NE(whole, nullptr);
+  for (const bool betweenFrames : {false, true}) {
+    SCOPED_TRACE(betweenFrames ? "between frames" : "in frames");
+    SpriteCache inBands(sdl, 0);
+    inBands.RasteriseOnlyShownParts();
+    // In frames a band a frame; between frames a band a turn, the frames having time to spare.
+    inBands.LimitRasterTimePerFrame(betweenFrames ? 1 : 1e-9);
+    if (betweenFrames) inBands.MakeBandsBetweenFrames();
+    SDL_Texture* banded = nullptr;
+    int frames = 0;
+    for (; !banded && frames < 1000; ++frames) {
+      inBands.StartFrame();
+      banded = inBands.GetPart(Sprite{"sky"}, 900, 1600, shown);
+      if (banded || !betweenFrames) continue;
+      EXPECT_TRUE(inBands.BandsUnderWay());
+      const float side = 10.0f + static_cast<float>(frames);
+      EXPECT_NE(inBands.Get(Sprite{"square"}, side, side), nullptr) << "the frame keeps its time for other pictures";
+      inBands.AdvanceBands(Deadline::In(1e-9));
+    }
+    ASSERT_NE(banded, nullptr);
+    EXPECT_FALSE(inBands.BandsUnderWay());
+    EXPECT_GT(frames, 10) << "made over several frames";
+    EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1))
+        << "each frame before the last asks for another";
+    ExpectLooksAlike(sdl, banded, whole, shown);
+  }
+}
+
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
 // drawn at full HD is 1382.4 x 2457.6); only a size of another shape is left to the stretched buckets.
 TEST_F(RenderWorldTest, APictureHeldStillGetsItsExactRasterWhateverTheRoundingOfItsSides) {
