@@ -164,7 +164,7 @@ def mode_button(name, index, mode, icon_sprite):
     return button(name, (-COLUMN_X, y), (COLUMN_WIDTH, height), "ClickChangeGameMode", "mode_frame", argument=mode,
                   children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 176), "card_mode"),
                             picture("Icon", (-150, 0), (40, 40), icon_sprite),
-                            label("Explanation", (20, 5), (280, 144), 40)])
+                            label("Explanation", (20, 4), (280, 148), 40)])
 
 
 def operation_button(name, index, icon_sprite):

@@ -288,7 +288,7 @@ TEST_P(ReadableTextTest, EveryViewWithLargerText) {
 // the picture's 164 units from its top), with and without larger text, on the reference screen and on phones.
 TEST_P(ReadableTextTest, TheModeCardsWordsStayOnTheirWhiteFace) {
   constexpr float FACE_BOTTOM = 148.5f / 164;  // share of the card's height, from its top
-  constexpr float FACE_MARGIN = 3;              // reference pixels
+  constexpr float FACE_MARGIN = 1;              // reference pixels: a line's box holds its descent below the ink
   for (const char* options : {"", "LargerText=1\n"}) {
     for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{360, 640}}) {
       engine.SetScreenSize(width, height);
