@@ -164,7 +164,7 @@ def mode_button(name, index, mode, icon_sprite):
     return button(name, (-COLUMN_X, y), (COLUMN_WIDTH, height), "ClickChangeGameMode", "mode_frame", argument=mode,
                   children=[card("Card", (0, 0), (COLUMN_WIDTH - 20, 176), "card_mode"),
                             picture("Icon", (-150, 0), (40, 40), icon_sprite),
-                            label("Explanation", (20, 0), (280, 152), 40)])
+                            label("Explanation", (20, 4), (280, 148), 40)])
 
 
 def operation_button(name, index, icon_sprite):
@@ -574,7 +574,8 @@ def grid(name):
 
 def operation_tab(index):
     x = (index - 1.5) * 170
-    return button(f"Tab-{index}", (x, -300), (150, 130), "ClickProgressOperation", "button_square", TOP,
+    # 120 tall, so the focus frame round a tab keeps clear of the cheer line above and the map below.
+    return button(f"Tab-{index}", (x, -300), (150, 120), "ClickProgressOperation", "button_square", TOP,
                   argument=index, target=PROGRESS_TARGET,
                   children=[picture("Icon", (0, 4), (90, 90), OPERATION_ICONS[index])])
 
@@ -616,7 +617,7 @@ def progress_panel():
                                           "raycastTarget": True}]),
         back_button,
         label("Title", (0, -108), (600, 96), 56, TOP, bold=True),
-        label("Cheer", (0, -205), (960, 70), 44, TOP, bold=True),
+        label("Cheer", (0, -192), (960, 70), 44, TOP, bold=True),
         *[operation_tab(k) for k in range(4)],
         grid("Table"),
         grid("Families"),

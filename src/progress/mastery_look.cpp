@@ -56,3 +56,12 @@ std::string CellCaption(const XMLParser& words, CalculationType operation, int r
     return std::to_string(table * other) + sign + std::to_string(table) + " = " + std::to_string(other);
   return std::to_string(table) + sign + std::to_string(other) + " = " + std::to_string(table * other);
 }
+
+std::string DecimalText(const XMLParser& words, double value, const char* format) {
+  char text[32];
+  snprintf(text, sizeof text, format, value);
+  std::string written = text;
+  if (const size_t point = written.find('.'); point != std::string::npos)
+    written.replace(point, 1, words.GameText("DecimalMark"));
+  return written;
+}

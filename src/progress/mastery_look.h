@@ -26,3 +26,6 @@ const char* OperationSign(CalculationType operation);
 const char* SizeClassTextKey(int sizeClass);
 // What a cell of the map stands for, in words: "7 × 8 = 56", "56 ÷ 8 = 7", "2 digits + 1 digit".
 std::string CellCaption(const XMLParser& words, CalculationType operation, int row, int column);
+// A number as `format` prints it, with the language's decimal mark: most of the game's languages write 2,5
+// where English writes 2.5.
+std::string DecimalText(const XMLParser& words, double value, const char* format = "%.1f");

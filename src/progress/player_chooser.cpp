@@ -72,6 +72,11 @@ void PlayerChooser::Update() {
   if (naming) {
     // Space and Enter are the name's while it is typed, not the button the keyboard's focus stood on.
     if (UiSystem* ui = Engine::Current().GetSubsystem<UiSystem>()) ui->DropFocus();
+    // Escape ends the typing only; a second one leaves the chooser.
+    if (Engine::Current().GetInput().BackKeyDown()) {
+      CancelNaming();
+      return;
+    }
     TakeTypedName();
   }
   // The language can change on the menu at any time, and the name as it is typed; the labels follow.
@@ -117,10 +122,13 @@ void PlayerChooser::ClickAddPlayer() {
     const size_t count = roster->Players().size();
     const std::string name = NumberedName(parser ? parser->GameText(TEXT_DEFAULT_NAME) : "Player {p}", count + 1);
     const int colour = static_cast<int>(count) % GameManager::NUMBER_OF_ROBOT_COLOR_SETS;
-    if (roster->Add(name, colour) == 0) {
+    const int64_t inPlayBefore = roster->InPlay();
+    const int64_t added = roster->Add(name, colour);
+    if (added == 0) {
       LOG_WARNING(LogCategory::Menu, "no player could be added");
       return;
     }
+    namingStart = {added, inPlayBefore, ""};
     changedPlayer = true;
     naming = true;
     freshName = true;
@@ -137,7 +145,7 @@ void PlayerChooser::ClickRenamePlayer() {
   }
   ParentsLock::Ask([this] {
     for (const PlayerRoster::Entry& player : roster->Players())
-      if (player.id == roster->InPlay()) typedName = ShownName(player);
+      if (player.id == roster->InPlay()) typedName = ShownName(player), namingStart = {0, 0, player.name};
     naming = true;
     freshName = true;
     Refresh();
@@ -238,6 +246,18 @@ void PlayerChooser::StopNaming() {
   if (!naming) return;
   naming = false;
   Refresh();  // the name as the record now has it
+}
+
+void PlayerChooser::CancelNaming() {
+  naming = false;
+  if (namingStart.added != 0) {
+    // The child who was in play comes back first, so the removal does not hand the turn to the first player.
+    if (roster->Choose(namingStart.inPlayBefore)) roster->Remove(namingStart.added);
+  } else if (!namingStart.name.empty()) {
+    roster->Rename(roster->InPlay(), namingStart.name);
+  }
+  Refresh();
+  PlayClick();
 }
 
 void PlayerChooser::Refresh() {

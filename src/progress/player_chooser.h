@@ -77,6 +77,12 @@ class PlayerChooser : public Component {
   std::string ShownName(const PlayerRoster::Entry& player) const;
 
  private:
+  // What Escape during the naming undoes: the player it added, or the name it started from.
+  struct NamingStart {
+    int64_t added = 0;         // the player the adding made, 0 for a renaming
+    int64_t inPlayBefore = 0;  // who was in play before the adding
+    std::string name;          // the stored name before the renaming
+  };
   // The player whose record or place a second tap takes, until the moment it no longer does.
   struct SecondTap {
     int64_t player = 0;
@@ -93,6 +99,8 @@ class PlayerChooser : public Component {
   void SetShown(const char* path, bool shown);
   void TakeTypedName();
   void StopNaming();
+  // Escape while a name is typed: never mind, no new player, the name as it was.
+  void CancelNaming();
   // The player the second tap of `tap` acts on is still in play, and in time.
   bool Confirming(const SecondTap& tap) const;
   void Arm(SecondTap& tap);
@@ -107,6 +115,7 @@ class PlayerChooser : public Component {
   bool changedPlayer = false;  // on leaving, the scene reloads for the coming player
   std::string typedName;
   bool freshName = false;  // the name is still the one the naming started with
+  NamingStart namingStart;
   SecondTap clearTap;   // clears the record
   SecondTap removeTap;  // removes the player
 };

@@ -50,15 +50,6 @@ void Replace(std::string& text, const std::string& field, const std::string& val
     text.replace(at, field.size(), value);
 }
 
-// With the language's decimal mark: most of the game's languages write 2,5 where English writes 2.5.
-std::string Seconds(double seconds, const std::string& decimalMark) {
-  char text[16];
-  snprintf(text, sizeof text, "%.1f", seconds);
-  std::string written = text;
-  if (const size_t point = written.find('.'); point != std::string::npos) written.replace(point, 1, decimalMark);
-  return written;
-}
-
 MasteryMap::Today Now() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch())
@@ -356,7 +347,7 @@ void ProgressView::ShowHistory() {
   Replace(line, "{fact}", fact);
   Replace(line, "{answers}", std::to_string(cell.answers));
   Replace(line, "{right}", std::to_string(cell.right));
-  Replace(line, "{seconds}", Seconds(cell.medianSeconds, texts->GameText("DecimalMark")));
+  Replace(line, "{seconds}", DecimalText(*texts, cell.medianSeconds));
   Write("History", line);
 }
 

@@ -38,7 +38,7 @@ std::string MasteredRule(const XMLParser& words) {
   std::string rule = words.GameText("ReportMasteredRule");
   html::Fill(rule, "{right}", std::to_string(mastery::RIGHT_NEEDED));
   html::Fill(rule, "{recent}", std::to_string(mastery::RECENT_ANSWERS));
-  html::Fill(rule, "{seconds}", html::Number(mastery::QUICK_SECONDS, "%g"));
+  html::Fill(rule, "{seconds}", DecimalText(words, mastery::QUICK_SECONDS, "%g"));
   return html::Escape(rule);
 }
 
@@ -133,7 +133,7 @@ std::string Plot(const std::vector<Daily>& days, const XMLParser& words) {
            html::Number(at, "%.1f") + "\" stroke=\"#d8dee6\"/><text x=\"44\" y=\"" +
            html::Number(at + 4, "%.1f") + "\" font-size=\"11\" text-anchor=\"end\">" +
            std::to_string(tick * 25) + "%</text><text x=\"656\" y=\"" + html::Number(at + 4, "%.1f") +
-           "\" font-size=\"11\">" + html::Number(slowest * tick / 4) + " s</text>";
+           "\" font-size=\"11\">" + DecimalText(words, slowest * tick / 4) + " s</text>";
   }
   const std::string blue = HexColour(LookOf(MasteryState::MASTERED).color);
   const std::string orange = HexColour(LookOf(MasteryState::NOT_YET).color);

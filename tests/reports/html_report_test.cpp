@@ -82,6 +82,27 @@ TEST_F(HtmlReportTest, TheWordsFollowTheLanguage) {
   EXPECT_EQ(html.find("Times tables"), std::string::npos);
 }
 
+// The plot's scale of seconds (quarters of 10 s for these quick answers) is written as the Progress view writes
+// a time: 2.5 in English, Japanese and Korean, 2,5 in the other languages.
+TEST_F(HtmlReportTest, TheSecondsAreWrittenWithTheLanguagesDecimalMark) {
+  struct Case {
+    int language;
+    const char* mark;
+  };
+  for (const Case& c : {Case{0, "."}, Case{1, ","}, Case{2, "."}, Case{3, ","}, Case{4, ","}, Case{5, ","},
+                        Case{6, ","}, Case{7, ","}, Case{8, "."}, Case{9, ","}, Case{10, ","}}) {
+    bool written = false;
+    std::string error;
+    const std::string html = Report(c.language, written, error);
+    ASSERT_TRUE(written) << error;
+    for (const char* seconds : {"2%s5 s<", "5%s0 s<", "7%s5 s<"}) {
+      char expected[16];
+      snprintf(expected, sizeof expected, seconds, c.mark);
+      EXPECT_NE(html.find(expected), std::string::npos) << "language " << c.language << " lacks " << expected;
+    }
+  }
+}
+
 TEST_F(HtmlReportTest, AMissingRecordOrAnUnwritableFileIsAClearFailure) {
   XMLParser words;
   words.LoadLanguage(0);

@@ -2,6 +2,8 @@
 // order; Enter presses the focused one and the arrow and page keys move the focused slider.
 #include <gmock/gmock.h>
 
+#include "platform/renderer.h"
+#include "platform/screen_geometry.h"
 #include "scenario/game_scene.h"
 
 namespace game_scene {
@@ -169,6 +171,27 @@ TEST_F(KeyboardMenuTest, TheSliderStopsAtItsTop) {
   EXPECT_EQ(Stored("Difficulty"), 30);
   Key("Right");
   EXPECT_EQ(Stored("Difficulty"), 30);
+}
+
+// The focus frame drawn round a Progress view tab keeps clear of the cheer line written above the tabs.
+TEST_F(KeyboardMenuTest, TheFocusFrameOfAProgressTabLeavesTheCheerLineClear) {
+  engine.AddSubsystem(std::make_unique<Renderer>(engine, nullptr));
+  Load();
+  Press("MenuPanel/ProgressButton");
+  RunFor(SLIDE_TIME);
+  GameObject* cheer = Scene::Find("Canvas/ProgressPanel/Cheer");
+  ScreenRect words;
+  ASSERT_TRUE(Ui().LabelBoundsOf(*cheer, words)) << "the cheer has words";
+  for (int k = 0; k < 4; ++k) {
+    const std::string tab = "Tab-" + std::to_string(k);
+    FocusOn(tab);
+    Renderer& renderer = *engine.GetSubsystem<Renderer>();
+    renderer.DrawFrame();
+    const auto* frame = renderer.FrameGeometry().Of(Scene::Find("Canvas/ProgressPanel/" + tab)->GetComponent<Button>());
+    ASSERT_TRUE(frame && frame->Drawn()) << tab << " has its focus frame";
+    EXPECT_TRUE(frame->rect.Intersection(words).Empty())
+        << tab << "'s frame reaches y " << frame->rect.y << ", the cheer's words end at " << words.y + words.h;
+  }
 }
 
 TEST_F(KeyboardMenuTest, TheRobotViewsRingHoldsItsArrowsBackAndPlay) {

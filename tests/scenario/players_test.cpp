@@ -360,6 +360,45 @@ TEST_F(PlayersTest, ANameTypedAfterEnterOnTheNewPlayerButtonTakesSpacesAndEnterE
   EXPECT_FALSE(Game().IsGameStarted());
 }
 
+// Escape (or a phone's back key) while a name is typed means "never mind": no new player, the name as it was, and
+// the chooser stays open for a second Escape to leave. Its back button is "done": the new player stays.
+TEST_F(PlayersTest, EscapeWhileANameIsTypedUndoesTheAddingOrTheRenamingAndTheBackButtonKeepsThem) {
+  Load();
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  engine.GetInput().QueueText("Ann");
+  Frames(1);
+  Key("Return");
+  const int64_t ann = Chooser().Roster().InPlay();
+  for (const char* key : {"Escape", "AC Back"}) {
+    Press("PlayersPanel/AddButton");
+    engine.GetInput().QueueText("Bo");
+    Frames(1);
+    Key(key);
+    EXPECT_EQ(Record().Players().size(), 2u) << key << ": no new player";
+    EXPECT_FALSE(InChooser("Player-2").ActiveSelf()) << key;
+    EXPECT_EQ(Chooser().Roster().InPlay(), ann) << key << ": the child who was in play is again";
+    EXPECT_TRUE(Chooser().IsOpen()) << key;
+    Press("PlayersPanel/RenameButton");
+    engine.GetInput().QueueText("Bo");
+    Frames(1);
+    Key(key);
+    EXPECT_EQ(Label("PlayersPanel/Player-1/Name"), "Ann") << key;
+    EXPECT_EQ(Record().Players()[1].name, "Ann") << key << ": the record keeps the name as it was";
+  }
+  Key("Escape");
+  EXPECT_FALSE(Chooser().IsOpen()) << "a second Escape leaves";
+  Frames(2);
+  OpenChooser();
+  Press("PlayersPanel/AddButton");
+  engine.GetInput().QueueText("Bo");
+  Frames(1);
+  CloseChooser();
+  ASSERT_EQ(Record().Players().size(), 3u) << "the back button keeps the new player";
+  EXPECT_EQ(Record().Players()[2].name, "Bo");
+  EXPECT_EQ(Chooser().Roster().InPlay(), Record().Players()[2].id);
+}
+
 // Enter finishes what a child or a grown-up types in a view over the menu; it must not start a run behind it.
 class EnterOverTheMenuTest : public PlayersTest, public testing::WithParamInterface<const char*> {
  protected:

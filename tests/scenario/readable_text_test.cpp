@@ -284,6 +284,41 @@ TEST_P(ReadableTextTest, EveryViewWithLargerText) {
   for (GameMode mode : {GameMode::CLASSIC, GameMode::MULTIPLE_CHOICE, GameMode::TRUE_FALSE}) ExpectRunReadable(mode);
 }
 
+// A mode card's three lines stay on its plain white face, above where its stroke and grey rim begin (148.5 of
+// the picture's 164 units from its top), with and without larger text, on the reference screen and on phones.
+TEST_P(ReadableTextTest, TheModeCardsWordsStayOnTheirWhiteFace) {
+  constexpr float FACE_BOTTOM = 148.5f / 164;  // share of the card's height, from its top
+  constexpr float FACE_MARGIN = 1;              // reference pixels: a line's box holds its descent below the ink
+  for (const char* options : {"", "LargerText=1\n"}) {
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{360, 640}}) {
+      engine.SetScreenSize(width, height);
+      readablePx = READABLE_PX * static_cast<float>(width) / REFERENCE_WIDTH;
+      UseOptions(options);
+      LoadMode(GameMode::CLASSIC, Stored(GameMode::CLASSIC));
+      const std::string view = std::string(*options ? "larger text, " : "") + std::to_string(width) + " x " +
+                               std::to_string(height) + ", ";
+      UiLayout layout;
+      layout.Build(engine);
+      for (const char* button : {"ClassicModeButton", "MultipleChoiceButton", "TrueFalseButton"}) {
+        const std::string path = std::string("Canvas/MenuPanel/GameModes/") + button;
+        const int card = layout.IndexOf(Scene::Find(path + "/Card"));
+        ASSERT_GE(card, 0) << path;
+        const UiNode& face = layout.Nodes()[static_cast<size_t>(card)];
+        GameObject* explanation = Scene::Find(path + "/Explanation");
+        LabelFit fit;
+        ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelFitOf(*explanation, fit)) << path;
+        ExpectFit(view + "menu", explanation->Path(), explanation->GetComponent<Text>()->text, fit);
+        ScreenRect drawn;
+        ASSERT_TRUE(engine.GetSubsystem<UiSystem>()->LabelBoundsOf(*explanation, drawn));
+        const UiBox lines = FromScreen(drawn, static_cast<float>(height));
+        const float faceBottom = face.box.y + face.box.h * (1 - FACE_BOTTOM) + FACE_MARGIN * face.canvasScale;
+        EXPECT_GE(lines.y, faceBottom) << view << button << ": lines " << Describe(lines) << " on "
+                                       << Describe(face.box);
+      }
+    }
+  }
+}
+
 // The reading font is wider and larger buttons make the delete key narrower: with larger text too, on a wide
 // window, the words on the keys and choices still keep clear of their edges. The larger pad fills a 21:9
 // phone's width, so its delete key holds "Стереть" in the reading font at the readable size with half the
