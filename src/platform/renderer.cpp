@@ -395,7 +395,9 @@ void Renderer::Render() {
   // A frame drawn with every picture at its final raster needs no more frames to settle; one that left new
   // pictures out draws again until they are all in.
   if (sprites->StandIns() == standInsBefore) settleFrames = 0;
-  if (sprites->Postponed() != postponedBefore) settleFrames = std::max(settleFrames, 1);
+  picturesLeftOut = sprites->Postponed() != postponedBefore;
+  ++framesDrawn;
+  if (picturesLeftOut) settleFrames = std::max(settleFrames, 1);
   if (!engine.PendingScreenshot().empty()) WriteScreenshot();
   Present();
 }

@@ -72,6 +72,8 @@ class Renderer : public Subsystem {
   // The bands of a picture made between frames (see SpriteCache::MakeBandsBetweenFrames).
   bool HasWorkBetweenFrames() const override;
   bool WorkBetweenFrames(const Deadline& deadline) override;
+  // The last frame drawn showed every picture it asked for: none was left out for a later frame.
+  bool ShowsEveryPicture() const { return framesDrawn > 0 && !picturesLeftOut; }
 
   // Drawn after the world in every frame that is drawn (the UI system registers itself here).
   void SetOverlay(std::function<void(Renderer&)> drawer);
@@ -218,4 +220,6 @@ class Renderer : public Subsystem {
   int settleFrames = 0;    // frames still drawn after the last change
   int unchangedFrames = 0;
   uint64_t framesShown = 0;
+  uint64_t framesDrawn = 0;
+  bool picturesLeftOut = false;  // by the last frame drawn
 };

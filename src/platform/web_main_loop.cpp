@@ -8,10 +8,15 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 
-// The page's hooks, when it has them: the loading screen goes at the first frame, a message comes at the end.
+// The page's hooks, when it has them: the first frame is drawn; every picture of the screen is in, so the loading
+// screen can go without showing stand-ins for pictures still being made; a message comes at the end.
 EM_JS(void, TellPageFirstFrame, (), {
   if (Module.zibbitFirstFrame) Module.zibbitFirstFrame();
+});
+EM_JS(void, TellPagePicturesIn, (), {
+  if (Module.zibbitPicturesIn) Module.zibbitPicturesIn();
 });
 EM_JS(void, TellPageEnded, (int exitCode), {
   if (Module.zibbitEnded) Module.zibbitEnded(exitCode);
@@ -21,6 +26,10 @@ namespace {
 
 std::function<int()> frameStep;
 bool firstFrameDone = false;
+bool picturesInTold = false;
+double firstFrameMs = 0;
+// A slow device still loses the loading screen within a second of its first frame.
+constexpr double MAX_WAIT_FOR_PICTURES_MS = 1000;
 
 // Between animation frames, or as soon as the browser allows; changed only when it changes. The loop's timing
 // is read, not remembered: SDL sets it too (to timeouts) as its renderer sets up the swap interval.
@@ -35,6 +44,12 @@ void PaceByAnimationFrames(bool byFrames) {
   }
 }
 
+bool PicturesIn(Engine& engine) {
+  const Renderer* renderer = engine.GetSubsystem<Renderer>();
+  const bool waitedEnough = emscripten_get_now() - firstFrameMs >= MAX_WAIT_FOR_PICTURES_MS;
+  return !renderer || renderer->ShowsEveryPicture() || waitedEnough;
+}
+
 void BrowserFrame() {
   Engine& engine = Engine::Current();
   // The page's animation frames pace the game; the window's own pacing would spin on the only thread.
@@ -44,7 +59,12 @@ void BrowserFrame() {
   // the game has drawn.
   if (!firstFrameDone && engine.Time().frameCount > 0 && !engine.FrameUnderWay()) {
     firstFrameDone = true;
+    firstFrameMs = emscripten_get_now();
     TellPageFirstFrame();
+  }
+  if (firstFrameDone && !picturesInTold && !engine.FrameUnderWay() && PicturesIn(engine)) {
+    picturesInTold = true;
+    TellPagePicturesIn();
   }
   PaceByAnimationFrames(exitCode != WEB_RUN_AGAIN_SOON);
   if (exitCode == WEB_KEEP_RUNNING || exitCode == WEB_RUN_AGAIN_SOON) return;
@@ -54,6 +74,8 @@ void BrowserFrame() {
 }
 
 }  // namespace
+
+bool WebFirstScreenWhole() { return picturesInTold; }
 
 void WebRunMainLoop(std::function<int()> step) {
   frameStep = std::move(step);

@@ -12,6 +12,10 @@ inline constexpr int WEB_KEEP_RUNNING = -1;
 // without waiting between them.
 inline constexpr int WEB_RUN_AGAIN_SOON = -2;
 
+// True once the page has been told that the first screen shows every picture (or has waited long enough for
+// it): until then its pictures may be made turn after turn, under the page's loading screen.
+bool WebFirstScreenWhole();
+
 // Runs `step` once per animation frame (or sooner, see above) until it returns an exit code. Never returns: the browser owns the
 // loop from here, and the caller's stack (where the engine lives) is kept, not unwound.
 void WebRunMainLoop(std::function<int()> step);

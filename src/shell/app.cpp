@@ -208,9 +208,10 @@ int WebTurn(Engine& engine, Session& session) {
     return WEB_RUN_AGAIN_SOON;
   }
   if (session.workBetweenFrames) {
-    session.workBetweenFrames = false;
-    engine.RunWorkBetweenFrames();
-    return WEB_KEEP_RUNNING;
+    // The first screen's pictures turn after turn, under the loading screen; later one turn between two frames,
+    // so that the frames keep coming.
+    session.workBetweenFrames = engine.RunWorkBetweenFrames() && !WebFirstScreenWhole();
+    return session.workBetweenFrames ? WEB_RUN_AGAIN_SOON : WEB_KEEP_RUNNING;
   }
   if (RunWebFrame(engine, session) == Step::Next) {
     if (engine.FrameUnderWay()) return WEB_RUN_AGAIN_SOON;

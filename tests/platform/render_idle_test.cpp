@@ -126,7 +126,7 @@ TEST_F(RenderIdleTest, AChangeIsDrawnAgainOnlyUntilItsPicturesHaveTheirFinalRast
 
 // A frame allowed almost no rasterising time (as the browser's is kept short) makes one new picture and leaves
 // the rest out; the still frames after it keep drawing until every picture is in, as a frame without the limit
-// would have shown them.
+// would have shown them, and the renderer says so then (the page's loading screen waits for it).
 TEST_F(RenderIdleTest, PicturesLeftOutOfAShortFrameComeInOnTheStillFramesAfterIt) {
   const char* pictures[] = {"box_division#0", "box_multiplication#0", "box_subtraction#0", "card_mode",
                             "badge_check",    "face_happy",           "bubble",            "button_round"};
@@ -143,7 +143,9 @@ TEST_F(RenderIdleTest, PicturesLeftOutOfAShortFrameComeInOnTheStillFramesAfterIt
   const uint64_t postponed = renderer->Sprites().Postponed();
   engine.RunFrame();
   EXPECT_GT(renderer->Sprites().Postponed(), postponed) << "the first frame left pictures out";
+  EXPECT_FALSE(renderer->ShowsEveryPicture());
   Frames(4 * std::size(pictures));
+  EXPECT_TRUE(renderer->ShowsEveryPicture());
   const std::vector<Uint32> settled = Shown();
   renderer->Sprites().LimitRasterTimePerFrame(0);
   renderer->Invalidate();

@@ -277,6 +277,10 @@ async function main() {
     // The menu, on a first visit (nothing cached, nothing stored).
     const coldMs = await open(page, url);
     check(answersRecordedBefore(log) === 0, `the record of answers opens, empty (${answersRecordedBefore(log)})`);
+    // The loading screen stays over the first frames until every picture of the menu is in, then goes.
+    const coverGone = await waitFor(page, () => document.getElementById('cover').classList.contains('gone') ||
+                                    null, undefined, 2000);
+    check(coverGone !== null, 'the loading screen goes within 2 s of the first frame');
     await new Promise(resolve => setTimeout(resolve, 1500));  // the menu's entrance animation
     await screenshot(page, 'menu.png');
     let state = await dump(page);
