@@ -320,13 +320,17 @@ async function main() {
     const frameSideways = (await dump(page)).frame;
     await new Promise(resolve => setTimeout(resolve, 500));
     const frameLater = (await dump(page)).frame;
-    check(turnAsked === 'Turn your phone upright to play.' && frameLater === frameSideways,
+    const soundSideways = await audioStates(page);
+    check(turnAsked === 'Turn your phone upright to play.' && frameLater === frameSideways &&
+          soundSideways === 'suspended',
           `sideways, the page asks for the phone upright ("${turnAsked}") and the run holds still ` +
-          `(frame ${frameSideways}, then ${frameLater})`);
+          `(frame ${frameSideways}, then ${frameLater}), its sound too (${soundSideways})`);
     await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
     check(await waitFor(page, frame => Module.zibbitDump().frame > frame + 10 && smokeGame().gameStarted &&
                         getComputedStyle(document.getElementById('turn')).display === 'none', frameLater),
           'upright again, the run goes on');
+    check(await waitFor(page, () => window.zibbitAudioContexts.every(c => c.state === 'running')),
+          'and its sound with it');
     const rate = await page.evaluate(async () => {
       const start = [Module.zibbitDump().frame, performance.now()];
       await new Promise(resolve => setTimeout(resolve, 2000));
