@@ -318,6 +318,7 @@ async function main() {
     const turnAsked = await waitFor(page, () => getComputedStyle(document.getElementById('turn')).display === 'flex' &&
                                     document.getElementById('turn-words').textContent);
     const frameSideways = (await dump(page)).frame;
+    await page.touchscreen.tap(VIEW.height / 2, VIEW.width / 2);  // a tap on the request does not wake the sound
     await new Promise(resolve => setTimeout(resolve, 500));
     const frameLater = (await dump(page)).frame;
     const soundSideways = await audioStates(page);
