@@ -1,5 +1,5 @@
 // Drives the served web build in headless Chromium like a player: an installable page, the menu, a run answered by
-// touch and keys with the screen kept awake and held still while the phone is sideways, the back key, a restart that stores the score, a reload that must find
+// touch and keys with the screen kept awake, held still while the phone is sideways and paused in a hidden tab, the back key, a restart that stores the score, a reload that must find
 // it with the record of its answers, an option switched on that a reload keeps, a run played offline, a second build
 // deployed into the served folder that is offered between runs and taken, a question read aloud, and a second tab
 // that takes the game over.
@@ -322,21 +322,41 @@ async function main() {
     const turnAsked = await waitFor(page, () => getComputedStyle(document.getElementById('turn')).display === 'flex' &&
                                     document.getElementById('turn-words').textContent);
     const frameSideways = (await dump(page)).frame;
+    await page.touchscreen.tap(VIEW.height / 2, VIEW.width / 2);  // a tap on the request does not wake the sound
     await new Promise(resolve => setTimeout(resolve, 500));
     const frameLater = (await dump(page)).frame;
-    check(turnAsked === 'Turn your phone upright to play.' && frameLater === frameSideways,
+    const soundSideways = await audioStates(page);
+    check(turnAsked === 'Turn your phone upright to play.' && frameLater === frameSideways &&
+          soundSideways === 'suspended',
           `sideways, the page asks for the phone upright ("${turnAsked}") and the run holds still ` +
-          `(frame ${frameSideways}, then ${frameLater})`);
+          `(frame ${frameSideways}, then ${frameLater}), its sound too (${soundSideways})`);
     await page.setViewport({...VIEW, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
     check(await waitFor(page, frame => Module.zibbitDump().frame > frame + 10 && smokeGame().gameStarted &&
                         getComputedStyle(document.getElementById('turn')).display === 'none', frameLater),
           'upright again, the run goes on');
+    check(await waitFor(page, () => window.zibbitAudioContexts.every(c => c.state === 'running')),
+          'and its sound with it');
     const rate = await page.evaluate(async () => {
       const start = [Module.zibbitDump().frame, performance.now()];
       await new Promise(resolve => setTimeout(resolve, 2000));
       return (Module.zibbitDump().frame - start[0]) * 1000 / (performance.now() - start[1]);
     });
     await screenshot(page, 'run.png');
+
+    // The tab hidden in the middle of the run (another tab in front): its sound stops, and the child comes back to
+    // the run paused. The back key then goes on with it.
+    const front = await browser.newPage();
+    await front.bringToFront();
+    const hiddenSound = await waitFor(page, () => document.visibilityState === 'hidden' &&
+                                      window.zibbitAudioContexts.every(c => c.state === 'suspended'));
+    await front.close();
+    await page.bringToFront();
+    const back = await waitFor(page, () => document.visibilityState === 'visible' && smokeGame().paused &&
+                               window.zibbitAudioContexts.every(c => c.state === 'running'));
+    check(hiddenSound && back, `a hidden tab's sound stops, and shown again its run is paused ` +
+          `(${hiddenSound ? 'quiet' : 'still sounding'}, ${back ? 'paused' : 'not paused'})`);
+    await page.keyboard.press('Escape', {delay: HOLD_MS});
+    await waitFor(page, () => !smokeGame().paused);
 
     // The back key pauses, the phone's back gesture (history) resumes, a click on Restart ends the run.
     await page.keyboard.press('Escape', {delay: HOLD_MS});
