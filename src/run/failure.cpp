@@ -19,9 +19,12 @@ constexpr float LOWEST_HEIGHT = -9999;
 
 void GameManager::SetRedMask(float ratio) { redMask2->color.a = ratio; }
 
+// The offer waits with time stopped, as a pause does: the screen may sleep, and a page hidden meanwhile (another
+// app) finds nothing running to pause, so the offer is still there on return.
 void GameManager::AskToContinue() {
   ActivatePanel(groupContinue.get(), true);
   Time::SetTimeScale(0);
+  Screen::KeepAwake(false);
   RequireIn<Button>(*this, *groupContinue->gameObject, "ContinueButton")->interactable = true;
 }
 
@@ -29,6 +32,7 @@ void GameManager::ClickContinueWithExtraLife() { ContinueWithExtraLifeSuccessful
 
 void GameManager::ContinueWithExtraLifeSuccessful() {
   Time::SetTimeScale(1);
+  Screen::KeepAwake(true);
   ActivatePanel(groupContinue.get(), false);
   LOG_INFO(LogCategory::Run, "continue granted in %s", GameModeName(gameMode));
   if (ProgressRecord* record = Record()) record->RunContinued();
@@ -87,5 +91,6 @@ void GameManager::ShowRunEnd() {
 
 void GameManager::ClickDeclineToContinueWithExtraLife() {
   Time::SetTimeScale(1);
+  Screen::KeepAwake(true);  // the run plays on to its end
   ActivatePanel(groupContinue.get(), false);
 }

@@ -104,6 +104,19 @@ TEST_F(RunControlTest, TheScreenIsKeptAwakeOnlyWhileARunIsPlayed) {
   EXPECT_FALSE(engine.ScreenKeptAwake()) << "back at the menu after the game over";
 }
 
+// The offer stops time as a pause does: the screen may sleep (and a browser tab hidden meanwhile has no run to
+// pause, so the offer waits), and either answer plays on with the screen awake.
+TEST_F(RunControlTest, TheOfferLetsTheScreenSleepAndEitherAnswerWakesIt) {
+  for (const char* answer : {"ContinuePanel/ContinueButton", "ContinuePanel/DeclineButton"}) {
+    StartRun(GameMode::MULTIPLE_CHOICE);
+    Game().AskToContinue();
+    EXPECT_FALSE(engine.ScreenKeptAwake()) << "while the offer waits";
+    Press(answer);
+    EXPECT_FALSE(Game().IsContinueOffered()) << answer;
+    EXPECT_TRUE(engine.ScreenKeptAwake()) << "after " << answer;
+  }
+}
+
 TEST_F(RunControlTest, TheBackKeyDuringTheOfferPausesAndHidesItAndResumingGoesOnWithoutIt) {
   StartRun(GameMode::MULTIPLE_CHOICE);
   Game().AskToContinue();
