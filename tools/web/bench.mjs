@@ -27,12 +27,14 @@ async function firstFrame(page, url) {
 
 // The browser's long tasks (over 50 ms) up to the first frame: the longest, in ms, and how many there were. A start
 // cut into short tasks has none; Lighthouse's blocking time is these tasks (at its 4x CPU slowdown) less 50 ms each.
+// A page that has had no long task at all never calls the observer back: after a moment it had none.
 function longTasks(page) {
   return page.evaluate(() => new Promise(resolve => {
     new PerformanceObserver(list => {
       const tasks = list.getEntries().filter(task => task.startTime < zibbitFirstFrameMs);
       resolve({longest: Math.max(0, ...tasks.map(task => task.duration)), count: tasks.length});
     }).observe({type: 'longtask', buffered: true});
+    setTimeout(() => resolve({longest: 0, count: 0}), 500);
   }));
 }
 
