@@ -56,6 +56,14 @@ class PlayerRosterTest : public testing::Test {
   };
 
   std::string RecordFile() const { return dir + "/" + ProgressRecord::FILE_NAME; }
+  // A launch in which the first child scored 900, then Ada was added and scored 120 (she stays in play); her id.
+  int64_t TwoChildrenPlayed() const {
+    Launch before(dir);
+    before.PlayRun(900);
+    const int64_t ada = before.roster->Add("Ada", 3);
+    before.PlayRun(120);
+    return ada;
+  }
   const TempFolder temp{"roster"};
   const std::string dir = temp.Path();
 };
@@ -329,13 +337,7 @@ TEST_F(PlayerRosterTest, APlayersFileNamingNoKnownChildIsLoggedKeptAndTheFirstPl
 // The players' file edited by hand to name another child than the one whose keys the store holds: the named child
 // plays with their own scores, and neither child's own file takes the other's.
 TEST_F(PlayerRosterTest, APlayersFileNamingAnotherChildThanTheStoresGivesEachTheirOwnScores) {
-  int64_t ada = 0;
-  {
-    Launch before(dir);
-    before.PlayRun(900);
-    ada = before.roster->Add("Ada", 3);
-    before.PlayRun(120);
-  }
+  const int64_t ada = TwoChildrenPlayed();
   std::ofstream(dir + "/" + PlayerRoster::ROSTER_FILE) << "Chosen=" << ProgressRecord::DEFAULT_PLAYER << "\n";
   Launch launch(dir);
   EXPECT_EQ(launch.roster->InPlay(), ProgressRecord::DEFAULT_PLAYER);
@@ -381,13 +383,7 @@ TEST_F(PlayerRosterTest, ScoresTheStoresFileLostComeBackFromThePlayersOwnFile) {
 // A players' file that cannot be read (a folder in its place) says nothing of whose keys the store holds: one
 // player plays, and no child's own file is written with them.
 TEST_F(PlayerRosterTest, AnUnreadablePlayersFileWritesNoChildsOwnFile) {
-  int64_t ada = 0;
-  {
-    Launch before(dir);
-    before.PlayRun(900);
-    ada = before.roster->Add("Ada", 3);
-    before.PlayRun(120);
-  }
+  const int64_t ada = TwoChildrenPlayed();
   const std::string rosterFile = dir + "/" + PlayerRoster::ROSTER_FILE;
   std::filesystem::remove(rosterFile);
   std::filesystem::create_directories(rosterFile + "/in-the-way");
