@@ -551,10 +551,7 @@ void Engine::RunStartPart() {
 // Only the first drawing of a new scene is long enough to be worth preparing apart, in slices.
 bool Engine::RunPreparePart() {
   if (!frameLoadsScene) return false;
-  const Deadline deadline = PartDeadline();
-  bool workLeft = false;
-  for (auto& s : subsystems) workLeft = s->PrepareRender(deadline) || workLeft;
-  return workLeft;
+  return SubsystemsWorkLeft(&Subsystem::PrepareRender);
 }
 
 bool Engine::HasWorkBetweenFrames() const {
@@ -563,10 +560,13 @@ bool Engine::HasWorkBetweenFrames() const {
   return false;
 }
 
-bool Engine::RunWorkBetweenFrames() {
+bool Engine::RunWorkBetweenFrames() { return SubsystemsWorkLeft(&Subsystem::WorkBetweenFrames); }
+
+// Every subsystem's share of a work that can be cut, for the part time; true while any has some left.
+bool Engine::SubsystemsWorkLeft(bool (Subsystem::*work)(const Deadline&)) {
   const Deadline deadline = PartDeadline();
   bool workLeft = false;
-  for (auto& s : subsystems) workLeft = s->WorkBetweenFrames(deadline) || workLeft;
+  for (auto& s : subsystems) workLeft = (s.get()->*work)(deadline) || workLeft;
   return workLeft;
 }
 

@@ -250,6 +250,7 @@ class Engine {
   bool WakeBuiltScene();
   // When a part that can be cut stops.
   Deadline PartDeadline() const;
+  bool SubsystemsWorkLeft(bool (Subsystem::*work)(const Deadline&));
   void QuitOnSceneError(const std::function<void()>& sceneStep);
   void BuildSceneNow(int index);
   void WakeSceneNow();

@@ -266,7 +266,6 @@ void Renderer::MakeCaches() {
   // instead of one long one, which the browser counts against the page.
   sprites->LimitRasterTimePerFrame(WEB_RASTER_SECONDS_PER_FRAME);
   sprites->RasteriseOnlyShownParts();
-  sprites->MakeBandsBetweenFrames();
 #endif
   UseDiskCacheForPictures();
   texts = std::make_unique<TextRenderer>(sdl);

@@ -69,7 +69,7 @@ class Renderer : public Subsystem {
   // are left. Only for a frame that Render will draw.
   bool PrepareRender(const Deadline& deadline) override;
   void Render() override;
-  // The bands of a picture made between frames (see SpriteCache::MakeBandsBetweenFrames).
+  // The bands of a picture made between frames (see SpriteCache::LimitRasterTimePerFrame).
   bool HasWorkBetweenFrames() const override;
   bool WorkBetweenFrames(const Deadline& deadline) override;
   // The last frame drawn showed every picture it asked for: none was left out for a later frame.

@@ -244,9 +244,9 @@ TexturePtr SpriteCache::MakePart(const std::string& svg, int width, int height, 
   return made;
 }
 
-// A frame limited in time for pictures makes a part in bands, as much of it as the frame's time left allows,
-// over as many frames as it takes: the sky alone took 50-60 ms at a phone's pixel ratio. Null until it is
-// whole, with the frame's time spent, so no other picture is made in it (the part is counted as postponed).
+// A frame limited in time for pictures leaves a part to be made in bands between frames (AdvanceBands): the
+// sky alone took 50-60 ms at a phone's pixel ratio. Null until it is whole (the part is counted as postponed);
+// the frame keeps its own time for the other pictures.
 TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int height,
                                          const std::string& file) {
   if (!banded || bandedSvg != svg) {
@@ -254,10 +254,8 @@ TexturePtr SpriteCache::RasteriseInBands(const std::string& svg, int width, int 
     banded = std::make_unique<BandedRaster>(svg, width, height);
     bandedSvg = svg;
   }
-  if (bandsBetweenFrames ? !banded->Whole()
-                         : banded->Advance(Deadline::In(rasterSecondsPerFrame - rasterSecondsThisFrame))) {
+  if (!banded->Whole()) {
     ++postponed;
-    if (!bandsBetweenFrames) rasterSecondsThisFrame = std::max(rasterSecondsThisFrame, rasterSecondsPerFrame);
     return nullptr;
   }
   SDL_Surface* made = banded->Take();

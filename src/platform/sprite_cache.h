@@ -80,11 +80,9 @@ class SpriteCache {
   uint64_t StandIns() const { return standIns; }
   // On a single thread (the browser) a frame full of new pictures is one long task: once a frame has spent
   // this long rasterising, its other new pictures are left out until later frames (0: never, the default). A
-  // shown part is then made in bands over as many frames as it needs, and drawn once it is whole.
+  // shown part is then made in bands by AdvanceBands, between frames (the browser's turns of their own), and
+  // drawn once it is whole; a frame spends none of its time on it.
   void LimitRasterTimePerFrame(double seconds) { rasterSecondsPerFrame = seconds; }
-  // Bands are then made only by AdvanceBands, between frames (the browser's turns of their own), and a frame
-  // spends none of its time on them.
-  void MakeBandsBetweenFrames() { bandsBetweenFrames = true; }
   // Makes bands of the part under way until the deadline; true while rows are left.
   bool AdvanceBands(const Deadline& deadline);
   // A part is being made in bands: it is drawn as a plain stand-in meanwhile.
@@ -174,7 +172,6 @@ class SpriteCache {
   int exactAfter;
   uint64_t standIns = 0;
   bool onlyShownParts = false;
-  bool bandsBetweenFrames = false;
   double rasterSecondsPerFrame = 0;
   double rasterSecondsThisFrame = 0;
   uint64_t postponed = 0;

@@ -485,9 +485,9 @@ void ExpectLooksAlike(SDL_Renderer* sdl, SDL_Texture* banded, SDL_Texture* whole
   EXPECT_LT(differing, shown.w * shown.h * 4 / 500) << "channels that differ at all";
 }
 
-// A frame short of time for pictures makes a large part in bands over several frames (or leaves them to the turns
-// between frames, keeping its own time for other pictures), shows none of it until it is whole, and then shows
-// what the part made at once shows.
+// A frame short of time for pictures leaves a large part to the turns between frames, which make it in bands,
+// keeps its own time for other pictures, shows none of the part until it is whole, and then shows what the part
+// made at once shows.
 TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtOnce) {
   Write(
       "sprites/sky.svg",
@@ -502,31 +502,25 @@ TEST_F(RenderWorldTest, APartMadeInBandsOverSeveralFramesLooksLikeThePartMadeAtO
   atOnce.RasteriseOnlyShownParts();
   SDL_Texture* whole = atOnce.GetPart(Sprite{"sky"}, 900, 1600, shown);
   ASSERT_NE(whole, nullptr);
-  for (const bool betweenFrames : {false, true}) {
-    SCOPED_TRACE(betweenFrames ? "between frames" : "in frames");
-    SpriteCache inBands(sdl, 0);
-    inBands.RasteriseOnlyShownParts();
-    // In frames a band a frame; between frames a band a turn, the frames having time to spare.
-    inBands.LimitRasterTimePerFrame(betweenFrames ? 1 : 1e-9);
-    if (betweenFrames) inBands.MakeBandsBetweenFrames();
-    SDL_Texture* banded = nullptr;
-    int frames = 0;
-    for (; !banded && frames < 1000; ++frames) {
-      inBands.StartFrame();
-      banded = inBands.GetPart(Sprite{"sky"}, 900, 1600, shown);
-      if (banded || !betweenFrames) continue;
-      EXPECT_TRUE(inBands.BandsUnderWay());
-      const float side = 10.0f + static_cast<float>(frames);
-      EXPECT_NE(inBands.Get(Sprite{"square"}, side, side), nullptr) << "the frame keeps its time for other pictures";
-      inBands.AdvanceBands(Deadline::In(1e-9));
-    }
-    ASSERT_NE(banded, nullptr);
-    EXPECT_FALSE(inBands.BandsUnderWay());
-    EXPECT_GT(frames, 10) << "made over several frames";
-    EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1))
-        << "each frame before the last asks for another";
-    ExpectLooksAlike(sdl, banded, whole, shown);
+  SpriteCache inBands(sdl, 0);
+  inBands.RasteriseOnlyShownParts();
+  inBands.LimitRasterTimePerFrame(1);  // a band a turn, the frames having time to spare
+  SDL_Texture* banded = nullptr;
+  int frames = 0;
+  for (; !banded && frames < 1000; ++frames) {
+    inBands.StartFrame();
+    banded = inBands.GetPart(Sprite{"sky"}, 900, 1600, shown);
+    if (banded) continue;
+    EXPECT_TRUE(inBands.BandsUnderWay());
+    const float side = 10.0f + static_cast<float>(frames);
+    EXPECT_NE(inBands.Get(Sprite{"square"}, side, side), nullptr) << "the frame keeps its time for other pictures";
+    inBands.AdvanceBands(Deadline::In(1e-9));
   }
+  ASSERT_NE(banded, nullptr);
+  EXPECT_FALSE(inBands.BandsUnderWay());
+  EXPECT_GT(frames, 10) << "made over several frames";
+  EXPECT_GE(inBands.Postponed(), static_cast<uint64_t>(frames - 1)) << "each frame before the last asks for another";
+  ExpectLooksAlike(sdl, banded, whole, shown);
 }
 
 // A tall picture's rounded height can stray from its rounded width's by more than a pixel (the 9 x 16 backdrop
