@@ -60,6 +60,22 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
   if (AllowsSeveral() && record->ChoosePlayer(chosen)) inPlay = chosen;
   if (record) record->ChoosePlayer(inPlay);
   OpenInPlay();
+  SettleWhoseKeysTheStoreHolds(chosen, launchChose);
+  if (!launchChose) TakeBackLostScores();
+  KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
+  keepPlayersFile = std::make_shared<std::function<void()>>([this] {
+    RememberStoreTakenBack();
+    KeepInPlayersFile();
+  });
+  store.AddSaveListener(keepPlayersFile);
+  holdStore = std::make_shared<std::function<void()>>([this] { HoldStoreForInPlay(); });
+  store.AddBeforeSaveListener(holdStore);
+}
+
+PlayerRoster::~PlayerRoster() = default;
+
+// The players' file named `chosen` as the one whose keys the store holds; `inPlay` plays now.
+void PlayerRoster::SettleWhoseKeysTheStoreHolds(int64_t chosen, bool launchChose) {
   if (chosen != inPlay && !launchChose && roster->HasKey(KEY_CHOSEN)) {
     LOG_WARNING(LOG, "%s names player %lld, who cannot play in this launch; player %lld plays", roster->Path().c_str(),
                 static_cast<long long>(chosen), static_cast<long long>(inPlay));
@@ -79,18 +95,7 @@ PlayerRoster::PlayerRoster(Store& store, ProgressRecord* record)
                 static_cast<long long>(inPlay), playerFile->Path().c_str());
     TakeInPlayersKeys();
   }
-  if (!launchChose) TakeBackLostScores();
-  KeepInPlayersFile();  // the file starts level with the store, and follows it at each save from here on
-  keepPlayersFile = std::make_shared<std::function<void()>>([this] {
-    RememberStoreTakenBack();
-    KeepInPlayersFile();
-  });
-  store.AddSaveListener(keepPlayersFile);
-  holdStore = std::make_shared<std::function<void()>>([this] { HoldStoreForInPlay(); });
-  store.AddBeforeSaveListener(holdStore);
 }
-
-PlayerRoster::~PlayerRoster() = default;
 
 bool PlayerRoster::AllowsSeveral() const {
   return record && record->IsRecording() && !folder.empty() && store.CanSave() && roster->CanSave();
@@ -184,9 +189,8 @@ bool PlayerRoster::StoreHoldsAnotherChild() const {
 
 void PlayerRoster::TakeBackLostScores() {
   for (const char* key : PlayerKeys()) {
-    const bool robotKey = std::find_if(RobotKeys().begin(), RobotKeys().end(), [key](const char* robot) {
-                            return std::string(robot) == key;
-                          }) != RobotKeys().end();
+    const bool robotKey = std::any_of(RobotKeys().begin(), RobotKeys().end(),
+                                      [key](const char* robot) { return std::string(robot) == key; });
     if (robotKey || store.FromFile(key) || !playerFile->HasKey(key) || playerFile->GetInt(key) == store.GetInt(key))
       continue;
     LOG_WARNING(LOG, "%s had no usable %s; %d taken back from %s", store.Path().c_str(), key, playerFile->GetInt(key),

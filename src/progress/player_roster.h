@@ -68,6 +68,7 @@ class PlayerRoster {
   // Copies what changed in the store's player keys into the player's own file; runs at each save of the store.
   void KeepInPlayersFile();
   void OpenInPlay();
+  void SettleWhoseKeysTheStoreHolds(int64_t chosen, bool launchChose);
   // Puts the player in play's own keys into the store and remembers them as chosen.
   void TakeInPlayersKeys();
   // The player's own copy of a high score never runs ahead of the store's while the store holds their keys: when
